@@ -1,6 +1,7 @@
 #include "platform/input/WiiRemote.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/Time.h"
 #include "platform/input/InputHooks.h"
@@ -49,6 +50,9 @@ bool WiiRemote_::RumbleAllowed() {
 
 bool WiiRemote_::Init(std::unique_ptr<WiiDeviceFinder> finder) {
     if (driver_.load()) return true;
+    // The device library is not safe to enter from two threads at once, so a
+    // connection thread that a late Free left running ends before the next starts.
+    EndLateThread();
     driver_ = new wiimote(std::move(finder));
     stop_ = false;
     finished_ = false;
@@ -62,20 +66,22 @@ void WiiRemote_::Update() {
 
 void WiiRemote_::Free() {
     stop_ = true;
-    bool ended = true;
     if (connectThread_.joinable()) {
         std::uint32_t start = TimeGetTime();
         while (!finished_ && TimeGetTime() - start < kFreeWaitMs) SleepMs(1);
-        ended = finished_;
-        if (ended)
-            connectThread_.join();
-        else
-            connectThread_.detach();
     }
-    wiimote* d = driver_.exchange(nullptr);
-    // A connection thread that did not end in time may still use the driver:
-    // it is left to the end of the process rather than freed under it.
-    if (d && ended) {
+    // The driver stays with its thread: a thread that has not ended may still
+    // be inside the device library with it. Such a thread is never detached,
+    // where it could meet the next one in there; the next Init or the end of
+    // the program joins it.
+    if (wiimote* d = driver_.exchange(nullptr)) lateDriver_ = d;
+    if (finished_) EndLateThread();
+}
+
+void WiiRemote_::EndLateThread() {
+    stop_ = true;
+    if (connectThread_.joinable()) connectThread_.join();
+    if (wiimote* d = std::exchange(lateDriver_, nullptr)) {
         d->Disconnect();
         delete d;
     }

@@ -28,7 +28,10 @@ public:
     static bool RumbleAllowed();
 
     WiiRemote_() = default;
-    ~WiiRemote_() { Free(); }
+    ~WiiRemote_() {
+        Free();
+        EndLateThread();
+    }
     WiiRemote_(const WiiRemote_&) = delete;
     WiiRemote_& operator=(const WiiRemote_&) = delete;
 
@@ -38,7 +41,9 @@ public:
     // Copies the driver's gathered state into the game's copy (input thread).
     void Update();
     // Stops the connection thread (waiting up to 3000 ms), disconnects and
-    // deletes the driver.
+    // deletes the driver. A thread that has not ended by then is never
+    // detached: it keeps its driver until the next Init or the destructor
+    // joins it, so that only one thread at a time is in the device library.
     void Free();
     // Rumbles for ms when the switches allow it and the remote is connected.
     void Rumble(unsigned ms);
@@ -63,11 +68,14 @@ public:
 private:
     bool Test(std::uint16_t bit) const { return (Bits() & bit) != 0; }
     static void WiiRemoteConnectThread(WiiRemote_* self);
+    // Joins a connection thread that Free left running and frees its driver.
+    void EndLateThread();
 
     std::atomic<wiimote*> driver_{nullptr};
     std::thread connectThread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{true};
+    wiimote* lateDriver_ = nullptr;  // the driver of a thread Free left running
 };
 
 extern WiiRemote_ WiiRemote;

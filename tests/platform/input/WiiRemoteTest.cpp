@@ -2,13 +2,18 @@
 // wrapper, against the in-process fake remote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputHooks.h"
 #include "platform/input/WiiFakeRemote.h"
 #include "platform/input/WiiRemote.h"
 #include "platform/input/wiimote.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -336,6 +341,81 @@ TEST(WiiRemoteWrapper, ConnectionThreadRetriesEverySecondThenLightsTheFirstLed) 
     remote.Free();
     EXPECT_FALSE(fake.IsOpen());
     EXPECT_EQ(remote.Driver(), nullptr);
+}
+
+namespace {
+
+// A device library that is still busy with an open when the game lets go of
+// the remote (as on a loaded machine), counting how many threads are inside.
+struct SlowDeviceLibrary {
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> inside{0}, most{0}, calls{0};
+
+    void Enter() {
+        const int now = ++inside;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {}
+        ++calls;
+        std::unique_lock<std::mutex> lk(m);
+        cv.wait(lk, [&] { return released; });
+        --inside;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lk(m);
+        released = true;
+        cv.notify_all();
+    }
+};
+
+class SlowFinder final : public WiiDeviceFinder {
+public:
+    explicit SlowFinder(SlowDeviceLibrary& library) : library_(library) {}
+    std::unique_ptr<WiiTransport> OpenRemote() override {
+        library_.Enter();
+        return nullptr;
+    }
+
+private:
+    SlowDeviceLibrary& library_;
+};
+
+// A clock that moves only when someone sleeps: Free's wait runs out at once.
+std::atomic<std::uint32_t> sleptClock{1000};
+
+}  // namespace
+
+TEST(WiiRemoteWrapper, AConnectionThreadStillInTheDeviceLibraryEndsBeforeTheNextOneStarts) {
+    const ClockFunction oldClock = SetClockFunction([] { return sleptClock.load(); });
+    const SleepFunction oldSleep = SetSleepFunction([](std::uint32_t ms) {
+        sleptClock.fetch_add(ms);
+        std::this_thread::yield();
+    });
+    SlowDeviceLibrary library;
+    {
+        WiiRemote_ remote;
+        ASSERT_TRUE(remote.Init(std::make_unique<SlowFinder>(library)));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return library.inside == 1; }));
+        remote.Free();  // its wait runs out while the thread is inside
+        EXPECT_EQ(remote.Driver(), nullptr);
+
+        std::atomic<bool> again{false};
+        std::thread restart([&] {
+            remote.Init(std::make_unique<SlowFinder>(library));
+            again = true;
+        });
+        // A second thread in the library would show at once; the look is bounded.
+        testsupport::WaitFor([&] { return library.most > 1; }, std::chrono::milliseconds(300));
+        EXPECT_FALSE(again) << "the next start waits for the thread still inside";
+        library.Release();
+        restart.join();
+        EXPECT_TRUE(testsupport::WaitFor([&] { return library.calls >= 2; }));
+        remote.Free();
+    }
+    EXPECT_EQ(library.most.load(), 1) << "two connection threads were in the device library at once";
+    SetClockFunction(oldClock);
+    SetSleepFunction(oldSleep);
 }
 
 namespace {
