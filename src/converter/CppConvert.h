@@ -76,6 +76,18 @@ public:
     // "Object"); any other kind text is refused.
     bool ConvertKind(const std::string& kind, const std::string& script, const std::string& headerPath,
                      const std::string& sourcePath, const std::string& typeName);
+    // Many conversions as one batch: each job converted as ConvertKind
+    // converts it, all their files written with one flush to the disk (each
+    // file still replaced whole or not at all). A result per job, in order:
+    // whether it converted and its messages.
+    struct ConversionJob {
+        std::string kind, script, headerPath, sourcePath, typeName;
+    };
+    struct ConversionResult {
+        bool ok = false;
+        std::vector<std::string> messages;
+    };
+    std::vector<ConversionResult> ConvertAll(const std::vector<ConversionJob>& jobs);
     // The class word of a kind in either spelling; empty for any other text.
     static std::string ClassWord(const std::string& kind);
     // [A-Za-z_][A-Za-z0-9_]*, at most 64 characters.

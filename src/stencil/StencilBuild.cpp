@@ -149,7 +149,12 @@ bool Start(const std::string& kind, const std::string& typeName) {
         status.report = "A build of " + status.typeName + " is under way; " + typeName + " was not built.";
         return false;
     }
-    status = Status{Phase::Building, kind, typeName, "", 0.0, 0.0, {}, status.number + 1};
+    const int number = status.number + 1;
+    status = Status{};
+    status.phase = Phase::Building;
+    status.kind = kind;
+    status.typeName = typeName;
+    status.number = number;
     started = Clock::now();
     const std::string script = StencilStore::ScriptPath(kind, typeName);
     if (script.empty() || !std::filesystem::exists(script)) {
@@ -186,6 +191,8 @@ void Step() {
         return;
     }
     void* module = DLL::BuiltModule(*pending);
+    status.compilerSeconds = DLL::CompilerSeconds(*pending);
+    status.prefixed = DLL::BuiltWithPrefix(*pending);
     pending.reset();
     if (step == DLL::BuildStep::Failed) {
         BuildFailed();

@@ -30,6 +30,10 @@ struct Status {
     // (errors, warnings, "built and replaced <type> in <s> s").
     std::string report;
     double convertSeconds = 0.0;  // the converter's own part
+    // The processor time the compiler and its passes used, and whether the
+    // build had the precompiled prefix of the plug-in headers.
+    double compilerSeconds = 0.0;
+    bool prefixed = false;
     double seconds = 0.0;         // from the start to the type replaced, or to the failure
     std::vector<Problem> problems;
     int number = 0;  // raised by every build started
