@@ -168,6 +168,8 @@ bool CppConvert::ReadScriptFunction(CppData& read, const std::string& header, in
         ReadHeader(text, &function);
         if (!IsIdentifier(function.name)) ok = ScriptError("helper function [" + header + "] has no name.");
     } else {
+        // An event or engine function returns nothing; its header is its name.
+        function.returnType = "void";
         function.name = header;
         if (!IsIdentifier(header)) ok = ScriptError("function name [" + header + "] is no identifier.");
     }

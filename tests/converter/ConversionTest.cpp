@@ -204,12 +204,15 @@ TEST_F(Conversion, ScriptReadsBackAsTheSameRecord) {
     helper.name = "Sum";
     helper.arguments = {{"int", "a"}, {"const char*", "b"}};
     helper.code = "\n\t// a comment { with a brace\n\treturn a + \"}\"[0];\n";
+    // An event or engine function returns void: its script gives its name only.
     CppFunctions engine;
     engine.functionType = "ENGINE";
+    engine.returnType = "void";
     engine.name = "Update";
     engine.code = "\n\tif (self->x) { self->y = 1; }\n";
     CppFunctions event;
     event.functionType = "EVENT";
+    event.returnType = "void";
     event.name = "Load";
     CppFunctions noArguments;
     noArguments.functionType = "HELPER";
