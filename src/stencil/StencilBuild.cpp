@@ -90,7 +90,8 @@ bool HoldsWord(const std::string& text, const std::string& word) {
 // the declaration of one of its functions, or a line that names one of its
 // variables (its member, its value, its binding).
 void PlaceOutsideBodies(const std::string& generated, const CppData& record, Problem& problem) {
-    const bool declaration = generated.find('(') != std::string::npos && !generated.empty() && generated.back() == ';';
+    // A declaration or a definition's first line: the name before the "(".
+    const bool declaration = generated.find('(') != std::string::npos;
     for (std::size_t i = 0; declaration && i < record.functions.size(); ++i)
         if (HoldsWord(generated.substr(0, generated.find('(')), record.functions[i].name)) {
             problem.place = Problem::Place::FunctionRow;
