@@ -33,8 +33,8 @@ struct WindowInput {
     bool leftDown = false;     // the left button is held
     bool leftClicked = false;  // and was pressed this frame
     bool toggleFullScreen = false;
-    bool closeKeys = false;  // Alt+F4
     bool stretchSwitch = false;  // the game-wide switch stretch pixels follows
+    bool closeKeys = false;      // Alt+F4
 };
 
 // One borderless window drawn entirely by the renderer: a frame, the game
