@@ -26,9 +26,8 @@ constexpr char kTitleMark[] = "#0xC4BDAD#";
 // The title's room left of the button.
 constexpr float kTitleWidth = 0.9f;
 // The mark of an error's line: its width left of the box, its ink and plate.
-constexpr float kMarkWidth = 0.04f;
-constexpr std::uint32_t kMarkInk = 0xFFFFFFFFu;
-constexpr std::uint32_t kMarkBack = 0xFFD83A2Cu;
+constexpr float kMarkWidth = 0.03f;
+constexpr std::int32_t kMarkRed = 0xD8, kMarkGreen = 0x3A, kMarkBlue = 0x2C;
 
 void Spawn() { LevelTemplate::Spawn("MMCursor", "Cursor"); }
 
@@ -112,13 +111,16 @@ void Init(Entity* self, Entity* other) {
     }
     v.applyButton = PanelButtons::Make(self, 0.5f, "confirm", "Apply changes");
     v.message = StencilRows::Paragraph(self->_state, "", 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
-    // The mark of an error's line: red, beside the box's left edge.
-    v.errorMark = MakeText(self, "!", 0.0f, 10.0f, kMarkWidth, 0.025f, 0.025f, false);
-    if (ObjectData::Text::Variables* mark = ObjectData::Text::Find(v.errorMark)) {
-        mark->settings.primaryColor = kMarkInk;
-        mark->settings.primaryColorBack = kMarkBack;
-        mark->settings.z = StencilRows::kLabelDepth;
-    }
+    // The mark of an error's line, beside the box's left edge: a red plate
+    // and a white "!" over it.
+    v.errorMark = LevelTemplate::SpawnIn(self->_state, "ColorizedBox");
+    LevelTemplate::SetIfPresent(v.errorMark, enum_texture, static_cast<const char*>("white"));
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_red, kMarkRed);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_green, kMarkGreen);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_blue, kMarkBlue);
+    v.errorSign = MakeText(self, "#0xFFFFFF#!", 0.0f, 10.0f, kMarkWidth, 0.025f, 0.025f, true);
+    if (ObjectData::Text::Variables* sign = ObjectData::Text::Find(v.errorSign))
+        sign->settings.z = StencilRows::kLabelDepth;
     // What the last build of the stencil found here, should it have failed.
     const StencilBuild::Status& build = StencilBuild::Current();
     v.shownBuild = build.number;
@@ -188,26 +190,30 @@ void FollowBuild(Variables& v) {
     ShowBuild(v, build);
 }
 
-// The mark stands left of the box at the error's line while that line is
-// in view, and off the window otherwise.
+// The mark (a red plate with a white "!") stands left of the box at the
+// error's line while that line is in view, and off the window otherwise.
 void PlaceErrorMark(Variables& v) {
-    ObjectData::Text::Variables* mark = ObjectData::Text::Find(v.errorMark);
+    ObjectData::Text::Variables* sign = ObjectData::Text::Find(v.errorSign);
+    D3DXVECTOR3* plate = FindVariable<D3DXVECTOR3>(v.errorMark, enum_position);
+    D3DXVECTOR2* plateSize = FindVariable<D3DXVECTOR2>(v.errorMark, enum_size);
     const ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock);
     const ObjectData::Text::Variables* t = box != nullptr ? ObjectData::Text::Find(box->textObject) : nullptr;
-    if (mark == nullptr || t == nullptr) return;
+    if (sign == nullptr || plate == nullptr || plateSize == nullptr || t == nullptr) return;
     const TextSettings& s = t->settings;
     const int shown = v.errorLine - 1 - s.startLine;
     const int lines = s.charHeight > 0.0f ? static_cast<int>(s.height / s.charHeight) : 0;
     float y = 10.0f;
     if (v.errorLine > 0 && shown >= 0 && shown < lines)
         y = s.y + s.height / 2 - (static_cast<float>(shown) + 0.5f) * s.charHeight;
-    const float x = box->position.x - box->size.x / 2 - kMarkWidth / 2;
-    if (mark->settings.y != y || mark->settings.x != x) {
-        mark->settings.x = x;
-        mark->settings.y = y;
-        mark->settings.charHeight = s.charHeight;
-        mark->settings.height = s.charHeight;
-        Widgets::RaiseOwn(v.errorMark, "CalcText", v.errorMark);
+    const float x = box->position.x - box->size.x / 2 - kMarkWidth / 2 - 0.005f;
+    *plate = D3DXVECTOR3(x, y, 0.0f);
+    *plateSize = D3DXVECTOR2(kMarkWidth, s.charHeight);
+    if (sign->settings.y != y || sign->settings.x != x) {
+        sign->settings.x = x;
+        sign->settings.y = y;
+        sign->settings.charHeight = s.charHeight;
+        sign->settings.height = s.charHeight;
+        Widgets::RaiseOwn(v.errorSign, "CalcText", v.errorSign);
     }
 }
 

@@ -49,7 +49,8 @@ struct Variables {
     int shownBuild = 0;
     // The mark beside the body's line where the last build of the stencil
     // found its first error in this body (line from 1; 0: none).
-    Object* errorMark = nullptr;
+    Object* errorMark = nullptr;  // the red plate
+    Object* errorSign = nullptr;  // the "!" over it
     int errorLine = 0;
 };
 

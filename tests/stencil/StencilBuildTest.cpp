@@ -167,7 +167,7 @@ TEST_F(StencilBuildTest, ACppErrorInABodyNamesItsFunctionAndLineAndTheOldTypeSta
     EXPECT_NE(StencilRows::LabelText(v.message).find("undeclaredThing"), std::string::npos);
     const auto* box = ObjectData::TextBox::Find(v.codeBlock);
     const TextSettings& text = ObjectData::Text::Find(box->textObject)->settings;
-    const TextSettings& mark = ObjectData::Text::Find(v.errorMark)->settings;
+    const TextSettings& mark = ObjectData::Text::Find(v.errorSign)->settings;
     EXPECT_NEAR(mark.y, text.y + text.height / 2 - 2.5f * text.charHeight, 1e-4f) << "beside the third line";
     EXPECT_LT(mark.x, box->position.x - box->size.x / 2) << "left of the box";
 }
