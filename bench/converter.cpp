@@ -69,13 +69,15 @@ int main() {
         const Job& job = jobs[i];
         if (!results[i].ok) ++failed;
         std::printf("%-10s %-28s %3zu variables %3zu functions%s\n", job.kind.c_str(), job.record.typeName.c_str(),
-                    job.record.varNames.size(), job.record.functions.size(), results[i].ok ? "" : "  (reported errors)");
+                    job.record.varNames.size(), job.record.functions.size(),
+                    results[i].ok ? "" : "  (reported errors)");
     }
     std::printf("\n%zu types converted (%zu with reported errors, %zu names skipped as no identifier)\n", jobs.size(),
                 failed, skipped);
-    std::printf("%zu types: %.1f ms wall time, of which cpu %.1f ms; the rest waits for the disk (one flush for the "
-                "batch before the renames) (target under 1000 ms: %s)\n",
-                jobs.size(), total, cpuMs, total < 1000.0 ? "met" : "NOT met");
+    std::printf(
+        "%zu types: %.1f ms wall time, of which cpu %.1f ms; the rest waits for the disk (one flush for the "
+        "batch before the renames) (target under 1000 ms: %s)\n",
+        jobs.size(), total, cpuMs, total < 1000.0 ? "met" : "NOT met");
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -211,34 +211,19 @@ std::string CppConvert::ValueProblem(const std::string& typeText, const std::str
     // No value: the variable starts at its type's zero.
     if (value.empty()) return {};
     const std::string type = StandardfyString(typeText);
-    static const char* const numbers[] = {"int",
-                                          "short",
-                                          "long",
-                                          "long long",
-                                          "unsigned",
-                                          "unsigned int",
-                                          "unsigned short",
-                                          "unsigned long",
-                                          "unsigned char",
-                                          "signed char",
-                                          "float",
-                                          "double",
-                                          "std::int32_t",
-                                          "std::uint32_t",
-                                          "std::int64_t",
-                                          "std::uint64_t",
-                                          "std::size_t",
-                                          "size_t"};
+    static const char* const numbers[] = {
+        "int",           "short",         "long",        "long long", "unsigned", "unsigned int", "unsigned short",
+        "unsigned long", "unsigned char", "signed char", "float",     "double",   "std::int32_t", "std::uint32_t",
+        "std::int64_t",  "std::uint64_t", "std::size_t", "size_t"};
     for (const char* number : numbers)
         if (type == number)
             return IsSignedArithmetic(value) || IsQuoted(value, '\'') ? std::string()
-                                                                        : "a number or an arithmetic expression";
+                                                                      : "a number or an arithmetic expression";
     if (type == "bool")
         return value == "true" || value == "false" || IsSignedArithmetic(value) ? std::string() : "true or false";
     if (type == "char")
         return IsQuoted(value, '\'') || IsSignedArithmetic(value) ? std::string() : "a character in quotes ('a')";
-    if (type == "std::string")
-        return IsQuoted(value, '"') ? std::string() : "a text in double quotes (\"text\")";
+    if (type == "std::string") return IsQuoted(value, '"') ? std::string() : "a text in double quotes (\"text\")";
     if (type == "Vec2" || type == "D3DXVECTOR2")
         return IsVectorValue(value, {"Vec2", "D3DXVECTOR2"}, 2) ? std::string() : "Vec2(x, y)";
     if (type == "Vec3" || type == "D3DXVECTOR3")

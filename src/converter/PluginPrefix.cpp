@@ -247,8 +247,8 @@ std::unique_ptr<MakeWork> Start(const std::string& folder, const PluginBuildSett
     const std::vector<std::string> flags = CompileFlags(settings);
     argv.insert(argv.end(), flags.begin(), flags.end());
     for (const std::string& include : settings.includeFolders) argv.push_back("-I" + include);
-    argv.insert(argv.end(), {"-x", "c++-header", header, "-o", making->gchTemp, "-MD", "-MF", making->depsTemp, "-MT",
-                             "prefix"});
+    argv.insert(argv.end(),
+                {"-x", "c++-header", header, "-o", making->gchTemp, "-MD", "-MF", making->depsTemp, "-MT", "prefix"});
     making->run = std::make_unique<CompilerRun>(argv, settings.timeLimit);
     return making;
 }
@@ -347,9 +347,9 @@ void Step() {
     std::string error;
     if (!Complete(*background, error)) {
         failedThisRun = true;
-        DebugOutput(("The precompiled prefix for plug-in builds could not be made: " + error +
-                     "\nBuilds parse every header.\n")
-                        .c_str());
+        DebugOutput(
+            ("The precompiled prefix for plug-in builds could not be made: " + error + "\nBuilds parse every header.\n")
+                .c_str());
     }
     background.reset();
 }

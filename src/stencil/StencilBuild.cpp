@@ -114,8 +114,8 @@ void PlaceOutsideBodies(const std::string& generated, const CppData& record, Pro
 
 // Where the generated source's line lies: in which body, at which line of
 // it, or at which row of the stencil.
-Problem Place(const std::vector<std::string>& lines, const std::vector<Placed>& bodies, const CppData& record,
-              int line, const std::string& text) {
+Problem Place(const std::vector<std::string>& lines, const std::vector<Placed>& bodies, const CppData& record, int line,
+              const std::string& text) {
     Problem problem;
     problem.line = line;
     problem.text = text;

@@ -43,7 +43,7 @@ struct Status {
     // build had the precompiled prefix of the plug-in headers.
     double compilerSeconds = 0.0;
     bool prefixed = false;
-    double seconds = 0.0;         // from the start to the type replaced, or to the failure
+    double seconds = 0.0;  // from the start to the type replaced, or to the failure
     std::vector<Problem> problems;
     int number = 0;  // raised by every build started
 };

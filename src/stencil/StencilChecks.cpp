@@ -47,7 +47,8 @@ std::vector<Refusal> CheckVariables(const CppData& record) {
             refusals.push_back({i, kFirstColumn, row + ": no type"});
         } else if (const std::string wanted = CppConvert::ValueProblem(type, value); !wanted.empty()) {
             refusals.push_back(
-                {i, kThirdColumn, row + ": " + Quoted(value) + " is no value of type " + type + " (give " + wanted + ")"});
+                {i, kThirdColumn,
+                 row + ": " + Quoted(value) + " is no value of type " + type + " (give " + wanted + ")"});
         }
     }
     return refusals;
@@ -61,15 +62,16 @@ std::vector<Refusal> CheckFunctions(const CppData& record) {
         const std::string row = FunctionRow(i, f.name);
         const bool handler = f.functionType == "EVENT" || f.functionType == "ENGINE";
         if (!handler && f.functionType != "HELPER")
-            refusals.push_back(
-                {i, kFirstColumn, row + ": the kind " + Quoted(f.functionType) + " is none of EVENT, ENGINE and HELPER"});
+            refusals.push_back({i, kFirstColumn,
+                                row + ": the kind " + Quoted(f.functionType) + " is none of EVENT, ENGINE and HELPER"});
         if (!CppConvert::IsTypeName(f.name))
             refusals.push_back({i, kThirdColumn, row + ": the name " + Quoted(f.name) + " " + kNoName});
         else if (!names.insert(f.name).second)
             refusals.push_back({i, kThirdColumn, row + ": an earlier row has that name"});
         if (handler && Trim(f.returnType) != "void")
             refusals.push_back(
-                {i, kSecondColumn, row + ": an " + f.functionType + " function returns void, not " + Quoted(f.returnType)});
+                {i, kSecondColumn,
+                 row + ": an " + f.functionType + " function returns void, not " + Quoted(f.returnType)});
         if (f.functionType == "HELPER" && Trim(f.returnType).empty())
             refusals.push_back({i, kSecondColumn, row + ": no return type (void when it returns nothing)"});
     }

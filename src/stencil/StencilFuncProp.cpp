@@ -100,8 +100,8 @@ std::vector<StencilChecks::Refusal> TakeAndCheck(Variables& v) {
 // build could not take (an unknown kind, say) refuses the commit.
 void Commit(Entity* self, Variables& v) {
     const std::vector<StencilChecks::Refusal> refusals = TakeAndCheck(v);
-    const std::string report = refusals.empty() ? StencilStore::CommitFunctions(v.ObjData).report
-                                                : StencilChecks::Report(refusals);
+    const std::string report =
+        refusals.empty() ? StencilStore::CommitFunctions(v.ObjData).report : StencilChecks::Report(refusals);
     LevelData::StencilObjPropLevel::ShowReport(self->_state, report);
 }
 

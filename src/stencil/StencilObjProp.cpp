@@ -67,8 +67,8 @@ std::vector<StencilChecks::Refusal> TakeAndCheck(Variables& v) {
 // row the build could not take refuses the commit, named in the report.
 void Commit(Entity* self, Variables& v) {
     const std::vector<StencilChecks::Refusal> refusals = TakeAndCheck(v);
-    const std::string report = refusals.empty() ? StencilStore::CommitVariables(v.ObjData).report
-                                                : StencilChecks::Report(refusals);
+    const std::string report =
+        refusals.empty() ? StencilStore::CommitVariables(v.ObjData).report : StencilChecks::Report(refusals);
     LevelData::StencilObjPropLevel::ShowReport(self->_state, report);
 }
 

@@ -31,8 +31,7 @@ void ApplyHiding(Panel& v, std::initializer_list<const std::vector<Object*>*> co
     for (const std::vector<Object*>* rows : columns) Shift(*rows, dx);
 }
 
-void MarkRefused(const std::vector<StencilRows::Column>& columns,
-                 const std::vector<StencilChecks::Refusal>& refusals) {
+void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals) {
     // The mark of a refused cell: a clear red, with no highlighting over it.
     static const D3DXVECTOR3 kRefused{235.0f, 80.0f, 70.0f};
     for (const StencilRows::Column& column : columns)

@@ -54,8 +54,7 @@ void Shift(const std::vector<Object*>& pieces, float dx);
 
 // The rows of the columns in their own looks again, then each refused cell
 // (its row and column) marked, so that the window shows where it is wrong.
-void MarkRefused(const std::vector<StencilRows::Column>& columns,
-                 const std::vector<StencilChecks::Refusal>& refusals);
+void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals);
 
 // Runs the step of the button last clicked, if any, and forgets the click.
 void HandleClick(Panel& v, const std::function<void()>& confirm, const std::function<void()>& add,

@@ -183,7 +183,11 @@ TEST_F(Conversion, UnwritableFileAnswersFalse) {
 // others are written all the same.
 TEST_F(Conversion, ABatchWritesWhatEachConversionWritesAndFailsOnlyTheJobThatCannotBeWritten) {
     const std::string lamp = GoldenFolder() + "/Lamp.script", mover = GoldenFolder() + "/Mover.script";
-    ASSERT_TRUE(converter.ConvertObject(lamp, folder / "alone.h", folder / "alone.cpp", "Lamp"));
+    // The same conversions one by one, by a converter of their own.
+    CppConvert alone;
+    ASSERT_TRUE(alone.ConvertObject(lamp, folder / "alone.h", folder / "alone.cpp", "Lamp"));
+    EXPECT_FALSE(alone.ConvertObject(lamp, folder / "no folder/Lost.h", folder / "Lost.cpp", "Lamp"));
+    ASSERT_TRUE(alone.ConvertEngine(mover, folder / "aloneMover.h", folder / "aloneMover.cpp", "Mover"));
     const std::vector<CppConvert::ConversionResult> results = converter.ConvertAll({
         {"OBJECT", lamp, folder / "Lamp.h", folder / "Lamp.cpp", "Lamp"},
         {"Object", lamp, folder / "no folder/Lost.h", folder / "Lost.cpp", "Lamp"},
@@ -197,7 +201,8 @@ TEST_F(Conversion, ABatchWritesWhatEachConversionWritesAndFailsOnlyTheJobThatCan
     EXPECT_TRUE(results[2].ok);
     EXPECT_EQ(Header("Lamp"), Header("alone"));
     EXPECT_EQ(Source("Lamp"), Source("alone"));
-    EXPECT_EQ(Source("Mover"), Read(GoldenFolder() + "/Mover.cpp.golden"));
+    EXPECT_EQ(Header("Mover"), Header("aloneMover"));
+    EXPECT_EQ(Source("Mover"), Source("aloneMover"));
 }
 
 TEST_F(Conversion, MissingParentAnswersFalse) {

@@ -87,7 +87,9 @@ TEST_F(PluginPrefixTest, APrefixServesOnlyWhileTheCompilerTheFlagsAndEveryHeader
     };
     const Case cases[] = {
         {"a header the prefix includes through another changed",
-         [&](PluginBuildSettings&) { WriteFile(copy + "/inner/Part.h", "#pragma once\nstruct Part { int size = 4; };\n"); }},
+         [&](PluginBuildSettings&) {
+             WriteFile(copy + "/inner/Part.h", "#pragma once\nstruct Part { int size = 4; };\n");
+         }},
         {"a header gone", [&](PluginBuildSettings&) { std::filesystem::remove(copy + "/Core Dependencies.h"); }},
         {"other flags", [](PluginBuildSettings& s) { s.flags.push_back("-DGF_SOMETHING_ELSE"); }},
         {"another compiler", [](PluginBuildSettings& s) { s.compiler = "/bin/true"; }},

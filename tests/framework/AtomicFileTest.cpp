@@ -98,15 +98,16 @@ TEST(AtomicFileTest, ABatchOfManyFilesIsFlushedOnceAndEveryFileReplacedWhole) {
     FileBatch batch;
     for (int i = 0; i < 40; ++i) {
         const std::string text = "file " + std::to_string(i);
-        ASSERT_TRUE(batch.Add(folder / ((i % 2 == 0 ? "a/" : "b/") + std::to_string(i) + ".txt"), text.data(),
-                              text.size()));
+        ASSERT_TRUE(
+            batch.Add(folder / ((i % 2 == 0 ? "a/" : "b/") + std::to_string(i) + ".txt"), text.data(), text.size()));
     }
     EXPECT_EQ(Read(folder / "a/0.txt"), "old") << "nothing is replaced before the commit";
     ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(count.syncfss, 1) << "one flush of the file system for the batch";
     EXPECT_EQ(count.fsyncs, 2) << "and one of each of its two folders";
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(Read(folder / ((i % 2 == 0 ? "a/" : "b/") + std::to_string(i) + ".txt")), "file " + std::to_string(i));
+        EXPECT_EQ(Read(folder / ((i % 2 == 0 ? "a/" : "b/") + std::to_string(i) + ".txt")),
+                  "file " + std::to_string(i));
     EXPECT_EQ(EntriesIn(folder / "a"), 20u) << "no temporary left";
     EXPECT_EQ(EntriesIn(folder / "b"), 20u);
 

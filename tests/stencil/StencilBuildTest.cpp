@@ -163,7 +163,8 @@ TEST_F(StencilBuildTest, ACppErrorInABodyNamesItsFunctionAndLineAndTheOldTypeSta
     ASSERT_NE(block, nullptr);
     AllFrame();
     const auto& v = *LevelData::StencilCodeBlock::Find(block->GetLevel());
-    EXPECT_NE(StencilRows::LabelText(v.message).find("line 3: "), std::string::npos) << StencilRows::LabelText(v.message);
+    EXPECT_NE(StencilRows::LabelText(v.message).find("line 3: "), std::string::npos)
+        << StencilRows::LabelText(v.message);
     EXPECT_NE(StencilRows::LabelText(v.message).find("undeclaredThing"), std::string::npos);
     const auto* box = ObjectData::TextBox::Find(v.codeBlock);
     const TextSettings& text = ObjectData::Text::Find(box->textObject)->settings;

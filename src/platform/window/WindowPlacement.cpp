@@ -51,8 +51,8 @@ WindowBox PlaceBeside(const WindowBox& owner, int width, int height, const Windo
     std::int64_t bestCover = std::numeric_limits<std::int64_t>::max();
     int bestDistance = std::numeric_limits<int>::max();
     for (const auto& [cx, cy] : candidates) {
-        const WindowBox box{Clamp(cx, screen.x, screen.width, width), Clamp(cy, screen.y, screen.height, height),
-                            width, height};
+        const WindowBox box{Clamp(cx, screen.x, screen.width, width), Clamp(cy, screen.y, screen.height, height), width,
+                            height};
         std::int64_t cover = 0;
         for (const WindowBox& o : others) cover += Overlap(box, o);
         const int distance = Distance(box, owner);

@@ -616,10 +616,13 @@ TEST(WindowPlacement, AWindowOpensBesideItsOwnerInsideTheScreenClearOfTheOthers)
         {"room to the right", owner, 500, 400, {owner}, {1408, 200, 500, 400}},
         {"the right taken: to the left", owner, 500, 400, {owner, {1408, 0, 592, 1000}}, {92, 200, 500, 400}},
         {"no room beside it: below", {100, 100, 1800, 500}, 600, 300, {{100, 100, 1800, 500}}, {100, 608, 600, 300}},
-        {"a second window of the owner: not on the first one's place", owner, 500, 400,
-         {owner, {1408, 200, 500, 400}}, {92, 200, 500, 400}},
-        {"no clear place: the least covered", {0, 0, 1500, 1000}, 800, 600, {{0, 0, 1500, 1000}},
-         {1200, 0, 800, 600}},
+        {"a second window of the owner: not on the first one's place",
+         owner,
+         500,
+         400,
+         {owner, {1408, 200, 500, 400}},
+         {92, 200, 500, 400}},
+        {"no clear place: the least covered", {0, 0, 1500, 1000}, 800, 600, {{0, 0, 1500, 1000}}, {1200, 0, 800, 600}},
         {"larger than the screen: its top left", owner, 2500, 1200, {owner}, {0, 0, 2500, 1200}},
     };
     for (const Case& c : cases) {
