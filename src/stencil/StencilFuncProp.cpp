@@ -91,18 +91,16 @@ void RowsIntoRecord(Variables& v) {
 // The rows into the record and checked, the refused cells marked.
 std::vector<StencilChecks::Refusal> TakeAndCheck(Variables& v) {
     RowsIntoRecord(v);
-    std::vector<StencilChecks::Refusal> refusals = StencilChecks::CheckFunctions(v.ObjData);
-    StencilPanel::MarkRefused(Columns(v), refusals);
-    return refusals;
+    return StencilPanel::Checked(Columns(v), StencilChecks::CheckFunctions(v.ObjData));
 }
 
-// The rows into the record, and the record's functions committed; a row the
-// build could not take (an unknown kind, say) refuses the commit.
+// The rows into the record, and the record's functions committed: kept for
+// the run, saved as the stencil's script, the report shown in the window. A
+// row the build could not take (a value that is none of its type, a kind
+// there is not) refuses the commit, named in the report.
 void Commit(Entity* self, Variables& v) {
-    const std::vector<StencilChecks::Refusal> refusals = TakeAndCheck(v);
-    const std::string report =
-        refusals.empty() ? StencilStore::CommitFunctions(v.ObjData).report : StencilChecks::Report(refusals);
-    LevelData::StencilObjPropLevel::ShowReport(self->_state, report);
+    StencilPanel::CommitUnlessRefused(self, TakeAndCheck(v),
+                                      [&] { return StencilStore::CommitFunctions(v.ObjData).report; });
 }
 
 void AddFunction(Entity* panel, Variables& v) {

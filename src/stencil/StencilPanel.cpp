@@ -2,6 +2,7 @@
 
 #include "framework/Object.h"
 #include "stencil/PanelButtons.h"
+#include "stencil/StencilObjPropLevel.h"
 
 namespace ObjectData::StencilPanel {
 
@@ -41,6 +42,18 @@ void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vec
         const std::vector<Object*>& rows = *columns[static_cast<std::size_t>(refusal.column)].rows;
         if (refusal.row < rows.size()) StencilRows::SetLook(rows[refusal.row], kRefused, false);
     }
+}
+
+std::vector<StencilChecks::Refusal> Checked(const std::vector<StencilRows::Column>& columns,
+                                            std::vector<StencilChecks::Refusal> refusals) {
+    MarkRefused(columns, refusals);
+    return refusals;
+}
+
+void CommitUnlessRefused(Entity* self, const std::vector<StencilChecks::Refusal>& refusals,
+                         const std::function<std::string()>& commit) {
+    LevelData::StencilObjPropLevel::ShowReport(self->_state,
+                                               refusals.empty() ? commit() : StencilChecks::Report(refusals));
 }
 
 void HandleClick(Panel& v, const std::function<void()>& confirm, const std::function<void()>& add,

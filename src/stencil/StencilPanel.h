@@ -56,6 +56,16 @@ void Shift(const std::vector<Object*>& pieces, float dx);
 // (its row and column) marked, so that the window shows where it is wrong.
 void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals);
 
+// The refusals of a panel's rows, marked in its columns (MarkRefused).
+std::vector<StencilChecks::Refusal> Checked(const std::vector<StencilRows::Column>& columns,
+                                            std::vector<StencilChecks::Refusal> refusals);
+
+// A panel's commit: when no row was refused, commit runs and its report
+// shows in the window of self; otherwise the refusals show and nothing is
+// committed.
+void CommitUnlessRefused(Entity* self, const std::vector<StencilChecks::Refusal>& refusals,
+                         const std::function<std::string()>& commit);
+
 // Runs the step of the button last clicked, if any, and forgets the click.
 void HandleClick(Panel& v, const std::function<void()>& confirm, const std::function<void()>& add,
                  const std::function<void()>& remove);
