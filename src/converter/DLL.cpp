@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "converter/CompilerRun.h"
@@ -95,6 +96,14 @@ void TakeConverterMessages(const std::string& file, std::size_t from) {
 // Whether the last build produced a plug-in worth loading.
 bool lastBuildOk = false;
 
+// Whether the file at path holds exactly text.
+bool HoldsText(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held == text;
+}
+
 bool CopyText(const std::string& destination, const std::string& source) {
     std::string text;
     return DLL::ReadTextFile(source, text) && DLL::WriteTextFile(destination, text);
@@ -162,7 +171,8 @@ BuildHandle StartCompile(const std::string& source) {
     // A source that cannot be read must not leave an older "TEMP.cpp" to be
     // built in its place.
     const std::string temp = WorkingPath("TEMP.cpp");
-    if (!CopyText(temp, source))
+    std::string sourceText;
+    if (!DLL::ReadTextFile(source, sourceText))
         return refuse("the source cannot be read (or has a line of " + std::to_string(kLongestLine) +
                       " characters or more); nothing was built");
     std::string project;
@@ -183,9 +193,15 @@ BuildHandle StartCompile(const std::string& source) {
     // stencils' variables, as the builder's enumeration header holds them.
     cppConvert.PrepareBuildEnumeration();
     std::string enumeration;
-    if (!DLL::ReadTextFile(WorkingPath("ENTITY DLL Enum.h"), enumeration) ||
-        !DLL::WriteTextFile(includeFolder + "/ENTITY Enum.h", enumeration))
-        return refuse("the variable enumeration could not be written for the build");
+    if (!DLL::ReadTextFile(WorkingPath("ENTITY DLL Enum.h"), enumeration))
+        return refuse("the variable enumeration could not be read for the build");
+    // The build's inputs with one flush: the source as "TEMP.cpp", and the
+    // enumeration where it is not the one of the last build already.
+    FileBatch inputs;
+    inputs.Add(temp, sourceText.data(), sourceText.size());
+    const std::string enumerationCopy = includeFolder + "/ENTITY Enum.h";
+    if (!HoldsText(enumerationCopy, enumeration)) inputs.Add(enumerationCopy, enumeration.data(), enumeration.size());
+    if (!inputs.Commit()) return refuse("the build's source or its variable enumeration could not be written");
 
     // The headers every build includes first, compiled once: without a
     // prefix that holds for these headers and this compiler the build parses
