@@ -58,6 +58,13 @@ int main() {
         const std::string base = (folder / job.record.typeName).string();
         batch.push_back({job.kind, base + ".script", base + ".h", base + ".cpp", job.record.typeName});
     }
+    // For comparison, in the same process just before: the same conversions
+    // one at a time, each flushing its own two files and their folders.
+    const Clock::time_point aloneStart = Clock::now();
+    for (const CppConvert::ConversionJob& job : batch)
+        cppConvert.ConvertKind(job.kind, job.script, job.headerPath, job.sourcePath, job.typeName);
+    const double alone = std::chrono::duration<double, std::milli>(Clock::now() - aloneStart).count();
+
     const Clock::time_point start = Clock::now();
     const std::clock_t cpuStart = std::clock();
     const std::vector<CppConvert::ConversionResult> results = cppConvert.ConvertAll(batch);
@@ -78,6 +85,8 @@ int main() {
         "%zu types: %.1f ms wall time, of which cpu %.1f ms; the rest waits for the disk (one flush for the "
         "batch before the renames) (target under 1000 ms: %s)\n",
         jobs.size(), total, cpuMs, total < 1000.0 ? "met" : "NOT met");
+    std::printf("the same one at a time, a flush for each file: %.1f ms (%.1f times the batch)\n", alone,
+                total > 0.0 ? alone / total : 0.0);
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
