@@ -13,8 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -34,27 +35,75 @@ struct GroupLook {
     bool busy = false;
 };
 
+// Reads a small file of /proc whole; false when it cannot be read.
+bool ReadProcFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.clear();
+    char buffer[1024];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
+
+// Adds one process to the look when it belongs to the group; false when it
+// is gone or of another group.
+bool LookAtProcess(pid_t process, pid_t group, GroupLook& look) {
+    std::string line;
+    if (!ReadProcFile("/proc/" + std::to_string(process) + "/stat", line)) return false;
+    // The fields after the command's name, which may hold anything but ends at the last ')'.
+    const std::size_t name = line.rfind(')');
+    if (name == std::string::npos) return false;
+    std::istringstream fields(line.substr(name + 1));
+    std::string state, skip;
+    long long pgrp = 0;
+    std::uint64_t utime = 0, stime = 0, cutime = 0, cstime = 0;
+    fields >> state >> skip >> pgrp;
+    for (int i = 0; i < 8; ++i) fields >> skip;
+    if (!(fields >> utime >> stime >> cutime >> cstime) || pgrp != group) return false;
+    look.ticks += utime + stime + cutime + cstime;
+    if (state == "R" || state == "D") look.busy = true;
+    return true;
+}
+
+// The group's leader and its descendants, found through each thread's list
+// of children: a handful of small files, where a walk over every process of
+// a busy machine reads hundreds on the thread that runs the frames. False
+// when the kernel keeps no such lists.
+bool LookAtDescendants(pid_t group, GroupLook& look) {
+    std::string children;
+    const std::string leader = std::to_string(group);
+    if (!ReadProcFile("/proc/" + leader + "/task/" + leader + "/children", children)) return false;
+    std::vector<pid_t> pending{group};
+    while (!pending.empty()) {
+        const pid_t process = pending.back();
+        pending.pop_back();
+        if (!LookAtProcess(process, group, look)) continue;
+        const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+        DIR* folder = ::opendir(tasks.c_str());
+        if (folder == nullptr) continue;
+        while (const dirent* task = ::readdir(folder)) {
+            if (task->d_name[0] < '1' || task->d_name[0] > '9') continue;
+            if (!ReadProcFile(tasks + "/" + task->d_name + "/children", children)) continue;
+            std::istringstream list(children);
+            for (long long child = 0; list >> child;) pending.push_back(static_cast<pid_t>(child));
+        }
+        ::closedir(folder);
+    }
+    return true;
+}
+
 GroupLook LookAtGroup(pid_t group) {
     GroupLook look;
+    if (LookAtDescendants(group, look)) return look;
+    look = {};
     DIR* processes = ::opendir("/proc");
     if (processes == nullptr) return look;
     while (const dirent* entry = ::readdir(processes)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(file, line)) continue;
-        // The fields after the command's name, which may hold anything but ends at the last ')'.
-        const std::size_t name = line.rfind(')');
-        if (name == std::string::npos) continue;
-        std::istringstream fields(line.substr(name + 1));
-        std::string state, skip;
-        long long pgrp = 0;
-        std::uint64_t utime = 0, stime = 0, cutime = 0, cstime = 0;
-        fields >> state >> skip >> pgrp;
-        for (int i = 0; i < 8; ++i) fields >> skip;
-        if (!(fields >> utime >> stime >> cutime >> cstime) || pgrp != group) continue;
-        look.ticks += utime + stime + cutime + cstime;
-        if (state == "R" || state == "D") look.busy = true;
+        LookAtProcess(static_cast<pid_t>(std::atoll(entry->d_name)), group, look);
     }
     ::closedir(processes);
     return look;
