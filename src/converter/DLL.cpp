@@ -212,7 +212,10 @@ BuildHandle StartCompile(const std::string& source) {
     std::vector<std::string> argv{compiler};
     const std::vector<std::string> flags = PluginPrefix::CompileFlags(settings);
     argv.insert(argv.end(), flags.begin(), flags.end());
-    argv.insert(argv.end(), {"-shared", "-Wl,-Bsymbolic"});
+    argv.insert(argv.end(), {"-shared", "-Wl,-Bsymbolic", "-pipe"});
+    // The gold linker, where the system has it, links a plug-in in about
+    // half the time of the default one.
+    if (!FindProgram("ld.gold").empty()) argv.push_back("-fuse-ld=gold");
     argv.push_back("-DDLL_NAMESPACE=gf_plugin_" + std::to_string(::getpid()) + "_" + name);
     if (!prefix.empty()) argv.insert(argv.end(), {"-include", prefix});
     argv.push_back("-I" + includeFolder);
