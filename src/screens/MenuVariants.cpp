@@ -21,6 +21,7 @@
 #include "platform/input/Mouse.h"
 #include "platform/input/WiiRemote.h"
 #include "platform/window/WebPage.h"
+#include "screens/GamePages.h"
 #include "screens/MenuVariantSteps.h"
 #include "widgets/Cursor.h"
 #include "widgets/Text.h"
@@ -28,12 +29,14 @@
 
 namespace MenuVariants {
 
-const char* const kFirstPageAddress = "https://example.org/glimmerfall/friends";
-const char* const kSecondPageAddress = "https://example.org/glimmerfall/news";
+const char* const kFirstPage = GamePages::kFriends;
+const char* const kSecondPage = GamePages::kNews;
+const char* const kPageMissing = "The page is missing from where the game was installed.";
+const char* const kNoOpener = "No program to open web pages was found: install xdg-utils.";
 
 namespace {
 
-void OpenPage(const char* address) { OpenWebPage(address); }
+bool OpenPage(const char* address) { return OpenWebPage(address); }
 bool RemoteConnected() { return WiiRemote.Connected(); }
 bool ClosePressed() { return inputEngine.MenuPauseButtonPressed() || inputEngine.BackButtonPressed(); }
 
