@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -780,6 +781,74 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
     EXPECT_TRUE(painted) << "the click that brought the editor forward was lost";
     // The edit is not saved: the close asks, and Quit ends the program well.
     EXPECT_TRUE(CloseAndQuit(game, *main));
+}
+
+// The New dialog's text boxes after a refused OK, as the level maker meets
+// them: the click on OK took the keyboard from the boxes, and none of them
+// shows a selection it does not have; a double click on the refused width
+// gives that box the keyboard at once and selects its number, and what is
+// typed replaces it (not "5" and "30" run together), so the next OK makes
+// the level at the new size.
+TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
+    ASSERT_TRUE(session.Ready());
+    home = session.NewHome();
+    ProgramRun* run = session.StartProgram(home, {"--start-screen", "LevelEditor"});
+    ASSERT_NE(run, nullptr);
+    GameOnDesktop game(session, *run);
+    std::optional<GameOnDesktop::Seen> editor = game.WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game.TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game.TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
+    };
+    session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
+    std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
+    ASSERT_TRUE(create);
+    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
+    const std::vector<Box> buttons = DialogButtons(create->screen, create->picture);
+    ASSERT_EQ(boxes.size(), 3u);
+    // The name, a width out of range and a height, typed from the first box.
+    session.Type(std::string(kLevelName) + "\t5\t16");
+    auto dark = [](const Picture& s, const Box& box) {
+        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
+    };
+    create = game.WaitFor([&](const Picture& s, const Box&) { return dark(s, boxes[2]) > 60; }, "create-typed");
+    ASSERT_TRUE(create);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ReadFile(LevelFile()).empty()) << "a width of 5 made a level";
+    // Refused: no box shows the blue of a selection.
+    auto selected = [](const Picture& s, const Box& box) {
+        return s.Count(NearColour(Rgb{0, 0, 192}, 40), box.Within(0.02, 0.15, 0.98, 0.85));
+    };
+    const Picture refused = session.Grab();
+    session.Keep(refused, "create-refused");
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(selected(refused, boxes[i]), 0) << "box " << i << " shows a selection without the keyboard";
+
+    // A double click on the width's number selects it; "30" replaces it.
+    const Box width = boxes[1];
+    session.DoubleClick(width.left + width.height / 3, width.CentreY());
+    std::optional<GameOnDesktop::Seen> chosen =
+        game.WaitFor([&](const Picture& s, const Box&) { return selected(s, width) > 20; }, "width-selected");
+    ASSERT_TRUE(chosen) << "the double click selected nothing";
+    session.Type("30");
+    std::this_thread::sleep_for(500ms);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(LevelFile()).size() >= 8; })) << "the second OK made no level";
+    const std::string made = ReadFile(LevelFile());
+    const int madeWidth = static_cast<unsigned char>(made[0]) | static_cast<unsigned char>(made[1]) << 8;
+    EXPECT_EQ(madeWidth, 30) << "the width typed over the selection";
+    run->process.Signal(SIGTERM);
+    const std::optional<int> status = run->process.WaitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 0) << run->ErrorText();
+    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
 }
 
 }  // namespace
