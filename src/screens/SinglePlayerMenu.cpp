@@ -30,10 +30,12 @@ constexpr char kLineInk[] = "#0xF4F1FF#";
 constexpr std::uint32_t kRecordColour = 0xFFD8D2F0u;
 constexpr std::uint32_t kDimColour = 0xFF7C7898u;
 constexpr float kListTop = 0.3f, kLineStep = 0.054f;
-constexpr float kLineX = -0.12f;
+// The lines' plates stand inside the list's frame, clear of its border even
+// when a chosen plate grows.
+constexpr float kLineX = -0.08f;
 constexpr D3DXVECTOR2 kLineSize{0.32f, 0.046f};
 // Clear of a parked pointer beside the lines' plates.
-constexpr float kRecordsX = 0.13f;
+constexpr float kRecordsX = 0.15f;
 constexpr float kChoiceX = -0.62f;
 constexpr D3DXVECTOR2 kChoiceSize{0.36f, 0.08f};
 
