@@ -18,7 +18,8 @@ std::string PageFile(const std::string& name) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path installed = (program.parent_path() / kInstalledFromProgram / name).lexically_normal();
+        const std::filesystem::path installed =
+            (program.parent_path() / kInstalledFromProgram / name).lexically_normal();
         if (IsPage(installed)) return installed.string();
     }
     const std::filesystem::path built = std::filesystem::path(kBuildTree) / name;

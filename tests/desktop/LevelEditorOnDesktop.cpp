@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -181,14 +181,9 @@ bool PlayerAtStart(const Picture& screen, const Box& picture, Rgb colour) {
 // The pause menu's three buttons (Resume, How To Play, and the way out),
 // top to bottom, pale in the middle of the picture.
 std::vector<Box> PauseButtons(const Picture& screen, const Box& picture) {
-    std::vector<Box> buttons;
-    if (picture.Empty()) return buttons;
-    for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50))
-        if (region.box.width > picture.width / 8 && region.box.height > picture.height / 30)
-            buttons.push_back(region.box);
-    std::sort(buttons.begin(), buttons.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (buttons.size() != 3) buttons.clear();
-    return buttons;
+    if (picture.Empty()) return {};
+    return screen.Column(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50, picture.width / 8, picture.height / 30,
+                         3);
 }
 
 // The tool bar's round buttons at the top left: New, Open, Save, Save As
@@ -728,10 +723,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Nothing unsaved: the window's close ends the program at once.
     session.AskToClose(*secondMain);
-    const std::optional<int> secondStatus = second->process.WaitExit();
-    ASSERT_TRUE(secondStatus) << "the close did not end the program";
-    EXPECT_EQ(*secondStatus, 0) << second->ErrorText();
-    EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
+    ASSERT_EQ(second->EndFault("the close did not end the program"), "");
     EXPECT_EQ(ReadFile(LevelFile()), saved);
 }
 
@@ -845,10 +837,7 @@ TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTak
     const int madeWidth = static_cast<unsigned char>(made[0]) | static_cast<unsigned char>(made[1]) << 8;
     EXPECT_EQ(madeWidth, 30) << "the width typed over the selection";
     run->process.Signal(SIGTERM);
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
 
 }  // namespace

@@ -34,14 +34,9 @@ std::optional<Box> NameBox(const Picture& screen, const Box& picture) {
 
 // The three colour sliders' knobs, top to bottom (red, green, blue).
 std::vector<Box> Knobs(const Picture& screen, const Box& picture) {
-    std::vector<Box> knobs;
-    if (picture.Empty()) return knobs;
-    for (const auto& region : screen.Regions(KnobGold(), picture.Within(0.1, 0.55, 0.9, 0.9), 40))
-        if (region.box.width > picture.width / 100 && region.box.height > picture.height / 80)
-            knobs.push_back(region.box);
-    std::sort(knobs.begin(), knobs.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (knobs.size() != 3) knobs.clear();
-    return knobs;
+    if (picture.Empty()) return {};
+    return screen.Column(KnobGold(), picture.Within(0.1, 0.55, 0.9, 0.9), 40, picture.width / 100, picture.height / 80,
+                         3);
 }
 
 bool IsCustomize(const Picture& screen, const Box& picture) {
@@ -56,7 +51,9 @@ PixelTest Ink() {
 }
 
 // How many pixels of the box's middle rows show a selection.
-int Selected(const Picture& screen, const Box& box) { return screen.Count(SelectionBlue(), box.Within(0.02, 0.2, 0.98, 0.8)); }
+int Selected(const Picture& screen, const Box& box) {
+    return screen.Count(SelectionBlue(), box.Within(0.02, 0.2, 0.98, 0.8));
+}
 
 // The spaces between the words the box shows: the widest gaps between its
 // columns of ink, left to right, as the column just after the ink before each.
@@ -88,8 +85,7 @@ std::vector<int> WordGaps(const Picture& screen, const Box& box, std::size_t cou
 std::string SavedName(const std::string& saveFile) {
     std::ifstream in(saveFile);
     std::string line;
-    for (int i = 0; i < 4 && std::getline(in, line); ++i) {
-    }
+    for (int i = 0; i < 4 && std::getline(in, line); ++i) {}
     return line;
 }
 
@@ -187,10 +183,7 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     ASSERT_TRUE(seen);
     EXPECT_EQ(SavedName(run->SaveFile()), "QaaX");
     run->process.Signal(SIGTERM);
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ protected:
             const int from = std::stoi(step.substr(5, dash - 5));
             const std::string to = step.substr(dash + 1);
             const D3DXVECTOR2 start = Before(box, from);
-            const D3DXVECTOR2 end =
-                to == "left" || to == "right" ? Beyond(box, to) : Before(box, std::stoi(to));
+            const D3DXVECTOR2 end = to == "left" || to == "right" ? Beyond(box, to) : Before(box, std::stoi(to));
             return Drag(start, end);
         }
         if (step == "home") return Tap(SDL_SCANCODE_HOME);
@@ -183,10 +182,10 @@ TEST_P(TextBoxRules, ADragActsOnWhatItStartedOn) {
         {"backwards too", kBoth, "abcd", "drag-3-1 x", "axd", 2, 2, true},
         {"past the left edge: to the first letter", kBoth, "abcd", "drag-3-left x", "xd", 1, 1, true},
         {"past the right edge: to the end", kBoth, "abcd", "drag-1-right x", "ax", 2, 2, true},
-        {"a drag from outside over a box without the keyboard", kOneLine, "abc", "drag-over-from-outside x", "abc",
-         -1, -1, false},
-        {"a drag from outside over the box with the keyboard", kOneLine, "abc", "focus drag-over-from-outside x",
-         "abc", 3, 3, false},
+        {"a drag from outside over a box without the keyboard", kOneLine, "abc", "drag-over-from-outside x", "abc", -1,
+         -1, false},
+        {"a drag from outside over the box with the keyboard", kOneLine, "abc", "focus drag-over-from-outside x", "abc",
+         3, 3, false},
         {"the code block: a drag from outside leaves it alone", kLines, "abc", "focus drag-over-from-outside x", "abc",
          -1, -1, false},
     };
@@ -224,10 +223,10 @@ TEST_P(TextBoxRules, ShiftWithTheArrowsSelects) {
         {"shift right twice", kBoth, "abcd", "click-1 shift-right shift-right x", "axd", 2, 2, true},
         {"shift left twice", kBoth, "abcd", "click-3 shift-left shift-left x", "axd", 2, 2, true},
         {"there and back selects nothing", kBoth, "abcd", "click-2 shift-left shift-right", "abcd", 2, 2, true},
-        {"left goes to the selection's start", kBoth, "abcd", "click-1 shift-right shift-right left x", "axbcd", 2,
-         2, true},
-        {"right goes to the selection's end", kBoth, "abcd", "click-1 shift-right shift-right right x", "abcxd", 4,
-         4, true},
+        {"left goes to the selection's start", kBoth, "abcd", "click-1 shift-right shift-right left x", "axbcd", 2, 2,
+         true},
+        {"right goes to the selection's end", kBoth, "abcd", "click-1 shift-right shift-right right x", "abcxd", 4, 4,
+         true},
         {"shift down selects to the next line", kLines, "ab\ncd", "click-1 shift-down x", "axd", 2, 2, true},
         {"shift up selects to the line before", kLines, "ab\ncd", "click-4 shift-up x", "axd", 2, 2, true},
     };
@@ -249,8 +248,7 @@ TEST_P(TextBoxRules, OnlyTheBoxWithTheKeyboardShowsItsCaretAndSelection) {
     const Row rows[] = {
         {"a selection goes when a click elsewhere takes the keyboard", kOneLine, "abcd", "drag-1-3 click-out", "abcd",
          3, 3, false},
-        {"the code block loses its caret and selection", kLines, "abcd", "drag-1-3 click-out", "abcd", -1, -1,
-         false},
+        {"the code block loses its caret and selection", kLines, "abcd", "drag-1-3 click-out", "abcd", -1, -1, false},
         {"clicked again, it takes keys at once", kBoth, "abcd", "drag-1-3 click-out click-4 x", "abcdx", 5, 5, true},
     };
     Run(rows);
