@@ -261,7 +261,8 @@ StartCheck KeepOneStart(LevelCollision& grid, D3DXVECTOR2& start) {
 int TileList(int value) {
     switch (value) {
         case LevelCellValue::GrassTile: return 7;
-        case LevelCellValue::DirtTile: return 3;
+        // Dirt is a quad in its picture's own earth colours: in the ground's
+        // list it took the ground's dark shade and hardly showed on the view.
         // Spikes are drawn in their own pale colours, as quads: in the
         // ground's list they took the ground's dark colour and were lost on
         // the dark view.

@@ -1,6 +1,7 @@
 #include "screens/ServerMenu.h"
 
 #include "framework/Object.h"
+#include "framework/Time.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
 #include "networking/messages/MSG_ServerInfo.h"
@@ -41,6 +42,25 @@ void Load(Entity* self, Entity*) {
         heading->text = "Available Games";
         Widgets::RaiseOwn(v.stencilName, "CalcText", self);
     }
+
+    v.hint = Object::MakeCopy(self->_state, "Text", "");
+    if (Text::Variables* hint = Text::Find(v.hint)) {
+        TextSettings& s = hint->settings;
+        s.fixedWidth = false;
+        s.multiLine = true;
+        s.x = v.position.x;
+        s.y = v.position.y;
+        s.z = v.position.z + 1.0f;
+        s.width = v.size.x - 0.04f;
+        s.height = v.size.y;
+        s.font = "default";
+        s.colorize = true;
+        s.primaryColor = 0xFF444434u;
+        s.hAlign = 1;
+        s.vAlign = 1;
+        s.charHeight = 0.04f;
+    }
+    v.emptySince = TimeGetTime();
 
     const float h = v.size.y / static_cast<float>(kLines);
     for (int i = 0; i < kLines; ++i) {
@@ -97,6 +117,20 @@ void Init(Entity* self, Entity*) {
     Refresh(self);
 }
 
+// The empty list is never a blank box: it says it searches, and after a
+// few seconds with no game how to host one.
+void ShowHint(Variables& v) {
+    Text::Variables* hint = Text::Find(v.hint);
+    if (hint == nullptr) return;
+    const std::uint32_t now = TimeGetTime();
+    if (!v.serverNames.empty()) v.emptySince = now;
+    const char* text = "";
+    if (v.serverNames.empty()) text = now - v.emptySince < kSearchingMs ? kSearching : kHowToHost;
+    if (hint->text == text) return;
+    hint->text = text;
+    Widgets::RaiseOwn(v.hint, "CalcText", v.hint);
+}
+
 void Behavior(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     const std::vector<std::string> before = v.serverNames, beforeAt = v.serverAddresses;
@@ -117,6 +151,7 @@ void Behavior(Entity* self, Entity*) {
     } else {
         Refresh(self);
     }
+    ShowHint(v);
     const int first = FirstShown(v);
     for (int i = 0; i < kLines; ++i) {
         TextButton::Variables* b =

@@ -33,7 +33,19 @@ struct Variables {
     // Each server's address, beside serverNames: games of one name are told
     // apart by it (not a script variable).
     std::vector<std::string> serverAddresses;
+    // The line inside the empty list: searching, then how to host a game
+    // (not a script variable).
+    Object* hint = nullptr;
+    std::uint32_t emptySince = 0;  // when the list was last seen holding a game (ms)
 };
+
+// What the empty list says: for its first seconds that it searches, then
+// how a game comes to be listed.
+inline constexpr char kSearching[] = "Searching for games on your network...";
+inline constexpr char kHowToHost[] =
+    "No game found on your network yet.\nTo host one, choose Quickstart or Custom Game:\n"
+    "the players on your network then see it here.";
+inline constexpr std::uint32_t kSearchingMs = 3000;
 
 using _DATA = ObjectTemplate::Data<Variables>;
 

@@ -39,7 +39,10 @@ void Behavior(Entity* self, Entity*) {
     float mx = 0.0f, my = 0.0f;
     MouseInGame(mx, my);
     const float dx = mx - v.position.x, dy = my - v.position.y;
-    if (dx != 0.0f || dy != 0.0f) {
+    // Only the mouse's own motion leaves a trail: a pointer parked beside a
+    // focused button comes back to the mouse every frame without one.
+    const bool moved = Mouse.DeltaX() != 0.0f || Mouse.DeltaY() != 0.0f;
+    if (moved && (dx != 0.0f || dy != 0.0f)) {
         const int c = v.currentShard;
         const float H = Widgets::WindowHeight();
         const float sx = v.size.x / H, sy = v.size.y / H;

@@ -52,6 +52,9 @@ bool GiveFocus(Entity* widget) {
     for (auto it = m->objectList.begin(); it != m->objectList.end(); ++it) {
         if (*it != widget) continue;
         m->objectListIterator = it;
+        // A select already down (the Enter that opened a menu) is no press
+        // of the widget that now has the focus.
+        m->selectButtonWasPressed = true;
         return true;
     }
     return false;

@@ -36,10 +36,7 @@ TEST(Ending, ACloseRequestForTheLicenceOpensTheQuitDialogAboveIt) {
 
     const Box quit = GameOnDesktop::ConfirmButtons(dialog->screen, dialog->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status) << "the quit dialog's Quit did not end the program";
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    ASSERT_EQ(run->EndFault("the quit dialog's Quit did not end the program"), "");
     EXPECT_TRUE(SaveFileWhole(run->SaveFile()));
 }
 
@@ -56,10 +53,7 @@ TEST(Ending, TheLicenceWindowDestroyedFromOutsideEndsTheProgramAsAQuitDoes) {
     ASSERT_TRUE(window);
 
     session.DestroyWindow(*window);
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status) << "the program still runs without its window";
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    ASSERT_EQ(run->EndFault("the program still runs without its window"), "");
     EXPECT_NE(run->ErrorText().find("destroyed from outside"), std::string::npos) << run->ErrorText();
     EXPECT_TRUE(SaveFileWhole(run->SaveFile()));
 }

@@ -105,10 +105,7 @@ TEST_P(FirstRun, EveryClickLandsWhereThePictureShowsIt) {
     const Box quit = GameOnDesktop::ConfirmButtons(confirm->screen, confirm->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
 
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status) << "the program did not end after its Quit was confirmed";
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    ASSERT_EQ(run->EndFault("the program did not end after its Quit was confirmed"), "");
     // The knob moved right from the middle, where a fresh save starts it.
     const std::optional<float> music = SavedMusicVolume(run->SaveFile());
     ASSERT_TRUE(music) << ReadFile(run->SaveFile());

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -180,14 +181,9 @@ bool PlayerAtStart(const Picture& screen, const Box& picture, Rgb colour) {
 // The pause menu's three buttons (Resume, How To Play, and the way out),
 // top to bottom, pale in the middle of the picture.
 std::vector<Box> PauseButtons(const Picture& screen, const Box& picture) {
-    std::vector<Box> buttons;
-    if (picture.Empty()) return buttons;
-    for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50))
-        if (region.box.width > picture.width / 8 && region.box.height > picture.height / 30)
-            buttons.push_back(region.box);
-    std::sort(buttons.begin(), buttons.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (buttons.size() != 3) buttons.clear();
-    return buttons;
+    if (picture.Empty()) return {};
+    return screen.Column(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50, picture.width / 8, picture.height / 30,
+                         3);
 }
 
 // The tool bar's round buttons at the top left: New, Open, Save, Save As
@@ -727,10 +723,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Nothing unsaved: the window's close ends the program at once.
     session.AskToClose(*secondMain);
-    const std::optional<int> secondStatus = second->process.WaitExit();
-    ASSERT_TRUE(secondStatus) << "the close did not end the program";
-    EXPECT_EQ(*secondStatus, 0) << second->ErrorText();
-    EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
+    ASSERT_EQ(second->EndFault("the close did not end the program"), "");
     EXPECT_EQ(ReadFile(LevelFile()), saved);
 }
 
@@ -780,6 +773,71 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
     EXPECT_TRUE(painted) << "the click that brought the editor forward was lost";
     // The edit is not saved: the close asks, and Quit ends the program well.
     EXPECT_TRUE(CloseAndQuit(game, *main));
+}
+
+// The New dialog's text boxes after a refused OK, as the level maker meets
+// them: the click on OK took the keyboard from the boxes, and none of them
+// shows a selection it does not have; a double click on the refused width
+// gives that box the keyboard at once and selects its number, and what is
+// typed replaces it (not "5" and "30" run together), so the next OK makes
+// the level at the new size.
+TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
+    ASSERT_TRUE(session.Ready());
+    home = session.NewHome();
+    ProgramRun* run = session.StartProgram(home, {"--start-screen", "LevelEditor"});
+    ASSERT_NE(run, nullptr);
+    GameOnDesktop game(session, *run);
+    std::optional<GameOnDesktop::Seen> editor = game.WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game.TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game.TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
+    };
+    session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
+    std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
+    ASSERT_TRUE(create);
+    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
+    const std::vector<Box> buttons = DialogButtons(create->screen, create->picture);
+    ASSERT_EQ(boxes.size(), 3u);
+    // The name, a width out of range and a height, typed from the first box.
+    session.Type(std::string(kLevelName) + "\t5\t16");
+    auto dark = [](const Picture& s, const Box& box) {
+        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
+    };
+    create = game.WaitFor([&](const Picture& s, const Box&) { return dark(s, boxes[2]) > 60; }, "create-typed");
+    ASSERT_TRUE(create);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ReadFile(LevelFile()).empty()) << "a width of 5 made a level";
+    // Refused: no box shows the blue of a selection.
+    auto selected = [](const Picture& s, const Box& box) {
+        return s.Count(NearColour(Rgb{0, 0, 192}, 40), box.Within(0.02, 0.15, 0.98, 0.85));
+    };
+    const Picture refused = session.Grab();
+    session.Keep(refused, "create-refused");
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(selected(refused, boxes[i]), 0) << "box " << i << " shows a selection without the keyboard";
+
+    // A double click on the width's number selects it; "30" replaces it.
+    const Box width = boxes[1];
+    session.DoubleClick(width.left + width.height / 3, width.CentreY());
+    std::optional<GameOnDesktop::Seen> chosen =
+        game.WaitFor([&](const Picture& s, const Box&) { return selected(s, width) > 20; }, "width-selected");
+    ASSERT_TRUE(chosen) << "the double click selected nothing";
+    session.Type("30");
+    std::this_thread::sleep_for(500ms);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(LevelFile()).size() >= 8; })) << "the second OK made no level";
+    const std::string made = ReadFile(LevelFile());
+    const int madeWidth = static_cast<unsigned char>(made[0]) | static_cast<unsigned char>(made[1]) << 8;
+    EXPECT_EQ(madeWidth, 30) << "the width typed over the selection";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
 
 }  // namespace

@@ -160,6 +160,24 @@ TEST_F(LobbyTest, ListsFoundServersWithDecimalCountsAndKeepsEmptyLinesOutOfTheFo
     EXPECT_EQ(JoinColour(), 0x00FFFFFFu) << "no selection: the join button is hidden";
 }
 
+// The empty list is never a blank box: it says it searches, after three
+// seconds with no game how to host one, and nothing once a game is listed.
+TEST_F(LobbyTest, TheEmptyListSaysItSearchesThenHowToHostAGame) {
+    Open("Lobby");
+    ASSERT_EQ(LevelName(), "Lobby");
+    auto hint = [&] { return ObjectData::Text::Find(List().hint)->text; };
+    Step();
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kSearching);
+    for (int i = 0; i < 10; ++i) Step(250);  // 2.5 s
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kSearching);
+    Step(600);
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kHowToHost);
+    EXPECT_NE(hint().find("Quickstart"), std::string::npos);
+    Host("Alpha");
+    ASSERT_TRUE(StepUntil([&] { return Lists(1); }));
+    EXPECT_EQ(hint(), "");
+}
+
 TEST_F(LobbyTest, TheSelectionClearsWhenAServerAppearsOrVanishesButNotWhenACountChanges) {
     NetEngine& alpha = Host("Alpha");
     nettest::Announce(alpha, "GrassLevel01", 2);

@@ -187,6 +187,14 @@ bool ProgramRun::SanitizerReported() const {
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
 }
 
+std::string ProgramRun::EndFault(const std::string& notEnded) {
+    const std::optional<int> status = process.WaitExit();
+    if (!status) return notEnded;
+    if (*status != 0) return "ended with status " + std::to_string(*status) + ": " + ErrorText();
+    if (SanitizerReported()) return "a sanitizer's report: " + ErrorText();
+    return "";
+}
+
 // ---- the X connection of the test ----
 
 struct DesktopSession::Connection {

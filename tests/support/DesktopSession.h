@@ -84,6 +84,10 @@ struct ProgramRun {
     std::string SaveFile() const;
     // Whether the error stream holds a sanitizer's report.
     bool SanitizerReported() const;
+    // Waits for the program's end: "" when it ended with status 0 and no
+    // sanitizer's report, else what went wrong (notEnded when it still runs),
+    // with its error stream.
+    std::string EndFault(const std::string& notEnded);
 };
 
 // A top-level window of the X server.

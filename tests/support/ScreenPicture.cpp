@@ -69,6 +69,16 @@ Box Picture::Bounds(const PixelTest& test, const Box& within) const {
     return Box{l, t, r - l + 1, b - t + 1};
 }
 
+std::vector<Box> Picture::Column(const PixelTest& test, const Box& within, int minPixels, int minWidth, int minHeight,
+                                 std::size_t count) const {
+    std::vector<Box> boxes;
+    for (const Region& region : Regions(test, within, minPixels))
+        if (region.box.width > minWidth && region.box.height > minHeight) boxes.push_back(region.box);
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+    if (boxes.size() != count) boxes.clear();
+    return boxes;
+}
+
 std::vector<Picture::Region> Picture::Regions(const PixelTest& test, const Box& within, int minPixels) const {
     const Box area = within.Intersect(Whole());
     std::vector<Region> found;

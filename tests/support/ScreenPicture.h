@@ -66,6 +66,11 @@ public:
         int pixels = 0;
     };
     std::vector<Region> Regions(const PixelTest& test, const Box& within, int minPixels) const;
+    // The boxes of the regions wider than minWidth and higher than minHeight,
+    // top to bottom: exactly `count` of them (a row of buttons, a column of
+    // knobs), or none when another number shows.
+    std::vector<Box> Column(const PixelTest& test, const Box& within, int minPixels, int minWidth, int minHeight,
+                            std::size_t count) const;
     int Count(const PixelTest& test, const Box& within) const;
     // The share (0 to 1) of the pixels of `within` that match.
     double Share(const PixelTest& test, const Box& within) const;

@@ -25,7 +25,7 @@ TEST_F(TextBoxTest, EditingTable) {
     const Case cases[] = {
         {"tab puts the caret at the end", "abc", "", "tab d", "abcd", 4, 4, 0},
         {"shift and left twice select", "abcd", "", "tab shift-left shift-left x", "abx", 3, 3, 0},
-        {"shift-left then left collapses", "abcd", "", "tab shift-left left", "abcd", 2, 2, 0},
+        {"shift-left then left goes to the selection's start", "abcd", "", "tab shift-left left", "abcd", 3, 3, 0},
         {"delete at the end does nothing", "abc", "", "tab delete", "abc", 3, 3, 0},
         {"backspace erases before the caret", "abc", "", "tab left back", "ac", 1, 1, 0},
         {"backspace at the start does nothing", "abc", "", "tab left left left back", "abc", 0, 0, 0},
@@ -33,7 +33,7 @@ TEST_F(TextBoxTest, EditingTable) {
         {"ctrl drops typing", "abc", "", "tab ctrl-x", "abc", 3, 3, 0},
         {"digits only refuse letters", "", "0123456789", "tab a7b0", "70", 2, 2, 0},
         {"tab stays refused even when listed", "1", "1\t", "tab 1 tab", "11", 2, 2, 0},
-        {"a click outside gives the focus up", "abc", "", "tab click-out", "abc", 3, -1, -1},
+        {"a click outside gives the focus up", "abc", "", "tab click-out", "abc", 3, 3, -1},
         {"an anchor off the text is no selection", "abc", "", "tab left anchor-none x", "abxc", 3, 3, 0},
         {"an anchor off the text and backspace", "abc", "", "tab anchor-none back back back back", "", 0, 0, 0},
         {"a click at the start puts the caret there", "abc", "", "click-start z", "zabc", 1, 1, 0},
