@@ -7,6 +7,7 @@
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
 #include "networking/Permissions.h"
+#include "networking/Referee.h"
 
 namespace Networking {
 
@@ -153,23 +154,25 @@ void NetEngine::ForwardMessageFrom(unsigned int fromId, BaseNetMessage& msg, boo
 
 // ---------------------------------------------------------------- sending
 
-void NetEngine::SendPackTo(const Address& to, const MsgPack& pack) {
+void NetEngine::BuildPack(MsgPack& pack, const BaseNetMessage& msg, bool reliable, bool immediate,
+                          std::uint16_t sequence) {
+    StartPack(pack, reliable, immediate, sequence);
+    Append(pack, msg);
+}
+
+void NetEngine::SendDatagram(const Address& to, const unsigned char* data, unsigned int length) {
+    if (length == 0) return;
     // Every datagram on the game socket counts against the budget: packs,
-    // resends, pings and pongs.
-    sentBytes[ringIndex.load()] += pack.Length();
-    sentUnmetered += pack.Length();
-    int r = sendSocket.SendTo(to, reinterpret_cast<const char*>(pack.data), pack.Length());
+    // resends, pings and pongs, offers, with their seals.
+    sentBytes[ringIndex.load()] += length;
+    sentUnmetered += length;
+    int r = gameSocket.SendTo(to, reinterpret_cast<const char*>(data), length);
     if (r == -2 || r == -3) std::printf("SOCKET FAILED\n");
 }
 
-void NetEngine::SendPack(Client& slot, const MsgPack& pack) { SendPackTo(slot.address, pack); }
-
-void NetEngine::SendAlone(const Address& to, const BaseNetMessage& msg, std::uint16_t sequence) {
-    MsgPack pack(true);
-    StartPack(pack, true, false, sequence);
-    Append(pack, msg);
-    std::lock_guard holdSend(sendLock);
-    SendPackTo(to, pack);
+void NetEngine::SendPack(Client& slot, const MsgPack& pack) {
+    unsigned char datagram[MAX_DATAGRAM_BYTES];
+    SendDatagram(slot.address, datagram, slot.seal.Close(pack.data, pack.Length(), datagram));
 }
 
 int NetEngine::SendAllMessages() {
@@ -221,28 +224,17 @@ int NetEngine::SendAllMessages() {
 
 void NetEngine::SendNetMessageNow(BaseNetMessage& msg) {
     MsgPack pack(false);
-    StartPack(pack, false, true, 0);
-    Append(pack, msg);
-    Address to;
+    BuildPack(pack, msg, false, true, 0);
     bool client;
     {
         std::lock_guard hold(slots[0].lock);
         client = slots[0].inUse;
-        to = slots[0].address;
+        if (client) SendPack(slots[0], pack);
     }
-    if (client) {
-        SendPackTo(to, pack);
-        return;
-    }
-    if (!IsServer()) return;
+    if (client || !IsServer()) return;
     for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        bool inUse;
-        {
-            std::lock_guard hold(slots[i].lock);
-            inUse = slots[i].inUse;
-            to = slots[i].address;
-        }
-        if (inUse) SendPackTo(to, pack);
+        std::lock_guard hold(slots[i].lock);
+        if (slots[i].inUse) SendPack(slots[i], pack);
     }
 }
 
@@ -404,6 +396,14 @@ void NetEngine::Deliver(std::vector<BaseNetMessage*>& messages, unsigned char sl
             delete msg;
             continue;
         }
+        // The server's acceptance ends a client's handshake here, as it is
+        // read: what follows it in the session is the server's word, to be
+        // heard although the game thread has not yet taken the id.
+        if (connecting && msg->typeId == PrivateNetMessage::PMSG_SetClientID::MSG_ID && slotId == 0) {
+            const unsigned int id = static_cast<const PrivateNetMessage::PMSG_SetClientID*>(msg)->clientId.value;
+            std::lock_guard hold(slots[0].lock);
+            if (id >= 1 && id <= 15 && slots[0].inUse) connecting = slots[0].connecting = false;
+        }
         if (RunsAtOnce(msg->typeId)) {
             msg->CallBack(*this);
             msg->Free();
@@ -444,6 +444,14 @@ int NetEngine::ExecuteMessages() {
     // Callbacks run without the received-message lock, so one that sends or
     // disconnects cannot stall the receive thread.
     for (BaseNetMessage* msg : due) {
+        // What a client says happened is the server's to uphold before it is
+        // carried out and relayed (checked against the world, here on the game thread).
+        if (FromClientOnServer(*this, *msg) && !Upheld(*msg)) {
+            Log("   * Refused %s from client %d.\n", MessageName(msg->typeId), int(msg->sender));
+            msg->Free();
+            delete msg;
+            continue;
+        }
         Log("   * Executing %s from client %d.\n", MessageName(msg->typeId), int(msg->sender));
         if (messageObserver) messageObserver(*msg);
         msg->CallBack(*this);

@@ -41,9 +41,11 @@ bool AboutOwnPlayer(const BaseNetMessage& m, unsigned int sender) {
             return As<MSG_Throw>(m).playerId.value != sender;
         case MSG_SetClientInfo::MSG_ID: return As<MSG_SetClientInfo>(m).clientId.value == sender;
         case MSG_ChangeScore::MSG_ID: {
-            // A dying player hands what it lost to the player holding it.
+            // A dying player hands what it lost to the player holding it, or
+            // tells what its death cost it.
             const auto& c = As<MSG_ChangeScore>(m);
-            return c.playerId.value != sender && c.delta.value >= 0 && c.delta.value <= kMostKillPoints;
+            if (c.playerId.value == sender) return c.delta.value <= 0 && c.delta.value >= -kMostKillPoints;
+            return c.delta.value >= 0 && c.delta.value <= kMostKillPoints;
         }
         default: return false;
     }
@@ -101,7 +103,8 @@ bool MayRun(const BaseNetMessage& message, unsigned int sender) {
 }
 
 bool PartOfHandshake(unsigned int typeId) {
-    return typeId == PMSG_SetClientID::MSG_ID || typeId == PMSG_ConfirmConnect::MSG_ID || typeId == PMSG_Ack::MSG_ID;
+    return typeId == PMSG_SetClientID::MSG_ID || typeId == PMSG_ConfirmConnect::MSG_ID || typeId == PMSG_Ack::MSG_ID ||
+           typeId == PMSG_Refuse::MSG_ID;
 }
 
 }  // namespace Networking

@@ -2,6 +2,7 @@
 // and a full server under loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "networking/Messages.h"
@@ -53,16 +54,20 @@ TEST_F(Callbacks, FullHandshake) {
     server.DrainReceive();  // the connection words: an offer is answered, no slot is held yet
     EXPECT_FALSE(server.GetSlotState(1).inUse);
     client.DrainReceive();
-    client.Update(16);  // the id runs: connected, confirmation queued and sent
-    server.DrainReceive();
+    client.Update(16);  // the offer taken: the confirmation leaves
+    EXPECT_EQ(client.NetID(), 255);
+    EXPECT_EQ(serverConnects, 0);
+    server.DrainReceive();  // the confirmation: the slot
     NetEngine::SlotState slot = server.GetSlotState(1);
     EXPECT_TRUE(slot.inUse);
     EXPECT_FALSE(slot.connecting);
     EXPECT_TRUE(slot.isNew);
-    server.Update(16);
+    server.Update(16);  // announced; the acceptance leaves
     EXPECT_EQ(newClients, std::vector<int>{1});
     EXPECT_EQ(server.GetMostRecentClient(), 1);
     EXPECT_EQ(server.NumClients(), 1);
+    client.DrainReceive();
+    client.Update(16);  // the id runs: connected
     EXPECT_EQ(client.NetID(), 1);
     EXPECT_EQ(client.GetPlayerName(), "Player_1");
     EXPECT_EQ(serverConnects, 1);
@@ -72,40 +77,44 @@ TEST_F(Callbacks, FullHandshake) {
     EXPECT_FALSE(client.IsServer());
 }
 
-// A client's program that ends without a word and starts again on the same
-// machine (new ports) while the server still holds its old slot: the new run
-// gets a slot of its own, and the old one is dropped as soon as the new run
-// has confirmed, not after the time-out, and takes nothing more.
-TEST_F(Callbacks, ANewRunOfAClientsProgramGetsASlotAndTheOldOneGoes) {
+// Two programs on one machine (one address, two ports) are two players,
+// and neither takes anything from the other. One that ends without a word is
+// timed out as any silent peer is, and the other plays on.
+TEST_F(Callbacks, TwoProgramsOnOneAddressBothPlay) {
     NetEngine server(net.Config(1));
+    NetEngine same(net.Config(2));
     auto first = std::make_unique<NetEngine>(net.Config(2));
     Hook(server);
     ASSERT_TRUE(server.HostServer("Again"));
     ASSERT_TRUE(nettest::Join(server, *first, "Again"));
-    nettest::Pump({&server, first.get()}, 2);
-    ASSERT_EQ(server.NumClients(), 1);
+    ASSERT_TRUE(nettest::Join(server, same, "Again", {first.get()}));
+    nettest::Pump({&server, first.get(), &same}, 2);
+    ASSERT_EQ(server.NumClients(), 2);
+    EXPECT_NE(first->NetID(), same.NetID());
+    EXPECT_TRUE(killedClients.empty());
+    EXPECT_EQ(server.GetClientIP(first->NetID()), server.GetClientIP(same.NetID()));
+    // Each one's messages reach the server from its own slot.
+    server.AddSyncEvent("point", "Reached", 10000);
+    first->SendSync("point");
+    same.SendSync("point");
+    ASSERT_TRUE(nettest::PumpUntil({&server, first.get(), &same}, [&] {
+        const auto& events = server.GetSyncEvents();
+        return !events.empty() && events[0].arrived.size() == 2;
+    }));
+    std::vector<unsigned> arrived = server.GetSyncEvents()[0].arrived;
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<unsigned>{1, 2}));
+
     const int old = first->NetID();
     first.reset();  // gone without a word: its sockets close, nothing is sent
-
-    NetEngine again(net.Config(2));
-    ASSERT_TRUE(nettest::Join(server, again, "Again"));
-    EXPECT_NE(again.NetID(), old);
-    nettest::Pump({&server, &again}, 2);
+    nettest::Pump({&server, &same}, 4000 / 16 + 20);
     EXPECT_EQ(killedClients, std::vector<int>{old});
     EXPECT_EQ(server.NumClients(), 1);
-    EXPECT_EQ(server.GetClientList(), (std::vector<unsigned>{0, unsigned(again.NetID())}));
-    // The new run's messages reach the server from its own slot.
-    server.AddSyncEvent("point", "Reached", 10000);
-    again.SendSync("point");
-    ASSERT_TRUE(nettest::PumpUntil({&server, &again}, [&] {
-        const auto& events = server.GetSyncEvents();
-        return !events.empty() && !events[0].arrived.empty();
-    }));
-    EXPECT_EQ(server.GetSyncEvents()[0].arrived, std::vector<unsigned>{unsigned(again.NetID())});
-    EXPECT_TRUE(again.IsClient());
+    EXPECT_TRUE(same.IsClient());
+    EXPECT_TRUE(nettest::Joined(server, same.NetID()));
 }
 
-TEST_F(Callbacks, SixteenthClientRefusedAndSecondConnectWordTakesNoSlot) {
+TEST_F(Callbacks, SixteenthClientIsToldTheGameIsFullAndAStrangersWordTakesNoSlot) {
     NetEngine server(net.Config(1));
     std::vector<std::unique_ptr<NetEngine>> clients;
     for (int i = 0; i < 16; ++i) clients.push_back(std::make_unique<NetEngine>(net.Config(10 + i)));
@@ -116,17 +125,21 @@ TEST_F(Callbacks, SixteenthClientRefusedAndSecondConnectWordTakesNoSlot) {
     }
     nettest::Pump({&server}, 1);
     EXPECT_EQ(server.NumClients(), 15);
-    // The sixteenth sends its words but gets no slot and no id.
+    // The sixteenth is offered, confirms, and is told the game is full.
     NetEngine& last = *clients[15];
+    Hook(last);
     last.FindServers();
     ASSERT_TRUE(nettest::PumpUntil({&server, &last}, [&] { return !last.GetServerList().empty(); }));
     ASSERT_TRUE(last.ConnectToServer("Full"));
     nettest::Pump({&server, &last}, 10);
     EXPECT_EQ(last.NetID(), 255);
+    EXPECT_FALSE(last.IsClient());
+    EXPECT_EQ(last.RefusalReason(), Networking::PrivateNetMessage::PMSG_Refuse::GAME_FULL);
+    EXPECT_EQ(serverKills, 1) << "without a refusal call-back, the lost server's";
     EXPECT_EQ(server.NumClients(), 15);
 
-    // A second connection word from a known client's address is a two-byte
-    // datagram of a known peer: ignored.
+    // A connection word from a client's address on another port is a
+    // stranger's: it is offered, and takes no slot.
     clients[3]->Disconnect();
     nettest::RawPeer again(net.Ip(13));
     again.SendTo(net.Ip(1), net.gamePort, {0x7F, 0xF0});
