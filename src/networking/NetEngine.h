@@ -296,6 +296,8 @@ public:
     void ForwardMessageFrom(unsigned int fromId, BaseNetMessage& msg, bool reliable);
     int SendAllMessages();
     void SendNetMessageNow(BaseNetMessage& msg);
+    // The same to one peer only (its slot: on a client, 0 is the server).
+    void SendNetMessageNowTo(unsigned int id, BaseNetMessage& msg);
     int ExecuteMessages();
 
     // Discovery and connecting.

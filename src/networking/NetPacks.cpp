@@ -223,19 +223,25 @@ int NetEngine::SendAllMessages() {
 }
 
 void NetEngine::SendNetMessageNow(BaseNetMessage& msg) {
-    MsgPack pack(false);
-    BuildPack(pack, msg, false, true, 0);
     bool client;
     {
         std::lock_guard hold(slots[0].lock);
         client = slots[0].inUse;
-        if (client) SendPack(slots[0], pack);
     }
-    if (client || !IsServer()) return;
-    for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        std::lock_guard hold(slots[i].lock);
-        if (slots[i].inUse) SendPack(slots[i], pack);
+    if (client) {
+        SendNetMessageNowTo(0, msg);
+        return;
     }
+    if (!IsServer()) return;
+    for (unsigned int i = 1; i <= config.maxClients; ++i) SendNetMessageNowTo(i, msg);
+}
+
+void NetEngine::SendNetMessageNowTo(unsigned int id, BaseNetMessage& msg) {
+    if (id > config.maxClients) return;
+    MsgPack pack(false);
+    BuildPack(pack, msg, false, true, 0);
+    std::lock_guard hold(slots[id].lock);
+    if (slots[id].inUse) SendPack(slots[id], pack);
 }
 
 void NetEngine::ResendDue(Client& slot) {

@@ -62,6 +62,7 @@ MaySend SenderRule(unsigned int typeId) {
         case MSG_SetCheckPoint::MSG_ID:
         case MSG_AnimateSpring::MSG_ID:
         case PMSG_Ack::MSG_ID:
+        case PMSG_Ping::MSG_ID:
         case PMSG_Pong::MSG_ID: return MaySend::Either;
         case MSG_Explode::MSG_ID:
         case MSG_GrabPlayer::MSG_ID:
@@ -75,8 +76,8 @@ MaySend SenderRule(unsigned int typeId) {
         case PMSG_ConfirmConnect::MSG_ID: return MaySend::Client;
         default:
             // The server's own word: discovery, the level and its flow, the
-            // objects it makes, deletes and describes, its pings and the
-            // handshake's ids and times.
+            // objects it makes, deletes and describes, and the handshake's
+            // offers, ids, refusals and times.
             return MaySend::Server;
     }
 }

@@ -33,6 +33,8 @@ struct Variables {
     // Each server's address, beside serverNames: games of one name are told
     // apart by it (not a script variable).
     std::vector<std::string> serverAddresses;
+    // Whether each server's game is full, beside serverNames (not a script variable).
+    std::vector<bool> serverFull;
 };
 
 using _DATA = ObjectTemplate::Data<Variables>;
@@ -42,7 +44,11 @@ void _Init(Object*& slot);
 // The list's variables, or null for other objects.
 Variables* Find(Entity* entity);
 
-// A server's line: its name, the level it plays and its player count.
+// A server's line: its name, the level it plays and its player count, marked
+// " (full)" when the game has all the players it can take.
 std::string ServerListLine(const Networking::ServerInfo& server);
+
+// Whether a server announces as many players as a game can have (16).
+bool ServerFull(const Networking::ServerInfo& server);
 
 }  // namespace ObjectData::ServerMenu

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "networking/Messages.h"
@@ -242,6 +243,36 @@ TEST_F(Callbacks, PongUpdatesTheRoundTripTime) {
     client.DrainReceive();
     client.Update(0);
     EXPECT_EQ(client.GetRTT(0), told);
+}
+
+// A client's ping (the lobby's keep-alive, a level being built) is answered
+// by its server, and only to that client: the client measures its own round
+// trip, and another client hears nothing of it.
+TEST_F(Callbacks, AClientsPingIsAnsweredToItAlone) {
+    NetEngine server(net.Config(1)), client(net.Config(2)), other(net.Config(3));
+    std::FILE* log = std::tmpfile();
+    server.SetDebugLog(log);
+    ASSERT_TRUE(server.HostServer("Ping"));
+    ASSERT_TRUE(nettest::Join(server, client, "Ping"));
+    ASSERT_TRUE(nettest::Join(server, other, "Ping", {&client}));
+    nettest::Pump({&server, &client, &other}, 3);
+    const unsigned before = client.GetRTT(0), otherBefore = other.GetRTT(0);
+    const std::uint64_t otherHeard = other.DatagramsHandled();
+    client.SendPing();
+    clock.Advance(40);
+    server.DrainReceive();  // answered at once, on the receiving side
+    client.DrainReceive();
+    other.DrainReceive();
+    EXPECT_EQ(client.GetRTT(0), unsigned(0.5 * 40 + 0.5 * before));
+    EXPECT_EQ(other.GetRTT(0), otherBefore);
+    EXPECT_EQ(other.DatagramsHandled(), otherHeard) << "the answer went to the other client as well";
+    std::fflush(log);
+    std::rewind(log);
+    char line[256];
+    while (std::fgets(line, sizeof line, log) != nullptr)
+        EXPECT_EQ(std::string(line).find("Refused PMSG_Ping"), std::string::npos) << line;
+    server.SetDebugLog(nullptr);
+    std::fclose(log);
 }
 
 TEST(LinkMessages, RoundTripOfAFreshSlot) {

@@ -115,7 +115,7 @@ std::vector<Row> AllMessages() {
         {"Ack", E, Plain<PMSG_Ack>(static_cast<unsigned short>(40000)), nullptr, false},
         {"ConfirmConnect", C, Plain<PMSG_ConfirmConnect>(), nullptr},
         {"Pong", E, Plain<PMSG_Pong>(static_cast<unsigned short>(40000)), nullptr, false},
-        {"Ping", S, Plain<PMSG_Ping>(static_cast<unsigned short>(40000)), nullptr, false},
+        {"Ping", E, Plain<PMSG_Ping>(static_cast<unsigned short>(40000)), nullptr, false},
         {"SetClientID", S, Plain<PMSG_SetClientID>(static_cast<unsigned char>(1)), nullptr},
         {"SetRTT", S, Plain<PMSG_SetRTT>(20u), nullptr, false},
         {"Offer", S, Plain<PMSG_Offer>(), nullptr},
