@@ -8,6 +8,7 @@
 // locks at once). The received-message lock, the admission lock and the
 // activity lock are taken alone: received messages run after the
 // received-message lock is released.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -280,7 +281,14 @@ public:
     float GetDropPercent(unsigned int id) const;
     void ClearDrop();
     unsigned int GetBPS() const { return bytesPerSecond.load(); }
+    // The flow limit of one link: the budget, halved while the round trips
+    // are long and doubled again when they are short.
     unsigned int GetFlow() const { return flowLimit.load(); }
+    // What the engine may send a second in all: the budget and the flow limit
+    // hold for each link, so a server multiplies them by its live clients (a
+    // 16-player match relays fifteen players to each of fifteen clients).
+    unsigned int SendBudget() const { return config.sendBudget * Links(); }
+    unsigned int SendLimit() const { return flowLimit.load() * Links(); }
     const std::vector<ServerInfo>& GetServerList() const { return serverList; }
     const std::string& GetOwnIP() const { return ownIP; }
 
@@ -477,6 +485,8 @@ private:
     std::atomic<unsigned int> sentUnmetered{0};
     std::atomic<unsigned int> ringIndex{0};
     std::atomic<unsigned int> flowLimit{0};
+    // The links the budget is spent on: a server's live clients (at least one).
+    unsigned int Links() const { return std::max(1u, unsigned(numClients.load())); }
     unsigned int averageRTT = 0;
     int flowTimer = 500;
     int connectRetryTimer = 0;

@@ -83,8 +83,9 @@ void NetEngine::PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg,
         return;
     }
     Log("   * Sending %s NON-RELIABLY to client %d.\n", MessageName(msg.typeId), int(slot.id));
-    // Over the flow limit, unreliable messages are dropped. Bytes queued or sent
-    // since the meter was last read count too, so a frame cannot overshoot.
+    // Over the flow limit of every link together, unreliable messages are
+    // dropped. Bytes queued or sent since the meter was last read count too,
+    // so a frame cannot overshoot.
     MsgPack* target = nullptr;
     if (!immediate) {
         for (MsgPack& pack : slot.unreliablePacks) {
@@ -95,7 +96,7 @@ void NetEngine::PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg,
         }
     }
     unsigned int needed = (BaseNetMessage::ID_BITS + bits + 7) / 8 + (target ? 0 : NEW_PACK_BYTES);
-    if (bytesPerSecond.load() + sentUnmetered.load() + queuedUnsent.load() + needed > flowLimit.load()) return;
+    if (bytesPerSecond.load() + sentUnmetered.load() + queuedUnsent.load() + needed > SendLimit()) return;
     queuedUnsent += needed;
     if (!target) {
         slot.unreliablePacks.emplace_back(false);

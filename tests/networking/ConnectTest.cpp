@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 
+#include "networking/GameLink.h"
 #include "networking/Messages.h"
 #include "networking/NetTestSupport.h"
 #include "support/FakeClock.h"
@@ -515,4 +518,82 @@ TEST(FullServer, FifteenClientsAtTenPercentLoss) {
                 EXPECT_EQ(received[i][int(j)], expected) << "peer " << i << " from " << j;
         }
     for (auto* e : all) e->Disconnect();
+}
+
+// Sixteen players, each sending its snapshot every frame: the server relays
+// fifteen players' snapshots to each of fifteen clients (about 600 KB a
+// second). Its budget holds for each link, so no client is starved of the
+// others' moves: at least 30 snapshots a second of every remote player at no
+// loss, 20 at 5 % loss, and the server's meter within its budget.
+TEST(Crowd, SixteenPlayersSnapshotsReachEveryClientWithinTheBudget) {
+    struct Case {
+        double loss;
+        double leastPerSecond;
+    };
+    for (const Case c : {Case{0.0, 30.0}, Case{0.05, 20.0}}) {
+        SCOPED_TRACE("loss " + std::to_string(c.loss));
+        FakeClock clock;
+        LoopbackNet net;
+        NetEngine server(net.Config(1));
+        std::vector<std::unique_ptr<NetEngine>> clients;
+        std::vector<NetEngine*> all{&server};
+        ASSERT_TRUE(server.HostServer("Crowd"));
+        for (int i = 0; i < 15; ++i) {
+            clients.push_back(std::make_unique<NetEngine>(net.Config(10 + i)));
+            ASSERT_TRUE(nettest::Join(server, *clients.back(), "Crowd", std::vector<NetEngine*>(all.begin() + 1, all.end()))) << i;
+            all.push_back(clients.back().get());
+        }
+        nettest::Pump(all, 5);
+        ASSERT_EQ(server.NumClients(), 15);
+
+        // arrivals[client][player]: the snapshots that client received of that player.
+        std::vector<std::map<std::string, int>> arrivals(all.size());
+        for (std::size_t i = 1; i < all.size(); ++i)
+            all[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
+                if (m.typeId == MSG_UpdatePlayer::MSG_ID) ++arrivals[i][static_cast<const MSG_UpdatePlayer&>(m).name.value];
+            });
+        TestSeam seam(5);
+        seam.loss = c.loss;
+        // Each frame every player's snapshot leaves the server: its own to
+        // every client, each client's to the fourteen others (as the server
+        // passes on what a client's player did).
+        std::uint16_t number = 0;
+        auto frame = [&] {
+            ++number;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const unsigned id = i == 0 ? 0u : all[i]->NetID();
+                MSG_UpdatePlayer update;
+                update.name = PlayerObjectName(id);
+                update.position = D3DXVECTOR3(float(number), float(id), 0.0f);
+                update.snapshot = number;
+                if (id == 0)
+                    server.SendNetMessage(update, false);
+                else
+                    server.ForwardMessageFrom(id, update, false);
+            }
+            nettest::Pump(all, 1);
+        };
+        // The meter settles on what is really sent before it is read.
+        for (int f = 0; f < 120; ++f) frame();
+        for (auto& a : arrivals) a.clear();
+        const int frames = 180;  // 2.88 s
+        unsigned mostBps = 0;
+        for (int f = 0; f < frames; ++f) {
+            frame();
+            mostBps = std::max(mostBps, server.GetBPS());
+        }
+        const double seconds = frames * 16 / 1000.0;
+        double least = 1e9;
+        for (std::size_t i = 1; i < all.size(); ++i)
+            for (std::size_t j = 0; j < all.size(); ++j) {
+                if (i == j) continue;
+                const std::string name = PlayerObjectName(j == 0 ? 0u : all[j]->NetID());
+                least = std::min(least, arrivals[i][name] / seconds);
+            }
+        EXPECT_GE(least, c.leastPerSecond) << "a client was starved of another player's moves";
+        EXPECT_GT(mostBps, 112000u);
+        EXPECT_LE(mostBps, server.SendBudget());
+        EXPECT_EQ(server.SendBudget(), 15u * 112000u);
+        for (auto* e : all) e->Disconnect();
+    }
 }
