@@ -323,7 +323,7 @@ void NetEngine::Offer(const Address& from) {
     PrivateNetMessage::PMSG_Offer offer(key, cookie);
     MsgPack pack(false);
     BuildPack(pack, offer, false, false, 0);
-    SendDatagram(from, pack.data, pack.Length());
+    SendDatagram(from, pack.data, pack.Length(), false);
 }
 
 bool NetEngine::Admit(const Address& from, const unsigned char* data, int length) {
@@ -395,7 +395,7 @@ bool NetEngine::Admit(const Address& from, const unsigned char* data, int length
         BuildPack(answer, refuse, false, false, 0);
         unsigned char datagram[MAX_DATAGRAM_BYTES];
         const unsigned int n = seal.Close(answer.data, answer.Length(), datagram);
-        SendDatagram(from, datagram, n);
+        SendDatagram(from, datagram, n, false);
         return true;
     }
     {

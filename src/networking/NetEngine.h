@@ -394,8 +394,9 @@ private:
     // Seals the pack with the slot's session and sends it to the slot's
     // peer; the caller holds the slot's lock. Nothing leaves a slot without keys.
     void SendPack(Client& slot, const MsgPack& pack);
-    // Sends a datagram as it stands (an offer, a sealed refusal) and counts it.
-    void SendDatagram(const Address& to, const unsigned char* data, unsigned int length);
+    // Sends a datagram as it stands; a link's counts against the budget, an
+    // answer to a stranger (an offer, a sealed refusal) does not.
+    void SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered = true);
     void ResendDue(Client& slot);
     void HandleDatagram(const Address& from, const unsigned char* data, int length);
     // A pack (the datagram without its seal) of a peer whose seal held.

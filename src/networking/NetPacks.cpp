@@ -161,12 +161,16 @@ void NetEngine::BuildPack(MsgPack& pack, const BaseNetMessage& msg, bool reliabl
     Append(pack, msg);
 }
 
-void NetEngine::SendDatagram(const Address& to, const unsigned char* data, unsigned int length) {
+void NetEngine::SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered) {
     if (length == 0) return;
-    // Every datagram on the game socket counts against the budget: packs,
-    // resends, pings and pongs, offers, with their seals.
-    sentBytes[ringIndex.load()] += length;
-    sentUnmetered += length;
+    // Every datagram of a link counts against the budget: packs, resends,
+    // pings and pongs, with their seals. The answers to strangers (offers,
+    // refusals) are no link's: counted, a flood of connection words would
+    // take the players' budget and drop every snapshot of the match.
+    if (metered) {
+        sentBytes[ringIndex.load()] += length;
+        sentUnmetered += length;
+    }
     int r = gameSocket.SendTo(to, reinterpret_cast<const char*>(data), length);
     if (r == -2 || r == -3) std::printf("SOCKET FAILED\n");
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <set>
@@ -16,6 +18,7 @@
 #include "support/FakeClock.h"
 
 using namespace Networking;
+using namespace Networking::NetMessage;
 using namespace Networking::PrivateNetMessage;
 using nettest::LoopbackNet;
 
@@ -212,15 +215,35 @@ TEST(Joining, AnOfferFloodFromTwoHundredAddressesKeepsNoClientOut) {
     const std::uint64_t before = server.DatagramsHandled();
     server.WaitForDatagrams(before + 20000, 3000);
     const std::uint32_t asked = FakeClock::now.load();
+    const long sentBefore = flood.Sent();
+    const auto wallAsked = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.ConnectToServer("Flooded"));
     for (int f = 0; f < 200 && !(client.NetID() != 255 && nettest::Joined(server, client.NetID())); ++f) frame();
     const std::uint32_t took = FakeClock::now.load() - asked;
     const long sent = flood.Sent();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAsked).count();
+    std::printf("figure: joined %u ms (game time) after asking, under %.0f words a second from 200 addresses\n", took,
+                double(sent - sentBefore) / std::max(wall, 1e-3));
     ASSERT_NE(client.NetID(), 255) << "no slot under the flood (" << sent << " words sent)";
     EXPECT_LE(took, 1000u);
     EXPECT_EQ(server.NumClients(), 1);
     EXPECT_GT(sent, 20000);
     for (unsigned i = 2; i <= 15; ++i) EXPECT_FALSE(server.GetSlotState(i).inUse) << "a flooder holds slot " << i;
+
+    // The answers to the flood are not the player's link: what the server
+    // sends the joined client in the meantime is not dropped for them.
+    int arrived = 0;
+    client.SetMessageObserver([&](const BaseNetMessage& m) { arrived += m.typeId == MSG_UpdatePlayer::MSG_ID; });
+    const int frames = 90;
+    for (int f = 0; f < frames; ++f) {
+        MSG_UpdatePlayer update;
+        update.name = "Player_0";
+        update.snapshot = unsigned(f + 1);
+        server.SendNetMessage(update, false);
+        frame();
+    }
+    for (int f = 0; f < 10; ++f) frame();
+    EXPECT_GE(arrived, frames / 2) << "the flood's answers took the player's budget";
     server.Disconnect();
     client.Disconnect();
 }
