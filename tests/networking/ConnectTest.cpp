@@ -540,7 +540,9 @@ TEST(Crowd, SixteenPlayersSnapshotsReachEveryClientWithinTheBudget) {
         ASSERT_TRUE(server.HostServer("Crowd"));
         for (int i = 0; i < 15; ++i) {
             clients.push_back(std::make_unique<NetEngine>(net.Config(10 + i)));
-            ASSERT_TRUE(nettest::Join(server, *clients.back(), "Crowd", std::vector<NetEngine*>(all.begin() + 1, all.end()))) << i;
+            ASSERT_TRUE(
+                nettest::Join(server, *clients.back(), "Crowd", std::vector<NetEngine*>(all.begin() + 1, all.end())))
+                << i;
             all.push_back(clients.back().get());
         }
         nettest::Pump(all, 5);
@@ -550,7 +552,8 @@ TEST(Crowd, SixteenPlayersSnapshotsReachEveryClientWithinTheBudget) {
         std::vector<std::map<std::string, int>> arrivals(all.size());
         for (std::size_t i = 1; i < all.size(); ++i)
             all[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
-                if (m.typeId == MSG_UpdatePlayer::MSG_ID) ++arrivals[i][static_cast<const MSG_UpdatePlayer&>(m).name.value];
+                if (m.typeId == MSG_UpdatePlayer::MSG_ID)
+                    ++arrivals[i][static_cast<const MSG_UpdatePlayer&>(m).name.value];
             });
         TestSeam seam(5);
         seam.loss = c.loss;

@@ -4,8 +4,8 @@
 // addresses at whatever rate loopback carries keeps no client out.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
