@@ -82,9 +82,7 @@ std::vector<unsigned char> Confirmation(nettest::HandJoiner& stranger, unsigned 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ThrowingFatal fatal;
     static bool game = [] {
-        State::hooks = StateHooks{};
-        Game::hooks = GameHooks{};
-        Game::_FirstInit();
+        fuzz::StartGame();
         return true;
     }();
     (void)game;

@@ -74,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::ThrowingFatal fatal;
     // A game entity, as in the running program, without devices.
     static bool game = [] {
-        State::hooks = StateHooks{};
-        Game::hooks = GameHooks{};
-        Game::_FirstInit();
+        fuzz::StartGame();
         return true;
     }();
     (void)game;

@@ -68,6 +68,17 @@ inline void FreeAll(std::vector<Networking::BaseNetMessage*>& messages) {
     messages.clear();
 }
 
+// One datagram that has arrived on a socket (waiting at most waitMs of real
+// time); empty when none.
+inline std::vector<unsigned char> ReceiveOn(int fd, int waitMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return {};
+    std::vector<unsigned char> bytes(2048);
+    const long n = ::recv(fd, bytes.data(), bytes.size(), 0);
+    bytes.resize(n > 0 ? std::size_t(n) : 0);
+    return bytes;
+}
+
 class HandJoiner {
 public:
     // A socket on ip (port 0: one the system picks) that speaks to the server at serverIp:serverPort.
@@ -94,15 +105,7 @@ public:
     void SendRawTo(const sockaddr_in& to, const std::vector<unsigned char>& bytes) const {
         ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
-    // One datagram that has arrived (waiting at most waitMs of real time); empty when none.
-    std::vector<unsigned char> ReceiveRaw(int waitMs = 0) const {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0) return {};
-        std::vector<unsigned char> bytes(2048);
-        const long n = ::recv(fd, bytes.data(), bytes.size(), 0);
-        bytes.resize(n > 0 ? std::size_t(n) : 0);
-        return bytes;
-    }
+    std::vector<unsigned char> ReceiveRaw(int waitMs = 0) const { return ReceiveOn(fd, waitMs); }
 
     void Word() const { SendRaw({0x7F, 0xF0}); }
 

@@ -213,14 +213,7 @@ struct RawPeer {
     }
     ~RawPeer() { ::close(fd); }
     // One datagram that has arrived (waiting at most waitMs of real time); empty when none.
-    std::vector<unsigned char> Receive(int waitMs = 0) const {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0) return {};
-        std::vector<unsigned char> bytes(2048);
-        const long n = ::recv(fd, bytes.data(), bytes.size(), 0);
-        bytes.resize(n > 0 ? std::size_t(n) : 0);
-        return bytes;
-    }
+    std::vector<unsigned char> Receive(int waitMs = 0) const { return ReceiveOn(fd, waitMs); }
     void SendTo(const std::string& ip, unsigned short port, const std::vector<unsigned char>& bytes) const {
         sockaddr_in a{};
         a.sin_family = AF_INET;
