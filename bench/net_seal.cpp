@@ -101,7 +101,7 @@ void MatchBytes(int n) {
         "%2d players: host sends %7.0f B/s (%5.0f datagrams/s, %6.0f B/s of seals, budget %u), a client receives "
         "%6.0f B/s, remote player updates per second at a client %.1f\n",
         n, double(host.bytes) / seconds, double(host.datagrams) / seconds,
-        double(host.datagrams * SEAL_BYTES) / seconds, match.e[0]->GetFlow(), double(client.bytes) / seconds,
+        double(host.datagrams * SEAL_BYTES) / seconds, match.e[0]->SendBudget(), double(client.bytes) / seconds,
         double(remote) / double(n - 1) / seconds);
 }
 
