@@ -171,6 +171,7 @@ bool NetEngine::HostServer(const std::string& name) {
         cookieSecret = RandomKey();
         for (LinkKey& k : admitted) k.fill(0);
         admittedNext = 0;
+        for (Offered& o : offered) o = Offered{};
     }
     ownId = 0;
     StartReceiving();
@@ -312,6 +313,7 @@ void NetEngine::Offer(const Address& from) {
     Cookie cookie;
     {
         std::lock_guard hold(admissionLock);
+        if (OfferedLately(from)) return;
         key = hostKeys.publicKey;
         cookie = CookieOf(from, CookieWindow());
     }
@@ -324,6 +326,23 @@ void NetEngine::Offer(const Address& from) {
     MsgPack pack(false);
     BuildPack(pack, offer, false, false, 0);
     SendDatagram(from, pack.data, pack.Length(), false);
+}
+
+bool NetEngine::OfferedLately(const Address& from) {
+    const std::uint64_t address = Client::LiveKey(from);
+    const std::uint32_t now = TimeGetTime();
+    unsigned at = unsigned((address * 0x9E3779B97F4A7C15ull) >> 40) % OFFERED;
+    for (int probe = 0; probe < 8; ++probe, at = (at + 1) % OFFERED) {
+        Offered& o = offered[at];
+        const bool recent = o.address != 0 && now - o.at < OFFER_QUIET;
+        if (o.address == address && recent) return true;
+        if (o.address == address || !recent) {
+            o.address = address;
+            o.at = now;
+            return false;
+        }
+    }
+    return false;
 }
 
 bool NetEngine::Admit(const Address& from, const unsigned char* data, int length) {

@@ -404,6 +404,9 @@ private:
     // A stranger's connection word: an offer with the cookie of its address,
     // answered at once; nothing is kept.
     void Offer(const Address& from);
+    // Whether the address and port had an offer within OFFER_QUIET ms (else
+    // it is noted as offered now); under the admission lock.
+    bool OfferedLately(const Address& from);
     // A stranger's sealed pack: a slot (or the refusal of a full game) when it
     // is a confirmation with the cookie of its address and a seal made with
     // the keys its public key agrees. False when it is not.
@@ -516,6 +519,20 @@ private:
     LinkKey admitted[ADMITTED] = {};
     int admittedNext = 0;
     std::mutex admissionLock;
+    // When each address and port was last offered a slot, in a table of fixed
+    // size (under the admission lock): a word sent again within OFFER_QUIET
+    // ms is not answered again (the joiner's own words come 250 ms apart),
+    // so a flood of words from a few addresses costs the server a look-up
+    // each, not a keyed hash and a send, and its receiving keeps up. When
+    // the few places an address may take are all held by others heard
+    // within OFFER_QUIET, the word is answered: a crowd is never turned away.
+    struct Offered {
+        std::uint64_t address = 0;
+        std::uint32_t at = 0;
+    };
+    static constexpr unsigned OFFERED = 1024;
+    static constexpr std::uint32_t OFFER_QUIET = 100;
+    Offered offered[OFFERED];
     // When each address last had a debug line for a dropped datagram
     // (receiving side only): at most one a second an address, and none for an
     // address while the table holds only addresses heard within the second.

@@ -136,6 +136,7 @@ TEST_F(Handshake, AProgramStartedAgainOnItsOldPortJoinsAndItsOldSlotGoes) {
     ASSERT_TRUE(first->Join(pump));
     const unsigned old = first->id;
     first.reset();
+    nettest::Pump({&server}, 8);  // the program takes a moment to start again
     nettest::HandJoiner again(net.Ip(2), net.Ip(1), net.gamePort, port);
     ASSERT_EQ(again.Port(), port);
     ASSERT_TRUE(again.Join(pump));

@@ -243,7 +243,8 @@ TEST(Joining, AnOfferFloodFromTwoHundredAddressesKeepsNoClientOut) {
         frame();
     }
     for (int f = 0; f < 10; ++f) frame();
-    std::printf("figure: under the flood the joined client received %d of %d snapshots\n", arrived, frames);
+    std::printf("figure: under the flood the joined client received %d of %d snapshots (server meter %u, limit %u)\n",
+                arrived, frames, server.GetBPS(), server.SendLimit());
     EXPECT_GE(arrived, frames / 2) << "the flood's answers took the player's budget";
     server.Disconnect();
     client.Disconnect();
