@@ -152,4 +152,14 @@ inline void Pump(const std::vector<Networking::NetEngine*>& engines, int frames)
         }
 }
 
+// A client finds the server made by hand, named "fuzz", and stops searching.
+inline void FindHandServer(Networking::NetEngine& client, HandServer& host) {
+    client.FindServers();
+    for (int i = 0; i < 400 && client.GetServerList().empty(); ++i) {
+        Pump({&client}, 1);
+        host.AnswerQuery("fuzz");
+    }
+    client.StopFindingServers();
+}
+
 }  // namespace fuzz

@@ -36,12 +36,7 @@ struct Joining {
           host(fuzz::LoopbackIp(3), gamePort, discoveryPort),
           client(Config()) {
         client.SetDebug(false);
-        client.FindServers();
-        for (int i = 0; i < 400 && client.GetServerList().empty(); ++i) {
-            fuzz::Pump({&client}, 1);
-            host.AnswerQuery("fuzz");
-        }
-        client.StopFindingServers();
+        fuzz::FindHandServer(client, host);
         Ask();
     }
     void Ask() {

@@ -45,12 +45,7 @@ struct ToClient {
           host(fuzz::LoopbackIp(3), gamePort, discoveryPort),
           client(Config()) {
         client.SetDebug(false);
-        client.FindServers();
-        for (int i = 0; i < 400 && client.GetServerList().empty(); ++i) {
-            fuzz::Pump({&client}, 1);
-            host.AnswerQuery("fuzz");
-        }
-        client.StopFindingServers();
+        fuzz::FindHandServer(client, host);
         if (!client.ConnectToServer("fuzz")) std::abort();
         for (int i = 0; i < 400 && client.NetID() == 255; ++i) {
             host.Serve();
