@@ -10,13 +10,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "LoopbackPeers.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
-#include "support/FreeUdpPort.h"
 
 using namespace Networking;
 using namespace Networking::NetMessage;
@@ -81,75 +80,14 @@ void EncodeDecode() {
     if (sink == 0xFFFFFFFFu) std::printf(" \n");
 }
 
-// Tallies every datagram by sender and receiver address.
-class CountingSeam : public DatagramSeam {
-public:
-    struct Tally {
-        unsigned long long bytes = 0, datagrams = 0;
-    };
-    long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
-        sockaddr_in from{};
-        socklen_t flen = sizeof from;
-        ::getsockname(handle, reinterpret_cast<sockaddr*>(&from), &flen);
-        std::lock_guard hold(lock);
-        auto& s = sent[source ? source->s_addr : from.sin_addr.s_addr];
-        s.bytes += len;
-        ++s.datagrams;
-        auto& r = received[to.sin_addr.s_addr];
-        r.bytes += len;
-        ++r.datagrams;
-        return RawSendTo(handle, to, data, len, source);
-    }
-    void Reset() {
-        std::lock_guard hold(lock);
-        sent.clear();
-        received.clear();
-    }
-    std::mutex lock;
-    std::map<in_addr_t, Tally> sent, received;
-};
-
 void Match() {
     const int peers = 16;
-    std::random_device rd;
-    const std::string base = "127." + std::to_string(20 + rd() % 200) + "." + std::to_string(1 + rd() % 250) + ".";
-    NetConfig config;
-    config.gamePort = testsupport::FreeUdpPort();
-    config.discoveryPort = testsupport::FreeUdpPort();
-    config.discoveryTarget = "127.255.255.255";
-    config.receiveThread = false;
-    std::vector<std::unique_ptr<NetEngine>> e;
-    for (int i = 0; i < peers; ++i) {
-        config.ownAddress = base + std::to_string(i + 1);
-        e.push_back(std::make_unique<NetEngine>(config));
-    }
-    std::vector<int> frameMs{17, 17, 16};
-    long long frameNo = 0;
-    auto frame = [&] {
-        unsigned ms = unsigned(frameMs[frameNo++ % 3]);
-        for (auto& p : e) {
-            p->DrainReceive();
-            p->Update(ms);
-        }
-        for (auto& p : e) p->DrainReceive();
-    };
-    if (!e[0]->HostServer("Bench")) {
-        std::printf("match: cannot host on %s1\n", base.c_str());
-        return;
-    }
-    for (int i = 1; i < peers; ++i) {
-        e[i]->FindServers();
-        for (int f = 0; f < 400 && e[i]->GetServerList().empty(); ++f) frame();
-        e[i]->StopFindingServers();
-        if (!e[i]->ConnectToServer("Bench")) {
-            std::printf("match: peer %d cannot connect\n", i);
-            return;
-        }
-        for (int f = 0; f < 400 && e[i]->NetID() == 255; ++f) frame();
-    }
-    for (int f = 0; f < 30; ++f) frame();
-    if (e[0]->NumClients() != peers - 1) {
-        std::printf("match: only %d clients joined\n", int(e[0]->NumClients()));
+    bench::MakePlayers(peers);
+    bench::LoopbackPeers match(peers);
+    auto& e = match.e;
+    auto frame = [&] { match.Frame(); };
+    if (const std::string failed = match.Join(); !failed.empty()) {
+        std::printf("match: %s\n", failed.c_str());
         return;
     }
 
@@ -159,8 +97,7 @@ void Match() {
         e[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
             if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) ++arrivals[i][s->delta.value];
         });
-    CountingSeam seam;
-    DatagramSeam* previous = SetDatagramSeam(&seam);
+    auto seam = std::make_unique<bench::CountingSeam>();
     const int frames = 600;  // ten seconds at 60 frames a second
     int reliableSent = 0;
     std::vector<unsigned> maxBps(peers, 0);
@@ -179,7 +116,13 @@ void Match() {
         if (f < 60) continue;  // the meter starts full (at the budget) and settles within a second
         for (int i = 0; i < peers; ++i) maxBps[i] = std::max(maxBps[i], e[i]->GetBPS());
     }
-    SetDatagramSeam(previous);
+    const bench::CountingSeam::Tally none;
+    std::vector<bench::CountingSeam::Tally> sentBy(peers, none), receivedBy(peers, none);
+    for (int i = 0; i < peers; ++i) {
+        sentBy[i] = seam->Sent(match.Ip(i));
+        receivedBy[i] = seam->Received(match.Ip(i));
+    }
+    seam.reset();
     for (int f = 0; f < 60; ++f) frame();  // let the last resends settle
 
     double seconds = frames / 60.0;
@@ -188,9 +131,8 @@ void Match() {
     std::printf("  peer      sent B/s   +hdr B/s   recv B/s   +hdr B/s   max meter B/s   reliable lost\n");
     int totalLost = 0;
     for (int i = 0; i < peers; ++i) {
-        in_addr_t a = inet_addr((base + std::to_string(i + 1)).c_str());
-        auto s = seam.sent[a];
-        auto r = seam.received[a];
+        const auto& s = sentBy[i];
+        const auto& r = receivedBy[i];
         // Every reliable message should reach every peer but its sender, once.
         int lost = 0;
         for (int k = 0; k < reliableSent; ++k) {
@@ -215,7 +157,6 @@ void Match() {
     }
     std::printf("  budget per peer: %u B/s; reliable messages lost in total: %d\n", e[0]->Config().sendBudget,
                 totalLost);
-    for (auto& p : e) p->Disconnect();
 }
 
 }  // namespace

@@ -137,10 +137,12 @@ void Behavior(Entity* self, Entity*) {
     v.stencilNames.clear();
     v.serverNames.clear();
     v.serverAddresses.clear();
+    v.serverFull.clear();
     for (const Networking::ServerInfo& server : EngineData::NetworkingUpdate::Target().GetServerList()) {
         v.stencilNames.push_back(ServerListLine(server));
         v.serverNames.push_back(server.name);
         v.serverAddresses.push_back(server.address.GetIP());
+        v.serverFull.push_back(ServerFull(server));
     }
     // A server that appeared or vanished moves the lines under the
     // selection (even when another took its place in the same frame): the
@@ -176,11 +178,23 @@ void GraphicsDraw(Entity* self, Entity*) {
 
 }  // namespace
 
+namespace {
+// The most players a game has: its host and fifteen clients.
+constexpr unsigned int kMostPlayers = 16;
+
+unsigned int Players(const Networking::ServerInfo& server) {
+    const auto* info = dynamic_cast<const Networking::NetMessage::MSG_ServerInfo*>(server.info.get());
+    return info != nullptr ? info->playerCount.value : 0u;
+}
+}  // namespace
+
+bool ServerFull(const Networking::ServerInfo& server) { return Players(server) >= kMostPlayers; }
+
 std::string ServerListLine(const Networking::ServerInfo& server) {
     const auto* info = dynamic_cast<const Networking::NetMessage::MSG_ServerInfo*>(server.info.get());
     const std::string level = info != nullptr ? info->levelName.value : std::string();
-    const unsigned int players = info != nullptr ? info->playerCount.value : 0u;
-    return "Server: " + server.name + "  Level: " + level + "  Players: " + std::to_string(players);
+    return "Server: " + server.name + "  Level: " + level + "  Players: " + std::to_string(Players(server)) +
+           (ServerFull(server) ? " (full)" : "");
 }
 
 Variables* Find(Entity* entity) {

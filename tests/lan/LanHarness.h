@@ -208,6 +208,8 @@ public:
 
     bool Up() const { return up; }
     std::string Host(int n) const { return prefix + "-h" + std::to_string(n); }
+    // The namespace of the bridge, where host n's link is the interface p<n>.
+    std::string Bridge() const { return prefix + "-br"; }
     static std::string Address(int n) { return "10.77.0." + std::to_string(n); }
 
 private:

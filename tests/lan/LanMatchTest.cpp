@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 
+#include "lan/Forger.h"
 #include "lan/LanHarness.h"
 #include "lan/LanSteps.h"
 #include "support/ScriptedProgram.h"
@@ -530,6 +531,70 @@ TEST_F(LanMatch, AClientThatGoesBackToTheLobbyRejoinsAtOnceAndLeavesNoGhost) {
     ASSERT_TRUE(net->WaitFor([&] { return host.Last("net").text == "hosting id=0 clients=1"; }, 60)) << host.Tail();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_NE(second.Last("games").text.find("Players: 2"), std::string::npos) << second.Tail();
+    EndAll(*net, {&host, &first, &second});
+}
+
+// A fifth machine listens on the bridge to what the host and both clients
+// exchange, and then sends, with the host's and the clients' own addresses
+// and ports, what it heard again (and changed) and made-up packs that would
+// end the level, send a client to the results and move points: nothing of it
+// is carried out anywhere, nothing changes on any machine, and the match
+// goes on.
+TEST_F(LanMatch, DatagramsForgedWithThePlayersAddressesChangeNothing) {
+    int id1 = -1, id2 = -1;
+    ASSERT_NO_FATAL_FAILURE(ThreeInTheLevel(id1, id2));
+    const std::vector<int> all = {0, id1, id2};
+    // Every machine sends its player's state every frame: the forger hears both ways.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::vector<Seen> before;
+    for (Machine* m : {&host, &first, &second}) before.push_back(Parse(m->Last("players")));
+    const long long forged = lan::NowMs();
+    lan::ForgeryPlan plan;
+    plan.bridge = net->Net().Bridge();
+    plan.attacker = net->Net().Host(5);
+    plan.clients = {2, 3};
+    plan.ids = {0u, unsigned(id1), unsigned(id2)};
+    plan.report = host.folder / "forger.txt";
+    const pid_t forger = lan::Forge(plan);
+    ASSERT_GT(forger, 0);
+    EXPECT_EQ(lan::Reap(forger, 60000), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::string report;
+    std::getline(std::ifstream(plan.report) >> std::ws, report);
+    std::printf("figure: the forger %s\n", report.c_str());
+    int heard = 0, sent = 0, ports = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "heard %d sent %d ports %d", &heard, &sent, &ports), 3) << report;
+    EXPECT_GT(heard, 10) << "it heard the link";
+    EXPECT_EQ(ports, 2) << "it learnt both clients' ports";
+    EXPECT_GT(sent, 1000);
+
+    // Nothing it sent was carried out: no level's end, no results, no points.
+    for (Machine* m : {&host, &first, &second}) {
+        for (const TraceLine& l : m->Trace()) {
+            if (l.kind != "exec" || l.ms < forged) continue;
+            for (const char* never :
+                 {"MSG_NextLevel", "MSG_Finished", "MSG_ChangeScore", "MSG_LoadLevel", "MSG_ChangeLevel"})
+                EXPECT_EQ(l.text.rfind(never, 0), std::string::npos) << m->label << ": " << l.text;
+        }
+        for (const char* level : {"LoadingLevel", "GameResults", "MainMenu", "Lobby"})
+            EXPECT_EQ(m->First("level", level, forged).kind, "") << m->label << " went to " << level;
+        EXPECT_GE(ShowsAll(*m, all, lan::NowMs() - 1500), 0) << m->Tail();
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        Machine* m = std::vector<Machine*>{&host, &first, &second}[i];
+        EXPECT_EQ(Parse(m->Last("players")).score, before[i].score) << m->label;
+    }
+    // The match goes on: every machine still sees every player move.
+    const long long after = lan::NowMs();
+    host.Say(kStroll);
+    first.Say(kStroll);
+    second.Say(kStroll);
+    ASSERT_TRUE(net->WaitFor(
+        [&] {
+            return AllSeeMoves({&host, &first, &second}, all, after);
+        },
+        120))
+        << Tails({&host, &first, &second});
     EndAll(*net, {&host, &first, &second});
 }
 

@@ -56,8 +56,12 @@ TEST(NetEngine, NothingIsSentWithoutARole) {
 
 TEST(Address, TextPortsAndEquality) {
     Address a("127.0.0.9", 8001), b("127.0.0.9", 8005), c("127.0.0.10", 8001);
-    EXPECT_TRUE(a == b);
+    // A peer is its address and port: two programs on one machine are two.
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a.SameHost(b));
+    EXPECT_TRUE(a == Address("127.0.0.9", 8001));
     EXPECT_FALSE(a == c);
+    EXPECT_FALSE(a.SameHost(c));
     EXPECT_EQ(a.GetText(), "127.0.0.9");
     EXPECT_EQ(a.GetPort(), htons(8001));
     EXPECT_EQ(a.GetHostPort(), 8001);
@@ -164,11 +168,12 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
     ASSERT_TRUE(server.HostServer("Threads"));
     std::vector<int> atServer, atClient;
     std::mutex seenLock;
+    // Each side's player information, numbered by its colour.
     server.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) atServer.push_back(s->delta.value);
+        if (auto* s = dynamic_cast<const MSG_SetClientInfo*>(&m)) atServer.push_back(int(s->color.value));
     });
     client.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) atClient.push_back(s->delta.value);
+        if (auto* s = dynamic_cast<const MSG_SetClientInfo*>(&m)) atClient.push_back(int(s->color.value));
     });
     auto frame = [&] {
         std::uint64_t s = server.DatagramsHandled(), c = client.DatagramsHandled();
@@ -188,9 +193,11 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
     ASSERT_EQ(client.NetID(), 1);
     ASSERT_TRUE(nettest::Joined(server, 1));
     for (int i = 0; i < 50; ++i) {
-        MSG_ChangeScore up, down;
-        up.delta = i;
-        down.delta = 100 + i;
+        MSG_SetClientInfo up, down;
+        up.clientId = 1u;
+        up.color = unsigned(i);
+        down.clientId = 0u;
+        down.color = unsigned(100 + i);
         client.SendNetMessage(up, true);
         server.SendNetMessage(down, true);
         frame();
