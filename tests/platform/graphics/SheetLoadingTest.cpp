@@ -15,6 +15,7 @@
 #include "GLFixture.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
 };
 
 TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
-    // Reading the sheet data decodes nothing; "white" is asked for.
+    // Reading the sheet data uploads nothing; "white" is asked for.
     EXPECT_TRUE(LoadedSheets().empty());
     const int whiteSheet = TextureStringMap.at("white")->sheet;
     EXPECT_TRUE(SheetWanted(whiteSheet));
@@ -79,13 +80,17 @@ TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
     Finish(b);
     EXPECT_TRUE(SheetWanted(picture->sheet));
     Draw();
+    EXPECT_TRUE(SheetLoaded(picture->sheet)) << "what a frame shows is up when it is drawn";
+    // "white", asked for but not drawn, goes up at a turn once it is
+    // decoded; drawing the picture again loads nothing more.
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        Buffer& again = Begin();
+        again.AddFrame(0, 0, 0, 1, 1, 0, FrameMap(name, 0, 0), -1);
+        Finish(again);
+        Draw();
+        return SheetLoaded(whiteSheet);
+    }));
     EXPECT_EQ(LoadedSheets(), (std::set<int>{whiteSheet, picture->sheet}));
-    // Drawing it again loads nothing more.
-    Buffer& again = Begin();
-    again.AddFrame(0, 0, 0, 1, 1, 0, FrameMap(name, 0, 0), -1);
-    Finish(again);
-    Draw();
-    EXPECT_EQ(LoadedSheets().size(), 2u);
 }
 
 // However a sheet's texture reaches the renderer (a frame queued with the
