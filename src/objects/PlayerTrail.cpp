@@ -181,10 +181,9 @@ void QueueSpot(const std::vector<Point>& run, std::uint32_t rgb, const Frame& sp
     head.colour = static_cast<std::uint32_t>((1.0f - std::exp(-depth)) * 255.0f) << 24 | rgb;
     if (!Shows(head)) return;
     const float w = head.halfWidth, h = head.halfHeight;
-    const StripCorner corners[4] = {At(head, head.x - w, head.y + h, 0.0f, 0.0f),
-                                    At(head, head.x - w, head.y - h, 0.0f, 1.0f),
-                                    At(head, head.x + w, head.y + h, 1.0f, 0.0f),
-                                    At(head, head.x + w, head.y - h, 1.0f, 1.0f)};
+    const StripCorner corners[4] = {
+        At(head, head.x - w, head.y + h, 0.0f, 0.0f), At(head, head.x - w, head.y - h, 0.0f, 1.0f),
+        At(head, head.x + w, head.y + h, 1.0f, 0.0f), At(head, head.x + w, head.y - h, 1.0f, 1.0f)};
     buffer.AddStrip(head.z - 0.01f, spark, corners, 1);
 }
 
@@ -211,8 +210,9 @@ void QueueRun(const std::vector<Point>& run, std::uint32_t rgb, const Frame& spa
                   v);
     };
     const Point& tail = kept.front();
-    if (Shows(tail)) Push(corners, {edge(tail, -1.0f, 1.0f, true, 0.0f, 0.0f), edge(tail, -1.0f, -1.0f, true, 0.0f, 1.0f),
-                                    edge(tail, 0.0f, 1.0f, true, 0.5f, 0.0f), edge(tail, 0.0f, -1.0f, true, 0.5f, 1.0f)});
+    if (Shows(tail))
+        Push(corners, {edge(tail, -1.0f, 1.0f, true, 0.0f, 0.0f), edge(tail, -1.0f, -1.0f, true, 0.0f, 1.0f),
+                       edge(tail, 0.0f, 1.0f, true, 0.5f, 0.0f), edge(tail, 0.0f, -1.0f, true, 0.5f, 1.0f)});
     for (std::size_t i = 1; i < kept.size(); ++i) {
         const Point &a = kept[i - 1], &b = kept[i];
         if (Shows(a) || Shows(b))
@@ -221,8 +221,9 @@ void QueueRun(const std::vector<Point>& run, std::uint32_t rgb, const Frame& spa
         if (b.corner && Shows(b)) PushTurn(corners, b);
     }
     const Point& head = kept.back();
-    if (Shows(head)) Push(corners, {edge(head, 0.0f, 1.0f, false, 0.5f, 0.0f), edge(head, 0.0f, -1.0f, false, 0.5f, 1.0f),
-                                    edge(head, 1.0f, 1.0f, false, 1.0f, 0.0f), edge(head, 1.0f, -1.0f, false, 1.0f, 1.0f)});
+    if (Shows(head))
+        Push(corners, {edge(head, 0.0f, 1.0f, false, 0.5f, 0.0f), edge(head, 0.0f, -1.0f, false, 0.5f, 1.0f),
+                       edge(head, 1.0f, 1.0f, false, 1.0f, 0.0f), edge(head, 1.0f, -1.0f, false, 1.0f, 1.0f)});
     if (!corners.empty()) buffer.AddStrip(head.z - 0.01f, spark, corners.data(), corners.size() / 4);
 }
 
