@@ -32,6 +32,7 @@
 #include "FrameTiming.h"
 #include "HeadlessGL.h"
 #include "ListCosts.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 
 namespace {
@@ -65,8 +66,9 @@ void Yardstick(const Recording& all, const Recording (&fewer)[kFewer], TripleBuf
         },
         warm, rounds, frames);
     const double frame = figures[1].wallMs, yard = figures[0].wallMs;
-    std::printf("16 %s players: %.2f ms; %d full-window fills: %.2f ms; ratio %.2f   target at most 1\n",
-                calm ? "calm" : "boosted", frame, kYardstickFills, yard, yard > 0.0 ? frame / yard : 0.0);
+    std::printf(
+        "16 %s players: %.2f ms; %d full-window fills: %.2f ms; ratio %.2f   target at most 1 (load average %.1f)\n",
+        calm ? "calm" : "boosted", frame, kYardstickFills, yard, yard > 0.0 ? frame / yard : 0.0, bench::LoadAverage());
     // The straight line through (players, ms) that fits best, and how far
     // the frame strays from it.
     const double players[1 + kFewer] = {0, 4, 8, 16};
