@@ -78,11 +78,14 @@ void GraphicsEngine::JoinRenderThread() {
 void GraphicsEngine::Execute() {
     SDL_Rect screen{0, 0, 1280, 720};
     SDL_GetDisplayBounds(0, &screen);
+    // The tables first: the sheets every screen shows decode on their
+    // workers while the device is made and the effect compiled.
+    LoadTextures();
     if (!InitDX(screen.w, screen.h)) {
+        FreeTextures();
         renderThreadEnded.store(true);
         return;
     }
-    LoadTextures();
     TraceStartup("render thread: device, effect and sheet data ready");
     ready.store(true);
     // While the game thread registers and builds its first screen, the
@@ -240,7 +243,7 @@ void GraphicsEngine::LoadTextures() {
         texture.opaqueParts = image.opaqueParts;
         return true;
     });
-    SetWhiteFrame();
+    WantEverydaySheets();
 #endif
 }
 

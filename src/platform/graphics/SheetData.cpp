@@ -269,6 +269,11 @@ void LoadSheetData(const SheetUploader& upload) {
 void SetWhiteFrame() {
     if (AnimationSetMap.count("white")) Frame::white = FrameMap("white", 0, 0);
 }
+
+void WantEverydaySheets() {
+    SetWhiteFrame();
+    for (const auto& [name, font] : FontMap) MarkSheetWanted(font.sheet);
+}
 namespace {
 
 // One sheet on its way up: decoded and prepared on any thread, then handed

@@ -82,6 +82,9 @@ void LoadSheetData(const void* bytes, size_t size, const SheetUploader& upload);
 void LoadSheetData(const SheetUploader& upload);
 // Sets Frame::white to the frame of the set "white" (unchanged without one).
 void SetWhiteFrame();
+// Sets Frame::white and marks wanted the sheets every screen shows: white's
+// and the fonts'. With an uploader they start decoding at once.
+void WantEverydaySheets();
 
 // Render thread: decodes sheet i and hands it to the uploader, unless it is
 // up already (50 tries, 10 ms apart; then the program ends with "A texture

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GLFixture.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
 #include "support/WaitFor.h"
@@ -67,10 +68,14 @@ protected:
 };
 
 TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
-    // Reading the sheet data uploads nothing; "white" is asked for.
+    // Reading the sheet data uploads nothing; "white" and the fonts, which
+    // every screen shows, are asked for.
     EXPECT_TRUE(LoadedSheets().empty());
     const int whiteSheet = TextureStringMap.at("white")->sheet;
-    EXPECT_TRUE(SheetWanted(whiteSheet));
+    std::set<int> everyday{whiteSheet};
+    for (const auto& [fontName, font] : FontMap) everyday.insert(font.sheet);
+    ASSERT_GE(everyday.size(), 2u);
+    for (const int sheet : everyday) EXPECT_TRUE(SheetWanted(sheet)) << "sheet " << sheet;
 
     const std::string name = PictureAwayFromWhite();
     ASSERT_FALSE(name.empty());
@@ -81,16 +86,17 @@ TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
     EXPECT_TRUE(SheetWanted(picture->sheet));
     Draw();
     EXPECT_TRUE(SheetLoaded(picture->sheet)) << "what a frame shows is up when it is drawn";
-    // "white", asked for but not drawn, goes up at a turn once it is
+    // The sheets asked for but not drawn go up at a turn once they are
     // decoded; drawing the picture again loads nothing more.
     EXPECT_TRUE(testsupport::WaitFor([&] {
         Buffer& again = Begin();
         again.AddFrame(0, 0, 0, 1, 1, 0, FrameMap(name, 0, 0), -1);
         Finish(again);
         Draw();
-        return SheetLoaded(whiteSheet);
+        return std::all_of(everyday.begin(), everyday.end(), [](int sheet) { return SheetLoaded(sheet); });
     }));
-    EXPECT_EQ(LoadedSheets(), (std::set<int>{whiteSheet, picture->sheet}));
+    everyday.insert(picture->sheet);
+    EXPECT_EQ(LoadedSheets(), everyday);
 }
 
 // However a sheet's texture reaches the renderer (a frame queued with the
