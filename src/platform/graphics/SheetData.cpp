@@ -27,8 +27,10 @@ constexpr size_t kFrameRecordSize = 32;  // spriteCount, a, b, c, d, e, f, textu
 static_assert(kMostSheets == 65536 - kFirstSheetResource, "a wanted mark for every sheet resource");
 constexpr float kMaxPictureSize = 65536.0f;
 
-// Ends the workers still decoding sheets, dropping what they made (below).
+// Ends the workers still decoding sheets, dropping what they made, and lets
+// no more start until OpenJobs (below).
 void DropJobs();
+void OpenJobs();
 
 [[noreturn]] void AnimationDataInvalid() { FatalError("Animation data is invalid!", kCaption); }
 [[noreturn]] void SheetFailed() { FatalError("A texture failed to load properly.", kCaption); }
@@ -89,6 +91,7 @@ void LoadSpriteSheets(const SheetUploader& upload) {
     SheetList.assign(static_cast<size_t>(Texture::sheetCount), nullptr);
     sheetUploader = upload;
     if (!upload) return;
+    OpenJobs();
     for (int i = 0; i < Texture::sheetCount; ++i) {
         const unsigned short id = static_cast<unsigned short>(kFirstSheetResource + i);
         int width = 0, height = 0;
@@ -312,6 +315,11 @@ struct SheetJob {
 // Guarded by jobsLock, which is taken alone.
 std::mutex jobsLock;
 std::vector<std::unique_ptr<SheetJob>> jobs;
+// Whether a worker may start: from the tables' reading until the sheets'
+// textures are released with the device. A sheet marked wanted after that
+// (the game thread's last frame while the render thread ends) starts none,
+// since no one would be left to join it.
+bool jobsOpen = false;
 std::uint64_t uploadedSheets = 0;
 
 // As many workers at once as the processors, less the render thread's.
@@ -330,7 +338,7 @@ bool Decoding(int sheet) {
 // Under jobsLock: a worker for the sheet, unless one decodes it already or
 // every processor has one (the render thread starts it later then).
 void StartJobLocked(int sheet) {
-    if (DecodingLocked(sheet) || jobs.size() >= MostJobs()) return;
+    if (!jobsOpen || DecodingLocked(sheet) || jobs.size() >= MostJobs()) return;
     auto job = std::make_unique<SheetJob>(sheet);
     job->began = TimeGetTime();
     SheetJob* running = job.get();
@@ -428,8 +436,14 @@ void DropJobs() {
     {
         const std::lock_guard<std::mutex> hold(jobsLock);
         taken.swap(jobs);
+        jobsOpen = false;
     }
     for (const std::unique_ptr<SheetJob>& job : taken) job->worker.join();
+}
+
+void OpenJobs() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    jobsOpen = true;
 }
 
 }  // namespace
@@ -476,6 +490,11 @@ void DecodeWhenWanted(int sheet) {
 }
 
 std::uint64_t SheetsUploaded() { return uploadedSheets; }
+
+size_t SheetDecoders() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    return jobs.size();
+}
 
 int LoadReadySheets() {
     StartWanted();

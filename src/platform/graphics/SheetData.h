@@ -106,11 +106,15 @@ int LoadReadySheets();
 void DecodeWhenWanted(int sheet);
 // Render thread: how many sheets have gone up since the program started.
 std::uint64_t SheetsUploaded();
+// How many sheet workers run or wait to be joined. None start once the
+// sheets' textures are released (ReleaseSheetTextures), until the sheet data
+// is read again.
+size_t SheetDecoders();
 // Render thread: whether sheet i's pixels are on the device.
 bool SheetLoaded(int sheet);
 // Render thread: takes every sheet's pixels off the device (a sheet still on
 // its way is dropped). The records and tables stay; a sheet wanted again
-// loads again.
+// loads again, decoded on the render thread when it is drawn.
 void ReleaseSheetTextures();
 
 // Empties every table (sheets, textures, sets, tiled textures, fonts) and

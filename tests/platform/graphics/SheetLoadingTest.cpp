@@ -219,7 +219,9 @@ TEST_F(SheetLoadingTest, PicturesKnowTheirVisiblePartOnceTheirSheetIsUp) {
 }
 
 // A sheet taken off the device keeps its record (frames queued earlier still
-// name it) and goes up again when it is next drawn.
+// name it) and goes up again when it is next drawn. Once the sheets are off
+// the device (as the render thread ends), a sheet asked for starts no worker
+// that no one would join.
 TEST_F(SheetLoadingTest, ASheetTakenOffTheDeviceComesBackWhenDrawnAgain) {
     const Texture* picture = TextureStringMap.at(PictureAwayFromWhite());
     GLTexture* record = picture->texture;
@@ -234,6 +236,8 @@ TEST_F(SheetLoadingTest, ASheetTakenOffTheDeviceComesBackWhenDrawnAgain) {
         EXPECT_FALSE(SheetLoaded(picture->sheet));
         EXPECT_EQ(record->name, 0u);
         EXPECT_EQ(picture->texture, record);
+        DecodeWhenWanted(picture->sheet);
+        EXPECT_EQ(SheetDecoders(), 0u) << round;
     }
 }
 
