@@ -496,6 +496,28 @@ size_t SheetDecoders() {
     return jobs.size();
 }
 
+bool SheetDecodersDone() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    return std::all_of(jobs.begin(), jobs.end(),
+                       [](const auto& job) { return job->done.load(std::memory_order_acquire); });
+}
+
+void EndSheetDecoders() { DropJobs(); }
+
+void LeaveSheetDecoders() {
+    std::vector<std::unique_ptr<SheetJob>> taken;
+    {
+        const std::lock_guard<std::mutex> hold(jobsLock);
+        taken.swap(jobs);
+        jobsOpen = false;
+    }
+    // Each worker keeps its job until it ends: what it writes outlives this.
+    for (std::unique_ptr<SheetJob>& job : taken) {
+        job->worker.detach();
+        (void)job.release();
+    }
+}
+
 int LoadReadySheets() {
     StartWanted();
     return FinishJobs(false);

@@ -110,6 +110,12 @@ std::uint64_t SheetsUploaded();
 // sheets' textures are released (ReleaseSheetTextures), until the sheet data
 // is read again.
 size_t SheetDecoders();
+// As the program ends (its thread list): whether every sheet worker is done;
+// joins them and lets no more start; or, when they did not end in time,
+// leaves them to run until the process ends and lets no more start.
+bool SheetDecodersDone();
+void EndSheetDecoders();
+void LeaveSheetDecoders();
 // Render thread: whether sheet i's pixels are on the device.
 bool SheetLoaded(int sheet);
 // Render thread: takes every sheet's pixels off the device (a sheet still on
