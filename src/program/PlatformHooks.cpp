@@ -13,6 +13,7 @@
 #include "framework/StartupTrace.h"
 #include "framework/State.h"
 #include "platform/graphics/GraphicsEngine.h"
+#include "platform/graphics/SheetData.h"
 #include "platform/input/Input.h"
 #include "platform/input/XBox.h"
 #include "platform/window/DisplayLink.h"
@@ -68,6 +69,10 @@ bool StartGraphics() {
                      [] {
                          if (graphicsEngine.GetRenderThread().joinable()) graphicsEngine.GetRenderThread().detach();
                      }});
+    // The sheet decoders the game thread may still start as the render
+    // thread ends (or after it was left running) are ended with the others.
+    AddThreadHandle({"Sheet decoders", [] { return SheetDecodersDone(); }, [] { EndSheetDecoders(); },
+                     [] { LeaveSheetDecoders(); }});
     return started;
 }
 

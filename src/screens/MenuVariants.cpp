@@ -56,7 +56,7 @@ void MoonCursorDraw(Entity* self, Entity*) {
     const float w = v.size.x / H, h = v.size.y / H, r = v.rotation;
     const float x = (v.position.x + std::cos(r) * w * 0.5f) / s + cx;
     const float y = (v.position.y + std::sin(r) * h * 0.5f) / s + cy;
-    const Frame& frame = FrameMap(v.texture != nullptr ? v.texture : "", 0, 0);
+    const Frame& frame = FrameOf(v.texture);
     buffer->AddFrame(x, y, v.position.z, w / s, h / s, r + 1.570795f, frame, static_cast<int>(0xFFFFFFFFu));
     if (!v.visible) return;
     const int halo = static_cast<int>(ObjectData::Cursor::Tint(v.moonPhase));

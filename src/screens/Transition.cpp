@@ -20,8 +20,7 @@ void DrawPanel(float x, float y, float z, float width, float height, const char*
     Buffer* buffer = graphicsEngine.GetCurrentBuffer();
     if (buffer == nullptr) return;
     ObjectData::LoadingLevelBackground::SetUpFadeList(*buffer);
-    buffer->AddTile(15, x, y, z, width, height, 0.0f, FrameMap(texture != nullptr ? texture : "", 0, 0),
-                    static_cast<int>(0xFFFFFFFFu));
+    buffer->AddTile(15, x, y, z, width, height, 0.0f, FrameOf(texture), static_cast<int>(0xFFFFFFFFu));
 }
 
 void StartFadingIn(Entity* self, Entity*) { VariablesOf<Variables>(self).counter = 1; }

@@ -78,8 +78,7 @@ void RaiseOwn(Entity* self, const char* name, Entity* other) { Entity::_DoEvent(
 
 void DrawPicture(float x, float y, float z, float width, float height, const char* texture, std::uint32_t colour) {
     if (graphicsEngine.GetCurrentBuffer() == nullptr) return;
-    graphicsEngine.AddFrame(x, y, z, width, height, 0.0f, FrameMap(texture != nullptr ? texture : "", 0, 0),
-                            static_cast<int>(colour));
+    graphicsEngine.AddFrame(x, y, z, width, height, 0.0f, FrameOf(texture), static_cast<int>(colour));
 }
 
 void BuildCharacterTable(const std::string& allowed, bool keepBreaks, bool (&table)[128]) {

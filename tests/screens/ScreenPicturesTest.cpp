@@ -267,4 +267,20 @@ TEST_F(ScreenPicturesTest, TheMainMenuHoldsOnlyTheSheetsItShows) {
     }
 }
 
+// The licence, the first screen, shows pictures of one large sheet: its
+// pictures and "white" are packed together, so the program's memory and its
+// first screen's wait take one 1024 by 1024 sheet instead of four.
+TEST_F(ScreenPicturesTest, TheLicenceNeedsOneLargeSheet) {
+    Shoot("Eula");
+    EXPECT_GT(Count(0, 0, kWidth, kHeight, [](const Rgb& c) { return c.r + c.g + c.b > 90; }), 1000) << "it shows";
+    std::vector<int> large;
+    for (int i = 0; i < Texture::sheetCount; ++i) {
+        const GLTexture* sheet = SheetList[static_cast<std::size_t>(i)];
+        if (SheetLoaded(i) && sheet->width * sheet->height >= 1024 * 1024) large.push_back(i);
+    }
+    EXPECT_EQ(large.size(), 1u);
+    for (const char* picture : {"EULA", "EULA ACCEPT", "EULA DECLINE", "Cursor A", "white"})
+        EXPECT_EQ(TextureStringMap.at(picture)->sheet, large.empty() ? -1 : large.front()) << picture;
+}
+
 }  // namespace
