@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 #include "platform/graphics/GraphicsEngine.h"
@@ -15,8 +16,6 @@
 namespace Widgets::TextEditing {
 
 namespace {
-
-bool Repeats(unsigned char key) { return Keyboard.Held(key, Keyboard_::DELAY, Keyboard_::RATE); }
 
 int ClampIndex(int index, int length) { return std::clamp(index, 0, length); }
 
@@ -65,66 +64,69 @@ void MouseCaret(ObjectData::Text::Variables& text, D3DXVECTOR2& caretPlace) {
 void Keys(ObjectData::Text::Variables& text, const bool (&allowed)[128], bool lines) {
     TextSettings& s = text.settings;
     std::string& str = text.text;
-    const int length = static_cast<int>(str.size());
-    s.cursorLoc = ClampIndex(s.cursorLoc, length);
+    s.cursorLoc = ClampIndex(s.cursorLoc, static_cast<int>(str.size()));
     // No edit ever reaches outside the text: an anchor off it is no anchor.
-    if (s.selectedStart < 0 || s.selectedStart > length) s.selectedStart = s.cursorLoc;
+    if (s.selectedStart < 0 || s.selectedStart > static_cast<int>(str.size())) s.selectedStart = s.cursorLoc;
 
-    const bool shift = Keyboard.Pressed(DIK_LSHIFT) || Keyboard.Pressed(DIK_RSHIFT);
-    // Each key typed since the last frame, in order; a chord with Ctrl types
-    // nothing (the keyboard leaves those out).
-    bool filter[256] = {};
-    std::copy(std::begin(allowed), std::end(allowed), filter);
-    const std::string typed = Keyboard.GetFramesKeys(filter);
+    // Every press since the last frame, in the order the player made them,
+    // each with its own Shift: typing, erasing and moving come out as typed
+    // however many presses a slow frame holds. A chord with Ctrl types
+    // nothing (its character is none).
+    const std::vector<KeyPress> presses = Keyboard.FramesPresses();
     Keyboard.UseUpFramesKeys();
-    const bool erase = Repeats(DIK_DELETE);
-    const bool back = Repeats(DIK_BACK);
-    const int typedLength = static_cast<int>(typed.size());
-
-    if (s.selectedStart != s.cursorLoc) {
-        if (!typed.empty() || erase || back) {
-            const int from = std::min(s.selectedStart, s.cursorLoc);
-            str.erase(static_cast<std::size_t>(from),
-                      static_cast<std::size_t>(std::abs(s.selectedStart - s.cursorLoc)));
-            s.selectedStart = s.cursorLoc = from;
-        }
-        str.insert(static_cast<std::size_t>(s.cursorLoc), typed);
-        s.cursorLoc += typedLength;
-        s.selectedStart += typedLength;
-    } else {
-        str.insert(static_cast<std::size_t>(s.cursorLoc), typed);
-        s.cursorLoc += typedLength;
-        if (erase && s.cursorLoc < static_cast<int>(str.size())) str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
-        if (back && s.cursorLoc > 0) {
-            --s.cursorLoc;
-            str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
-        }
-        s.selectedStart = s.cursorLoc;
-    }
-
-    const int now = static_cast<int>(str.size());
-    auto moved = [&] {
-        if (!shift) s.selectedStart = s.cursorLoc;
+    auto eraseSelection = [&] {
+        if (s.selectedStart == s.cursorLoc) return false;
+        const int from = std::min(s.selectedStart, s.cursorLoc);
+        str.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(std::abs(s.selectedStart - s.cursorLoc)));
+        s.selectedStart = s.cursorLoc = from;
+        return true;
     };
-    if (Repeats(DIK_LEFT)) {
-        if (s.cursorLoc > 0) --s.cursorLoc;
-        moved();
-    }
-    if (Repeats(DIK_RIGHT)) {
-        if (s.cursorLoc < now) ++s.cursorLoc;
-        moved();
-    }
-    if (!lines) return;
-    if (Repeats(DIK_UP)) {
-        // The line moves work on the layout of the text as it now stands.
-        if (s.information != nullptr) CalcText(str, s, *s.information);
-        TextUpLine(s);
-        moved();
-    }
-    if (Repeats(DIK_DOWN)) {
-        if (s.information != nullptr) CalcText(str, s, *s.information);
-        TextDownLine(s);
-        moved();
+    for (const KeyPress& press : presses) {
+        const auto c = static_cast<unsigned char>(press.character);
+        if (press.character != 0) {
+            if (c >= 128 || !allowed[c]) continue;
+            eraseSelection();
+            str.insert(static_cast<std::size_t>(s.cursorLoc), 1, press.character);
+            s.selectedStart = ++s.cursorLoc;
+            continue;
+        }
+        // Shift keeps the anchor where it was; without it the selection ends.
+        auto moved = [&] {
+            if (!press.shift) s.selectedStart = s.cursorLoc;
+        };
+        switch (press.key) {
+            case DIK_BACK:
+                if (!eraseSelection() && s.cursorLoc > 0) {
+                    --s.cursorLoc;
+                    str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
+                    s.selectedStart = s.cursorLoc;
+                }
+                break;
+            case DIK_DELETE:
+                if (!eraseSelection() && s.cursorLoc < static_cast<int>(str.size()))
+                    str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
+                break;
+            case DIK_LEFT:
+                if (s.cursorLoc > 0) --s.cursorLoc;
+                moved();
+                break;
+            case DIK_RIGHT:
+                if (s.cursorLoc < static_cast<int>(str.size())) ++s.cursorLoc;
+                moved();
+                break;
+            case DIK_UP:
+            case DIK_DOWN:
+                if (!lines) break;
+                // The line moves work on the layout of the text as it now stands.
+                if (s.information != nullptr) CalcText(str, s, *s.information);
+                if (press.key == DIK_UP)
+                    TextUpLine(s);
+                else
+                    TextDownLine(s);
+                moved();
+                break;
+            default: break;
+        }
     }
 }
 

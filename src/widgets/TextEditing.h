@@ -23,11 +23,13 @@ Object* MakeText(Entity* box, const D3DXVECTOR3& position, const D3DXVECTOR2& si
 // between. A drag that leaves the text keeps the last caret.
 void MouseCaret(ObjectData::Text::Variables& text, D3DXVECTOR2& caretPlace);
 
-// One frame of the editing keys on a box that has the keyboard: typing
-// through the table (nothing while Ctrl is down), Delete and Backspace
-// (replacing a selection), Left and Right, and Up and Down when lines is set;
-// Shift keeps the anchor. An anchor that lies outside the text (a click that
-// hit no letter) counts as no selection at the caret.
+// One frame of the editing keys on a box that has the keyboard, each press
+// since the last frame in turn (Keyboard_::FramesPresses) and then the held
+// keys' repeats: typing through the table (nothing while Ctrl is down),
+// Delete and Backspace (replacing a selection), Left and Right, and Up and
+// Down when lines is set; Shift at a press keeps the anchor. It uses the
+// frame's keys up. An anchor that lies outside the text (a click that hit no
+// letter) counts as no selection at the caret.
 void Keys(ObjectData::Text::Variables& text, const bool (&allowed)[128], bool lines);
 
 // Where the caret is drawn: the left edge of the letter at the caret.
