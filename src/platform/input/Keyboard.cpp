@@ -25,6 +25,7 @@ bool Keyboard_::Init() {
         presses.clear();
     }
     pressesOf.fill(0);
+    pressModifiers.fill(0);
     framesPresses.clear();
     framesCarried.clear();
     framesKeys.clear();
@@ -184,6 +185,7 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
         press.character = press.ctrl ? 0 : Translate(press.key, press.shift, press.caps);
         framesPresses.push_back(press);
         framesCarried.push_back(q.beforeReset);
+        pressModifiers[press.key] = static_cast<std::uint8_t>(press.Modifiers());
         if (!q.beforeReset && pressesOf[press.key] < 0xFFFF) ++pressesOf[press.key];
         if (press.character != 0) framesKeys += press.character;
         enterTyped = enterTyped || (press.key == DIK_RETURN && press.character != 0);

@@ -74,6 +74,10 @@ public:
     // How often the key acts this frame: its presses and its repeat while
     // held (the held-key rule): what BackSpace, Delete and the arrows do.
     int Strokes(unsigned char key) const;
+    // The modifiers of the key's latest press (kShift | kCtrl | kAlt), kept
+    // until it is pressed again: whether a key still seen down went down as
+    // part of a chord.
+    unsigned PressModifiers(unsigned char key) const { return pressModifiers[key]; }
     bool _Pressed(unsigned char key) const { return current[key] != 0; }
     bool _Triggered(unsigned char key) const { return pressesOf[key] != 0; }
     bool _Released(unsigned char key) const { return !current[key] && previous[key]; }
@@ -165,6 +169,7 @@ private:
     std::string framesKeys;
     std::vector<KeyPress> framesPresses;
     std::array<std::uint16_t, NUM_KEYS> pressesOf{};  // this frame's presses of each key
+    std::array<std::uint8_t, NUM_KEYS> pressModifiers{};
     bool tabTyped = false;
     bool enterTyped = false;
     // The keys that type, in the order one frame's typed text lists them
