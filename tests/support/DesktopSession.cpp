@@ -679,7 +679,19 @@ void DesktopSession::Key(const std::string& keys, int holdMs) {
     RunTool({"xdotool", "keydown", keys, "sleep", Seconds(holdMs), "keyup", keys});
 }
 
-void DesktopSession::Type(const std::string& text) { RunTool({"xdotool", "type", "--delay", "120", text}); }
+void DesktopSession::Tap(const std::string& keys, int times, int gapMs) {
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", std::to_string(gapMs)};
+    for (int i = 0; i < times; ++i) argv.push_back(keys);
+    RunTool(argv);
+}
+
+void DesktopSession::Type(const std::string& text, int delayMs) {
+    RunTool({"xdotool", "type", "--delay", std::to_string(delayMs), text});
+}
+
+void DesktopSession::ResizeWindow(const TopWindow& window, int width, int height) {
+    RunTool({"xdotool", "windowsize", std::to_string(window.id), std::to_string(width), std::to_string(height)});
+}
 
 void DesktopSession::DragWithWindowManager(const TopWindow& window, int dx, int dy) {
     const int fromX = window.box.CentreX(), fromY = window.box.CentreY();
