@@ -689,8 +689,10 @@ void DesktopSession::Type(const std::string& text, int delayMs) {
     RunTool({"xdotool", "type", "--delay", std::to_string(delayMs), text});
 }
 
-void DesktopSession::ResizeWindow(const TopWindow& window, int width, int height) {
-    RunTool({"xdotool", "windowsize", std::to_string(window.id), std::to_string(width), std::to_string(height)});
+void DesktopSession::PlaceWindow(const TopWindow& window, int x, int y, int width, int height) {
+    const std::string id = std::to_string(window.id);
+    RunTool({"xdotool", "windowmove", id, std::to_string(x), std::to_string(y), "windowsize", id, std::to_string(width),
+             std::to_string(height)});
 }
 
 void DesktopSession::DragWithWindowManager(const TopWindow& window, int dx, int dy) {

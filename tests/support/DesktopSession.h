@@ -182,9 +182,10 @@ public:
     // What a desktop's close button or Alt+F4 sends: WM_DELETE_WINDOW (through
     // the window manager when there is one, _NET_CLOSE_WINDOW).
     void AskToClose(const TopWindow& window);
-    // Sizes the window from outside, as a tiling window manager or another
-    // program does (xdotool windowsize): the system's size, not the program's.
-    void ResizeWindow(const TopWindow& window, int width, int height);
+    // Places and sizes the window from outside, as a tiling window manager
+    // or another program does (xdotool windowmove, windowsize): the system's
+    // place and size, not the program's.
+    void PlaceWindow(const TopWindow& window, int x, int y, int width, int height);
     // Destroys the window from outside (xdotool windowclose).
     void DestroyWindow(const TopWindow& window);
     // Ends the window's connection to the display, as xkill does (xdotool
