@@ -392,8 +392,9 @@ void GuiWindow::ApplyStretch(bool stretch) {
     stretchPixels = stretch;
     if (!fullScreen.load()) return;
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
-    HideWindow();
-    DeActivate();
+    // The window stays on the screen and active (see HandleFullscreen); its
+    // picture is presented anew at its new size.
+    presented.Store(Presented{});
     // Stretched pixels: a small image scaled up to the screen; otherwise
     // as many pixels as the screen has.
     int width = stretch ? 853 : window->GetWidth();
@@ -485,9 +486,14 @@ void GuiWindow::HandleFullscreen() {
     const bool wanted = IsFullScreenWanted();
     if (wanted == fullScreen.load()) return;
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
+    // The window is moved and sized where it stands, never hidden meanwhile:
+    // a window taken off the screen under a held button loses the button's
+    // let-go (the system sends it nowhere), and the next click on the
+    // program would then read as the button still held, and be lost. It is
+    // shown, raised and activated again with its first picture at the new
+    // place, and on the screen as a person sees it once that is presented.
     presented.Store(Presented{});
     if (wanted) {
-        window->HideWindow();
         const SDL_Rect monitor =
             MonitorAt(window->GetXpos() + window->GetWidth() / 2, window->GetYpos() + window->GetHeight() / 2);
         savedWidth = window->GetWidth();
@@ -509,7 +515,6 @@ void GuiWindow::HandleFullscreen() {
         renderTarget->offsetX = (monitor.w - renderWidth) / 2;
         renderTarget->offsetY = (monitor.h - renderHeight) / 2;
     } else {
-        window->HideWindow();
         window->SetRounded(true);
         Resize(savedRenderWidth, savedRenderHeight, true, false);
         window->Place(savedX, savedY, savedWidth, savedHeight);

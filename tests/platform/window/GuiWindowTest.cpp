@@ -589,6 +589,37 @@ TEST_F(WindowTest, StretchSwitchResizesTheFullScreenImage) {
     EXPECT_TRUE(window->GetRenderTarget()->width == w.GetWidth() || window->GetRenderTarget()->height == w.GetHeight());
 }
 
+// A window that goes into or out of full screen, or whose full-screen picture
+// changes size with the stretch switch, stays on the screen and active the
+// whole time: a window taken off the screen under a held mouse button loses
+// the button's let-go (the system sends it nowhere), and the next click on
+// the program then reads as the button still held and is lost.
+TEST_F(WindowTest, AWindowStaysOnTheScreenAndActiveThroughEverySizeChange) {
+    window->SetResolution(16.0f / 9.0f);
+    window->ShowWindow();
+    window->Activate();
+    auto onScreenAndActive = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_NE(SDL_GetWindowFlags(window->GetHwnd()) & SDL_WINDOW_SHOWN, 0u) << "hidden";
+        EXPECT_TRUE(window->GetActive()) << "not active";
+    };
+    window->ToggleFullScreen();
+    window->HandleFullscreen();
+    ASSERT_TRUE(window->IsFullScreen());
+    onScreenAndActive("into full screen");
+    GUI::WindowInput input{0, 0, false, false, false, true};
+    window->UpdateWith(input);
+    ASSERT_TRUE(window->GetStretchPixels());
+    onScreenAndActive("stretched");
+    input.stretchSwitch = false;
+    window->UpdateWith(input);
+    onScreenAndActive("unstretched");
+    window->ToggleFullScreen();
+    window->HandleFullscreen();
+    ASSERT_FALSE(window->IsFullScreen());
+    onScreenAndActive("out of full screen");
+}
+
 // What the game thread does with a window every frame (the update with its
 // hit tests and a drag that moves the window, F4, the cursor, the geometry
 // the pointer's conversion and the draw lists read) completes while another
