@@ -62,7 +62,8 @@ bool OpenVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
     const char* display = SDL_getenv("DISPLAY");
-    const std::string where = Named("DISPLAY") ? std::string("the display \"") + display + "\" (DISPLAY) cannot be opened"
+    const std::string where = Named("DISPLAY")
+                                  ? std::string("the display \"") + display + "\" (DISPLAY) cannot be opened"
                               : Named("WAYLAND_DISPLAY") ? std::string("the Wayland display cannot be opened")
                                                          : std::string("no display is named (DISPLAY is not set)");
     std::fprintf(stderr, "glimmerfall: no desktop to show the game on: %s; start it from an X11 or Wayland desktop\n",

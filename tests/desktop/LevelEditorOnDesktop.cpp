@@ -326,8 +326,7 @@ std::optional<Box> MoveTool(const Picture& screen, const Box& picture) {
 // The gold ring around the chosen tool.
 bool ToolChosen(const Picture& screen, const Box& tool) {
     const Box ring{tool.left - 5, tool.top - 5, tool.width + 10, tool.height + 10};
-    return screen.Count([](Rgb p) { return p.r >= 220 && p.g >= 170 && p.g <= 225 && p.b <= 150; }, ring) >=
-           tool.width;
+    return screen.Count([](Rgb p) { return p.r >= 220 && p.g >= 170 && p.g <= 225 && p.b <= 150; }, ring) >= tool.width;
 }
 
 // The goal's cell (on the floor's last cell), the cell of the edit left
@@ -897,7 +896,8 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     session.ButtonDown();
     const bool firstPainted = static_cast<bool>(game.WaitFor(
         [&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeFrom, kStrokeRow); }, "stroke-start"));
-    session.MovePointerAlong({{(first.CentreX() + last.CentreX()) / 2, first.CentreY()}, {last.CentreX(), last.CentreY()}});
+    session.MovePointerAlong(
+        {{(first.CentreX() + last.CentreX()) / 2, first.CentreY()}, {last.CentreX(), last.CentreY()}});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     session.ButtonUp();
     PointerAside(*grid);
@@ -915,11 +915,10 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     const int farColumn = grid->columns - 2, farRow = 1;
     ASSERT_TRUE(EmptyCell(session.Grab(), *grid, farColumn, farRow));
     session.Tap("ctrl+a");
-    const std::optional<GameOnDesktop::Seen> chosen = game.WaitFor(
-        [&](const Picture& s, const Box&) {
-            return !EmptyCell(s, *grid, farColumn, farRow) && !EmptyCell(s, *grid, 0, 0);
-        },
-        "all-chosen");
+    const std::optional<GameOnDesktop::Seen> chosen =
+        game.WaitFor([&](const Picture& s,
+                         const Box&) { return !EmptyCell(s, *grid, farColumn, farRow) && !EmptyCell(s, *grid, 0, 0); },
+                     "all-chosen");
     ASSERT_TRUE(chosen) << "Ctrl+A, tapped, chose nothing";
     session.Keep(chosen->screen, "all-chosen");
 

@@ -37,8 +37,8 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                                         "HOME=" + home.Path(), "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"};
         env.insert(env.end(), display.begin(), display.end());
         const auto started = std::chrono::steady_clock::now();
-        std::optional<Child> run = Child::Start({"unshare", "-n", ProgramPath()}, env, home / "out", home / "err", -1,
-                                                home.Path());
+        std::optional<Child> run =
+            Child::Start({"unshare", "-n", ProgramPath()}, env, home / "out", home / "err", -1, home.Path());
         ASSERT_TRUE(run);
         const std::optional<int> status = run->WaitExit();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

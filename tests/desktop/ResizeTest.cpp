@@ -49,9 +49,10 @@ TEST(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsD
     std::optional<TopWindow> window = game.TopWindowNow();
     ASSERT_TRUE(window);
     session.PlaceWindow(*window, 100, 80, 1008, 343);
-    licence = game.WaitFor(
-        [&](const Picture& s, const Box& p) { return FillsTheFrame(game, p, 1008, 343) && GameOnDesktop::IsLicence(s, p); },
-        "licence-1008x343");
+    licence =
+        game.WaitFor([&](const Picture& s,
+                         const Box& p) { return FillsTheFrame(game, p, 1008, 343) && GameOnDesktop::IsLicence(s, p); },
+                     "licence-1008x343");
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "licence-1008x343");
     std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
@@ -73,7 +74,9 @@ TEST(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsD
         ASSERT_TRUE(window);
         session.PlaceWindow(*window, size.x, size.y, size.width, size.height);
         options = game.WaitFor(
-            [&](const Picture& s, const Box& p) { return FillsTheFrame(game, p, size.width, size.height) && IsOptions(s, p); },
+            [&](const Picture& s, const Box& p) {
+                return FillsTheFrame(game, p, size.width, size.height) && IsOptions(s, p);
+            },
             "options-" + name);
         ASSERT_TRUE(options);
         session.Keep(options->screen, "options-" + name);

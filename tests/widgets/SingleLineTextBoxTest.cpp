@@ -82,10 +82,15 @@ TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
     };
     std::vector<std::pair<SDL_Scancode, bool>> seventyBacks(70, back);
     const Case cases[] = {
-        {"typed, erased and typed again", "", {letter('a'), letter('b'), letter('c'), back, back, letter('d')}, "ad",
-         2, 2},
-        {"seventy backspaces in one frame", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz",
-         seventyBacks, "abcdefgh", 8, 8},
+        {"typed, erased and typed again",
+         "",
+         {letter('a'), letter('b'), letter('c'), back, back, letter('d')},
+         "ad",
+         2,
+         2},
+        {"seventy backspaces in one frame",
+         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", seventyBacks, "abcdefgh", 8,
+         8},
         {"each letter with its own shift", "", {letter('a', true), letter('b'), letter('c', true)}, "AbC", 3, 3},
         {"moved back, then typed", "ac", {left, letter('b')}, "abc", 2, 2},
         {"selected by its own shift, then replaced", "abcd", {shiftLeft, shiftLeft, letter('x')}, "abx", 3, 3},

@@ -12,7 +12,8 @@ bool GraphicsEngine::InitWindow(int width, int height) {
     SDL_Rect screen{0, 0, width, height};
     SDL_GetDisplayBounds(0, &screen);
     const int left = (screen.w - width) / 2, top = (screen.h - height) / 2;
-    initialWindow = SDL_CreateWindow("Glimmerfall", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    initialWindow =
+        SDL_CreateWindow("Glimmerfall", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!initialWindow) {
         ShowMessage("Window Creation Error!", "Cannot Create Window");
         return false;

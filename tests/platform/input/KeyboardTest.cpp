@@ -311,10 +311,10 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
         SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
     };
     struct Seen {
-        int presses;   // Presses(DIK_A)
-        bool ctrlA;    // Triggered(DIK_A, kCtrl)
-        bool plainA;   // Triggered(DIK_A, kNoModifier)
-        bool shiftA;   // Triggered(DIK_A, kShift)
+        int presses;  // Presses(DIK_A)
+        bool ctrlA;   // Triggered(DIK_A, kCtrl)
+        bool plainA;  // Triggered(DIK_A, kNoModifier)
+        bool shiftA;  // Triggered(DIK_A, kShift)
         bool operator==(const Seen&) const = default;
     };
     const Step ctrlDown{Down, SDL_SCANCODE_LCTRL}, ctrlUp{Up, SDL_SCANCODE_LCTRL};
@@ -328,29 +328,32 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
         std::vector<Seen> frames;
     };
     const Case cases[] = {
-        {"Ctrl+A within one poll", {ctrlDown, aDown, aUp, ctrlUp, poll, frame, poll, frame},
+        {"Ctrl+A within one poll",
+         {ctrlDown, aDown, aUp, ctrlUp, poll, frame, poll, frame},
          {{1, true, false, false}, {0, false, false, false}}},
         // The frame took Ctrl down alone; A came and Ctrl went before the next.
         {"Ctrl+A straddling a frame",
          {ctrlDown, poll, frame, aDown, aUp, ctrlUp, poll, frame, poll, frame},
          {{0, false, false, false}, {1, true, false, false}, {0, false, false, false}}},
-        {"Ctrl+A straddling polls",
-         {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame},
-         {{1, true, false, false}}},
+        {"Ctrl+A straddling polls", {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame}, {{1, true, false, false}}},
         {"right Ctrl is Ctrl", {rctrlDown, aDown, aUp, rctrlUp, poll, frame}, {{1, true, false, false}}},
         // Ctrl let go before A went down: a plain A.
         {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, poll, frame}, {{1, false, true, false}}},
-        {"Shift+A then A in one frame", {shiftDown, aDown, aUp, shiftUp, aDown, aUp, poll, frame},
+        {"Shift+A then A in one frame",
+         {shiftDown, aDown, aUp, shiftUp, aDown, aUp, poll, frame},
          {{2, false, true, true}}},
-        {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A", {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, poll, frame},
+        {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A",
+         {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, poll, frame},
          {{1, false, false, false}}},
-        {"three taps within one poll", {aDown, aUp, aDown, aUp, aDown, aUp, poll, frame, poll, frame},
+        {"three taps within one poll",
+         {aDown, aUp, aDown, aUp, aDown, aUp, poll, frame, poll, frame},
          {{3, false, true, false}, {0, false, false, false}}},
         {"taps across polls within one frame",
          {aDown, poll, aUp, aDown, poll, aUp, poll, aDown, aUp, poll, frame},
          {{3, false, true, false}}},
         // Held across a frame, let go and pressed again before the next.
-        {"held, then pressed again", {aDown, poll, frame, aUp, aDown, poll, frame, poll, frame},
+        {"held, then pressed again",
+         {aDown, poll, frame, aUp, aDown, poll, frame, poll, frame},
          {{1, false, true, false}, {1, false, true, false}, {0, false, false, false}}},
     };
     for (const Case& c : cases) {
