@@ -353,6 +353,39 @@ protected:
         session.MovePointer(aside.CentreX(), aside.CentreY());
     }
 
+    // The New dialog's three boxes once typed into: each shows letters, and
+    // they have stood unchanged (but for the caret) for two seconds, since a
+    // busy program shows keys late.
+    std::optional<GameOnDesktop::Seen> TypedInto(GameOnDesktop& game, const GameOnDesktop::Seen& dialog,
+                                                 const std::string& name) {
+        const std::vector<Box> boxes = TextBoxes(dialog.screen, dialog.picture);
+        if (boxes.size() != 3) {
+            ADD_FAILURE() << "the dialog shows " << boxes.size() << " boxes, not 3";
+            return std::nullopt;
+        }
+        // Dark pixels in a box: its caret once it has the focus, its letters.
+        auto dark = [](const Picture& s, const Box& box) {
+            return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
+        };
+        std::vector<int> lastCounts(3, -1);
+        auto lastChange = std::chrono::steady_clock::now();
+        return game.WaitFor(
+            [&](const Picture& s, const Box&) {
+                bool filled = true;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const int count = dark(s, boxes[i]);
+                    // The caret's blink is no change; a letter is larger.
+                    if (std::abs(count - lastCounts[i]) > 60) {
+                        lastCounts[i] = count;
+                        lastChange = std::chrono::steady_clock::now();
+                    }
+                    filled = filled && count > 90;
+                }
+                return filled && std::chrono::steady_clock::now() - lastChange > 2s;
+            },
+            name);
+    }
+
     // From the licence into the editor, the way a player goes.
     std::optional<GameOnDesktop::Seen> IntoTheEditor(GameOnDesktop& game) {
         std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
@@ -498,32 +531,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     session.Type(std::string(kLevelName) + "\t16\t16");
     std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
-    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
-    ASSERT_EQ(boxes.size(), 3u);
-    // Dark pixels in a box: its caret once it has the focus, its letters.
-    auto dark = [](const Picture& s, const Box& box) {
-        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
-    };
-    // A busy program shows keys late: the boxes are taken as typed once each
-    // shows letters and they have stood unchanged (but for the caret) for
-    // two seconds.
-    std::vector<int> lastCounts(3, -1);
-    auto lastChange = std::chrono::steady_clock::now();
-    create = game.WaitFor(
-        [&](const Picture& s, const Box&) {
-            bool filled = true;
-            for (std::size_t i = 0; i < 3; ++i) {
-                const int count = dark(s, boxes[i]);
-                // The caret's blink is no change; a letter is larger.
-                if (std::abs(count - lastCounts[i]) > 60) {
-                    lastCounts[i] = count;
-                    lastChange = std::chrono::steady_clock::now();
-                }
-                filled = filled && count > 90;
-            }
-            return filled && std::chrono::steady_clock::now() - lastChange > 2s;
-        },
-        "create-typed");
+    create = TypedInto(game, *create, "create-typed");
     ASSERT_TRUE(create);
     session.Keep(create->screen, "create-dialog");
     const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);
@@ -834,29 +842,7 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     session.Type(kept + std::string(64 - kept.size(), 'x'), 30);
     session.Tap("BackSpace", static_cast<int>(64 - kept.size()), 12);
     session.Type("\t16\t16");
-    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
-    ASSERT_EQ(boxes.size(), 3u);
-    // Typed once the size boxes show their letters and nothing has changed
-    // for two seconds (a busy program shows keys late).
-    auto dark = [](const Picture& s, const Box& box) {
-        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
-    };
-    std::vector<int> lastCounts(3, -1);
-    auto lastChange = std::chrono::steady_clock::now();
-    create = game.WaitFor(
-        [&](const Picture& s, const Box&) {
-            bool filled = true;
-            for (std::size_t i = 0; i < 3; ++i) {
-                const int count = dark(s, boxes[i]);
-                if (std::abs(count - lastCounts[i]) > 60) {
-                    lastCounts[i] = count;
-                    lastChange = std::chrono::steady_clock::now();
-                }
-                filled = filled && count > 90;
-            }
-            return filled && std::chrono::steady_clock::now() - lastChange > 2s;
-        },
-        "create-typed");
+    create = TypedInto(game, *create, "create-typed");
     ASSERT_TRUE(create);
     session.Keep(create->screen, "create-typed");
     const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);

@@ -33,16 +33,8 @@ TEST(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsD
     ProgramRun* run = session.StartProgram(session.NewHome());
     ASSERT_NE(run, nullptr);
     GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> licence = game.WaitForLicence();
+    std::optional<GameOnDesktop::Seen> licence = game.LicenceInAWindow();
     ASSERT_TRUE(licence);
-    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
-    session.Key("F4");
-    ASSERT_TRUE(game.WaitFor(
-        [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> w = game.TopWindowNow();
-            return w && w->box.width < session.Width() && GameOnDesktop::IsLicence(s, p);
-        },
-        "licence-in-a-window"));
 
     // Wide and low: the licence fills the frame's height; Accept, where it
     // is drawn, leads on to the main menu.
