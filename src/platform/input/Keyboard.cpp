@@ -70,8 +70,24 @@ char Keyboard_::Character(unsigned char key) const {
     return Translate(key, current[DIK_LSHIFT] || current[DIK_RSHIFT], CapsLockOn());
 }
 
+namespace {
+// The modifier keys a press records, one bit each in this order.
+constexpr unsigned char kModifierKeys[] = {DIK_LSHIFT, DIK_RSHIFT, DIK_LCONTROL, DIK_RCONTROL, DIK_LMENU, DIK_RMENU};
+
+int ModifierBit(unsigned char key) {
+    for (int i = 0; i < 6; ++i)
+        if (kModifierKeys[i] == key) return i;
+    return -1;
+}
+}  // namespace
+
 unsigned KeyPress::Modifiers() const {
     return (shift ? Keyboard_::kShift : 0u) | (ctrl ? Keyboard_::kCtrl : 0u) | (alt ? Keyboard_::kAlt : 0u);
+}
+
+bool KeyPress::Under(unsigned char modifierKey) const {
+    const int bit = ModifierBit(modifierKey);
+    return bit >= 0 && (modifierKeys >> bit & 1u) != 0;
 }
 
 void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat) {
@@ -89,6 +105,8 @@ void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat) {
     press.ctrl = live(DIK_LCONTROL) || live(DIK_RCONTROL);
     press.alt = live(DIK_LMENU) || live(DIK_RMENU);
     press.caps = CapsLockOn();
+    for (int i = 0; i < 6; ++i)
+        if (live(kModifierKeys[i])) press.modifierKeys = static_cast<std::uint8_t>(press.modifierKeys | 1u << i);
     latchedKeys[key].store(1, std::memory_order_relaxed);
     liveKeys[key].store(1, std::memory_order_relaxed);
     if (!newPress) return;
@@ -195,6 +213,8 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     held.shift = current[DIK_LSHIFT] || current[DIK_RSHIFT];
     held.ctrl = current[DIK_LCONTROL] || current[DIK_RCONTROL];
     held.alt = current[DIK_LMENU] || current[DIK_RMENU];
+    for (int i = 0; i < 6; ++i)
+        if (current[kModifierKeys[i]]) held.modifierKeys = static_cast<std::uint8_t>(held.modifierKeys | 1u << i);
     held.caps = CapsLockOn();
     auto repeat = [&](unsigned char key) {
         held.key = key;
@@ -235,6 +255,15 @@ bool Keyboard_::Triggered(unsigned char key, unsigned modifiers) const {
     for (std::size_t i = 0; i < framesPresses.size(); ++i) {
         const KeyPress& p = framesPresses[i];
         if (p.key == key && !p.repeat && !framesCarried[i] && p.Modifiers() == modifiers) return true;
+    }
+    return false;
+}
+
+bool Keyboard_::Chord(unsigned char modifierKey, unsigned char key) const {
+    if (!Triggered(key)) return false;
+    for (std::size_t i = 0; i < framesPresses.size(); ++i) {
+        const KeyPress& p = framesPresses[i];
+        if (p.key == key && !p.repeat && !framesCarried[i] && p.Under(modifierKey)) return true;
     }
     return false;
 }

@@ -23,6 +23,11 @@ struct KeyPress {
     char character = 0;
     // Its modifiers as Keyboard_::kShift | kCtrl | kAlt.
     unsigned Modifiers() const;
+    // Whether that modifier key (DIK_LSHIFT, DIK_RSHIFT, DIK_LCONTROL,
+    // DIK_RCONTROL, DIK_LMENU, DIK_RMENU) was down at the press: one side
+    // only, where the other side must not count.
+    bool Under(unsigned char modifierKey) const;
+    std::uint8_t modifierKeys = 0;  // the six modifier keys down at the press, one bit each
 };
 
 class Keyboard_ {
@@ -63,6 +68,9 @@ public:
     // down: Triggered(DIK_A, kCtrl) is Ctrl+A, however quickly both keys
     // came and went.
     bool Triggered(unsigned char key, unsigned modifiers) const;
+    // Pressed since the last frame while that one modifier key (by its code,
+    // one side: DIK_LCONTROL) was down at its moment, whatever else was.
+    bool Chord(unsigned char modifierKey, unsigned char key) const;
     bool Released(unsigned char key) const;
     bool Held(unsigned char key, int delay, int rate) const;
     bool AnyPressed() const;

@@ -311,10 +311,11 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
         SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
     };
     struct Seen {
-        int presses;  // Presses(DIK_A)
-        bool ctrlA;   // Triggered(DIK_A, kCtrl)
-        bool plainA;  // Triggered(DIK_A, kNoModifier)
-        bool shiftA;  // Triggered(DIK_A, kShift)
+        int presses;     // Presses(DIK_A)
+        bool ctrlA;      // Triggered(DIK_A, kCtrl): under exactly Ctrl, either side
+        bool plainA;     // Triggered(DIK_A, kNoModifier)
+        bool shiftA;     // Triggered(DIK_A, kShift)
+        bool leftCtrlA;  // Chord(DIK_LCONTROL, DIK_A): under the left Ctrl, whatever else
         bool operator==(const Seen&) const = default;
     };
     const Step ctrlDown{Down, SDL_SCANCODE_LCTRL}, ctrlUp{Up, SDL_SCANCODE_LCTRL};
@@ -322,6 +323,7 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
     const Step shiftDown{Down, SDL_SCANCODE_RSHIFT}, shiftUp{Up, SDL_SCANCODE_RSHIFT};
     const Step aDown{Down, SDL_SCANCODE_A}, aUp{Up, SDL_SCANCODE_A};
     const Step poll{PollOnly}, frame{FrameSeen};
+    const Seen nothing{0, false, false, false, false};
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -330,31 +332,35 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
     const Case cases[] = {
         {"Ctrl+A within one poll",
          {ctrlDown, aDown, aUp, ctrlUp, poll, frame, poll, frame},
-         {{1, true, false, false}, {0, false, false, false}}},
+         {{1, true, false, false, true}, nothing}},
         // The frame took Ctrl down alone; A came and Ctrl went before the next.
         {"Ctrl+A straddling a frame",
          {ctrlDown, poll, frame, aDown, aUp, ctrlUp, poll, frame, poll, frame},
-         {{0, false, false, false}, {1, true, false, false}, {0, false, false, false}}},
-        {"Ctrl+A straddling polls", {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame}, {{1, true, false, false}}},
-        {"right Ctrl is Ctrl", {rctrlDown, aDown, aUp, rctrlUp, poll, frame}, {{1, true, false, false}}},
+         {nothing, {1, true, false, false, true}, nothing}},
+        {"Ctrl+A straddling polls",
+         {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame},
+         {{1, true, false, false, true}}},
+        {"the right Ctrl is Ctrl, not the left one",
+         {rctrlDown, aDown, aUp, rctrlUp, poll, frame},
+         {{1, true, false, false, false}}},
         // Ctrl let go before A went down: a plain A.
-        {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, poll, frame}, {{1, false, true, false}}},
+        {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, poll, frame}, {{1, false, true, false, false}}},
         {"Shift+A then A in one frame",
          {shiftDown, aDown, aUp, shiftUp, aDown, aUp, poll, frame},
-         {{2, false, true, true}}},
-        {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A",
+         {{2, false, true, true, false}}},
+        {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A, but under the left Ctrl",
          {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, poll, frame},
-         {{1, false, false, false}}},
+         {{1, false, false, false, true}}},
         {"three taps within one poll",
          {aDown, aUp, aDown, aUp, aDown, aUp, poll, frame, poll, frame},
-         {{3, false, true, false}, {0, false, false, false}}},
+         {{3, false, true, false, false}, nothing}},
         {"taps across polls within one frame",
          {aDown, poll, aUp, aDown, poll, aUp, poll, aDown, aUp, poll, frame},
-         {{3, false, true, false}}},
+         {{3, false, true, false, false}}},
         // Held across a frame, let go and pressed again before the next.
         {"held, then pressed again",
          {aDown, poll, frame, aUp, aDown, poll, frame, poll, frame},
-         {{1, false, true, false}, {1, false, true, false}, {0, false, false, false}}},
+         {{1, false, true, false, false}, {1, false, true, false, false}, nothing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +376,7 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
                     Frame();
                     seen.push_back({Keyboard.Presses(DIK_A), Keyboard.Triggered(DIK_A, Keyboard_::kCtrl),
                                     Keyboard.Triggered(DIK_A, Keyboard_::kNoModifier),
-                                    Keyboard.Triggered(DIK_A, Keyboard_::kShift)});
+                                    Keyboard.Triggered(DIK_A, Keyboard_::kShift), Keyboard.Chord(DIK_LCONTROL, DIK_A)});
                     EXPECT_EQ(Keyboard.Triggered(DIK_A), seen.back().presses > 0);
                     break;
             }
@@ -381,6 +387,7 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
             EXPECT_EQ(seen[i].ctrlA, c.frames[i].ctrlA) << "frame " << i;
             EXPECT_EQ(seen[i].plainA, c.frames[i].plainA) << "frame " << i;
             EXPECT_EQ(seen[i].shiftA, c.frames[i].shiftA) << "frame " << i;
+            EXPECT_EQ(seen[i].leftCtrlA, c.frames[i].leftCtrlA) << "frame " << i;
         }
     }
 }
