@@ -9,11 +9,21 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace {
 
 // Distinguishes the temporary names of writes running at the same time.
 std::atomic<unsigned> writeCounter{0};
+
+// Up to this many files a batch flushes each one: a flush of the whole file
+// system also waits for what other programs have written to it.
+constexpr std::size_t kFewFiles = 8;
+
+DiskFlushCalls& Calls() {
+    static DiskFlushCalls calls{&::fsync, &::syncfs};
+    return calls;
+}
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
@@ -22,14 +32,19 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
+        if (n == 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+int Retried(int (*call)(int), int fd) {
+    int rc;
+    do {
+        rc = call(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -92,60 +107,149 @@ bool FindTarget(const std::string& path, Target& target, std::string& why) {
     return false;
 }
 
-// Flushes the folder that holds path, so that a rename into it survives a
-// power loss. A folder that cannot be opened for reading is no failure of the
-// write (the file itself is whole); a failing flush is.
-bool SyncFolderOf(const std::string& path) {
-    const std::string folder = FolderOf(path);
+// Flushes a folder, so that a rename into it survives a power loss. A folder
+// that cannot be opened for reading is no failure of the write (the file
+// itself is whole); a failing flush is.
+bool SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
-    int rc;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
+    const int rc = Retried(Calls().fsync, fd);
     // Some file systems cannot flush a folder; the data is no less written.
     const bool ok = rc == 0 || errno == EINVAL || errno == EROFS;
     ::close(fd);
     return ok;
 }
 
+// Flushes the file at path (opened again: the written copy was closed).
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = Retried(Calls().fsync, fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// One flush of each file system the paths lie on, through the folder of the
+// first path found on it.
+bool SyncFileSystems(const std::vector<std::string>& paths) {
+    std::set<dev_t> done;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return false;
+        if (!done.insert(st.st_dev).second) continue;
+        const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = Retried(Calls().syncfs, fd) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* why) {
+DiskFlushCalls& AtomicFileFlushCalls() { return Calls(); }
+
+void ResetAtomicFileFlushCalls() { Calls() = DiskFlushCalls{&::fsync, &::syncfs}; }
+
+FileBatch::~FileBatch() {
+    for (Entry& entry : entries) Drop(entry);
+}
+
+void FileBatch::Drop(Entry& entry) {
+    if (!entry.temp.empty()) ::unlink(entry.temp.c_str());
+    entry.temp.clear();
+}
+
+bool FileBatch::Fail(const std::string& path, const std::string& reason) {
+    failed.push_back(path);
+    if (why.empty()) why = reason;
+    return false;
+}
+
+bool FileBatch::Add(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty()) return Fail(path, "no file name");
     std::string reason;
-    auto fail = [&](const std::string& text) {
-        if (why != nullptr) *why = text;
-        return false;
-    };
-    if (path.empty()) return fail("no file name");
     Target target;
-    if (!FindTarget(path, target, reason)) return fail(reason);
-    const std::string& file = target.path;
+    if (!FindTarget(path, target, reason)) return Fail(path, reason);
     const std::string name = NameOf(path);
+    // The last bytes given for a path are the ones that replace it.
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->path == path) {
+            Drop(*it);
+            entries.erase(it);
+            break;
+        }
     std::string temp;
     int fd = -1;
     // A name left behind by a crashed run is skipped, not reused; a bounded number of tries.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
+        temp = target.path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(name + ": " + std::strerror(errno));
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return fail(name + ": " + std::strerror(EEXIST));
+    if (fd < 0) return Fail(path, name + ": " + std::strerror(errno));
     auto step = [&](bool done) {
         if (!done && reason.empty()) reason = name + ": " + std::strerror(errno);
         return done;
     };
     bool ok = step(WriteAll(fd, static_cast<const unsigned char*>(data), size));
     if (ok && target.exists) ok = step(::fchmod(fd, target.mode) == 0);
-    if (ok) ok = step(::fsync(fd) == 0);
     const bool closed = ::close(fd) == 0;
     if (ok) ok = step(closed);
-    if (ok) ok = step(::rename(temp.c_str(), file.c_str()) == 0);
     if (!ok) {
         ::unlink(temp.c_str());
-        return fail(reason);
+        return Fail(path, reason);
     }
-    // The rename itself is only durable once the folder's entry is on disk.
-    if (!SyncFolderOf(file)) return fail(name + ": " + std::strerror(errno));
+    entries.push_back({path, target.path, temp});
     return true;
+}
+
+bool FileBatch::Commit() {
+    std::vector<Entry> written;
+    written.swap(entries);
+    if (written.empty()) return failed.empty();
+    // The new bytes are on the disk before any old file is replaced.
+    bool flushed = true;
+    if (written.size() <= kFewFiles) {
+        for (const Entry& entry : written) flushed = flushed && SyncFile(entry.temp);
+    } else {
+        std::vector<std::string> temps;
+        for (const Entry& entry : written) temps.push_back(entry.temp);
+        flushed = SyncFileSystems(temps);
+    }
+    if (!flushed) {
+        const std::string reason = std::strerror(errno);
+        for (Entry& entry : written) {
+            Drop(entry);
+            Fail(entry.path, NameOf(entry.path) + ": " + reason);
+        }
+        return false;
+    }
+    std::set<std::string> folders;
+    for (Entry& entry : written) {
+        if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
+            const std::string reason = NameOf(entry.path) + ": " + std::strerror(errno);
+            Drop(entry);
+            Fail(entry.path, reason);
+            continue;
+        }
+        entry.temp.clear();
+        folders.insert(FolderOf(entry.target));
+    }
+    // The renames themselves are only kept once the folders' entries are on disk.
+    bool kept = true;
+    for (const std::string& folder : folders)
+        if (!SyncFolder(folder)) {
+            kept = false;
+            if (why.empty()) why = NameOf(written.front().path) + ": " + std::strerror(errno);
+        }
+    return kept && failed.empty();
+}
+
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* why) {
+    FileBatch batch;
+    if (batch.Add(path, data, size) && batch.Commit()) return true;
+    if (why != nullptr) *why = batch.Why();
+    return false;
 }
