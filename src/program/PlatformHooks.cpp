@@ -110,8 +110,11 @@ void CreateFirstState(const char* levelName) {
     using namespace LevelData::Eula;
     if (CreateStateByName(levelName, kWidth, kHeight, kResolution) == nullptr)
         State::_list.push_back(new State(levelName, true));
-    // The main window carries the game's name, whichever screen comes first.
-    if (State* main = State::_list.front(); main->window != nullptr) main->window->SetTitle("Glimmerfall");
+    // The main window carries the game's name, whichever screen comes first,
+    // unless that screen names its window itself (the stencil editor does):
+    // a window no screen named still bears its level's name.
+    if (State* main = State::_list.front(); main->window != nullptr && main->window->GetTitle() == main->GetStateName())
+        main->window->SetTitle("Glimmerfall");
 }
 
 // The player's windowed choice is the first window's: the program's main
