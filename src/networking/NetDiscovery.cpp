@@ -519,8 +519,15 @@ void NetEngine::KillClient(unsigned int id) {
 }
 
 void NetEngine::Disconnect() {
+    // Only a link that was there is dropped: single play, a lobby that only
+    // searched and a second disconnect say nothing about a network.
+    bool linked = hosting.load() || ownId.load() != 255;
+    for (unsigned int i = 0; i <= 15 && !linked; ++i) {
+        std::lock_guard hold(slots[i].lock);
+        linked = slots[i].inUse || slots[i].connecting;
+    }
     ShutDown();
-    std::printf(" * Your connection has been dropped..\n\n");
+    if (linked) std::printf(" * Your connection has been dropped..\n\n");
 }
 
 void NetEngine::ShutDown() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 #include "platform/graphics/GraphicsEngine.h"
@@ -17,9 +18,7 @@ namespace Widgets::TextEditing {
 
 namespace {
 
-bool Repeats(unsigned char key) { return Keyboard.Held(key, Keyboard_::DELAY, Keyboard_::RATE); }
 bool ShiftDown() { return Keyboard.Pressed(DIK_LSHIFT) || Keyboard.Pressed(DIK_RSHIFT); }
-bool CtrlDown() { return Keyboard.Pressed(DIK_LCONTROL) || Keyboard.Pressed(DIK_RCONTROL); }
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
@@ -165,13 +164,30 @@ void Apply(std::string& text, TextSettings& s, const Stroke& stroke, const bool 
 
 std::vector<Stroke> FrameStrokes() {
     std::vector<Stroke> strokes;
-    const bool shift = ShiftDown(), ctrl = CtrlDown();
-    // Each key typed since the last frame, in order; a chord with Ctrl types
-    // nothing (the keyboard leaves those out).
-    for (char c : Keyboard.GetFramesKeys(nullptr)) strokes.push_back({0, false, false, c});
-    for (unsigned char key : {DIK_BACK, DIK_DELETE, DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_HOME, DIK_END})
-        if (Repeats(key)) strokes.push_back({key, shift, ctrl, 0});
-    if (ctrl && Keyboard.Triggered(DIK_A)) strokes.push_back({DIK_A, shift, true, 0});
+    // Every press since the last frame in the order the player made them, each
+    // with the modifiers of its own moment, then the held keys' repeats: a slow
+    // frame holding many presses still types, erases and moves as typed. A
+    // chord with Ctrl types nothing (its character is none).
+    for (const KeyPress& press : Keyboard.FramesPresses()) {
+        if (press.character != 0) {
+            strokes.push_back({0, false, false, press.character});
+            continue;
+        }
+        switch (press.key) {
+            case DIK_BACK:
+            case DIK_DELETE:
+            case DIK_LEFT:
+            case DIK_RIGHT:
+            case DIK_UP:
+            case DIK_DOWN:
+            case DIK_HOME:
+            case DIK_END: strokes.push_back({press.key, press.shift, press.ctrl, 0}); break;
+            case DIK_A:
+                if (press.ctrl && !press.repeat) strokes.push_back({DIK_A, press.shift, true, 0});
+                break;
+            default: break;
+        }
+    }
     return strokes;
 }
 

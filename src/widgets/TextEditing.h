@@ -57,10 +57,10 @@ void KeepInside(const std::string& text, TextSettings& s);
 // drawing: the tables of tests drive it directly.
 void Apply(std::string& text, TextSettings& s, const Stroke& stroke, const bool (&allowed)[128], bool lines);
 
-// The strokes the keyboard gives this frame, in order: the characters typed
-// since the last frame, then the editing keys pressed or repeating (Delete,
-// Backspace, the arrows, Home, End) and Ctrl+A, each with the Shift and Ctrl
-// held now.
+// The strokes the keyboard gives this frame, in the order the player made
+// them (Keyboard_::FramesPresses): the characters typed, the editing keys
+// pressed or repeating (Delete, Backspace, the arrows, Home, End) and
+// Ctrl+A, each with the Shift and Ctrl of its own moment.
 std::vector<Stroke> FrameStrokes();
 
 // One frame of the keys on a box that has the keyboard: every stroke in

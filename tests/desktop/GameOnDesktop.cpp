@@ -100,6 +100,19 @@ std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitFor(const std::function<bo
 
 std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForLicence() { return WaitFor(&IsLicence, "licence"); }
 
+std::optional<GameOnDesktop::Seen> GameOnDesktop::LicenceInAWindow() {
+    const std::optional<Seen> licence = WaitForLicence();
+    if (!licence) return std::nullopt;
+    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
+    session.Key("F4");
+    return WaitFor(
+        [&](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> w = TopWindowNow();
+            return w && w->box.width < session.Width() && IsLicence(s, p);
+        },
+        "licence-in-a-window");
+}
+
 std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForMainMenu() {
     return WaitFor([](const Picture& s, const Box& p) { return MainMenuButtons(s, p).size() == 7; }, "main-menu");
 }

@@ -19,17 +19,8 @@ TEST(WindowManager, AfterTheWindowManagerMovesTheWindowClicksLandWhereItIsDrawn)
     ASSERT_NE(run, nullptr);
     GameOnDesktop game(session, *run);
 
-    std::optional<GameOnDesktop::Seen> licence = game.WaitForLicence();
-    ASSERT_TRUE(licence);
     // F4: out of full screen into a window smaller than the screen.
-    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
-    session.Key("F4");
-    licence = game.WaitFor(
-        [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> w = game.TopWindowNow();
-            return w && w->box.width < session.Width() && GameOnDesktop::IsLicence(s, p);
-        },
-        "licence-in-a-window");
+    const std::optional<GameOnDesktop::Seen> licence = game.LicenceInAWindow();
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "licence-in-a-window");
 

@@ -45,6 +45,16 @@ TEST(NetEngine, FreshEngineAnswers) {
     EXPECT_EQ(f.Config().gamePort, 8001);
 }
 
+// An engine that never hosted or joined (single play: every visit to the
+// main menu disconnects) says nothing about a dropped connection.
+TEST(NetEngine, ADisconnectWithoutALinkSaysNothing) {
+    NetEngine e;
+    testing::internal::CaptureStdout();
+    e.Disconnect();
+    e.Disconnect();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(NetEngine, NothingIsSentWithoutARole) {
     NetEngine e;
     MSG_Sync s("x");
@@ -209,6 +219,12 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
         EXPECT_EQ(atServer[i], i);
         EXPECT_EQ(atClient[i], 100 + i);
     }
+    // Each end of a link that was there hears that it was dropped, once.
+    testing::internal::CaptureStdout();
     client.Disconnect();
     server.Disconnect();
+    client.Disconnect();
+    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string dropped = " * Your connection has been dropped..\n\n";
+    EXPECT_EQ(said, dropped + dropped);
 }

@@ -5,6 +5,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "widgets/TextBoxWorld.h"
 #include "widgets/TextButton.h"
@@ -55,6 +57,61 @@ TEST_F(TextBoxTest, EditingTable) {
         EXPECT_EQ(s.selectedStart, c.anchor);
         EXPECT_EQ(Focused(), c.focus);
         EXPECT_EQ(v.selected, c.focus == 0);
+        box->_Delete();
+        boxes.clear();
+        Frame();
+    }
+}
+
+// Keys come faster than the frames on a busy machine: every press since the
+// last frame edits, in the order it was made, with its own Shift. Each case
+// is one frame's presses after the box took the focus.
+TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
+    struct Case {
+        const char* name;
+        const char* start;
+        std::vector<std::pair<SDL_Scancode, bool>> presses;  // key, with Shift
+        const char* text;
+        int caret, anchor;
+    };
+    const auto back = std::make_pair(SDL_SCANCODE_BACKSPACE, false);
+    const auto left = std::make_pair(SDL_SCANCODE_LEFT, false);
+    const auto shiftLeft = std::make_pair(SDL_SCANCODE_LEFT, true);
+    auto letter = [](char c, bool shift = false) {
+        return std::make_pair(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a')), shift);
+    };
+    std::vector<std::pair<SDL_Scancode, bool>> seventyBacks(70, back);
+    const Case cases[] = {
+        {"typed, erased and typed again",
+         "",
+         {letter('a'), letter('b'), letter('c'), back, back, letter('d')},
+         "ad",
+         2,
+         2},
+        {"seventy backspaces in one frame",
+         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", seventyBacks, "abcdefgh", 8,
+         8},
+        {"each letter with its own shift", "", {letter('a', true), letter('b'), letter('c', true)}, "AbC", 3, 3},
+        {"moved back, then typed", "ac", {left, letter('b')}, "abc", 2, 2},
+        {"selected by its own shift, then replaced", "abcd", {shiftLeft, shiftLeft, letter('x')}, "abx", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* box = Box(0.0f);
+        TextOf(box).text = c.start;
+        Frame();
+        Tap(SDL_SCANCODE_TAB);
+        for (const auto& [key, shift] : c.presses) {
+            if (shift) Key(SDL_SCANCODE_LSHIFT, true);
+            Key(key, true);
+            Key(key, false);
+            if (shift) Key(SDL_SCANCODE_LSHIFT, false);
+        }
+        Frame();
+        const auto& s = TextOf(box).settings;
+        EXPECT_EQ(TextOf(box).text, c.text);
+        EXPECT_EQ(s.cursorLoc, c.caret);
+        EXPECT_EQ(s.selectedStart, c.anchor);
         box->_Delete();
         boxes.clear();
         Frame();
