@@ -37,7 +37,8 @@ void Load(Entity* self, Entity*) {
 }  // namespace
 
 Level* _Init() {
-    return MenuScreen::Register<GameResults::Variables>("SPResults", table, &GameResults::_Copy, Event(), &Load,
+    return MenuScreen::Register<GameResults::Variables>("SPResults", table, &MenuScreen::Copy<GameResults::Variables, &GameResults::SpawnPrompt>,
+                                                        Event(), &Load,
                                                         &GameResults::Update);
 }
 
