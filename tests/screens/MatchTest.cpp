@@ -227,6 +227,76 @@ TEST_F(MatchTest, AMidLevelJoinerGetsOnePlayerAtTheCheckpoint) {
     EXPECT_TRUE(Shows("Multiplayer")) << "the level goes on";
 }
 
+// Players join a level in play one after the other, each before the one
+// before has loaded its level, and load in any order: each joiner's player
+// is made once its own level has loaded, and what the level holds (the
+// players already made) is described to that joiner, not to the newest.
+TEST_F(MatchTest, JoinersAtOnceEachGetTheirPlayerOnceTheirOwnLevelHasLoaded) {
+    ASSERT_TRUE(NetworkingEngine.HostServer("Match"));
+    PlaySmallLevel();
+    ASSERT_TRUE(FramesUntil([&] { return Named("Player_0") != nullptr; }, 5));
+    Networking::NetEngine other(net.Config(3));
+    // What each joiner was told of players: made for all, or described to it.
+    std::map<const Networking::NetEngine*, std::vector<std::string>> told;
+    for (Networking::NetEngine* client : {&peer, &other})
+        client->SetMessageObserver([&told, client](const Networking::BaseNetMessage& m) {
+            if (auto* made = dynamic_cast<const MSG_CreateNetObj*>(&m))
+                told[client].push_back("made " + made->objectName.value);
+            if (auto* described = dynamic_cast<const MSG_SendCreateMsg*>(&m))
+                told[client].push_back("described " + described->objectName.value);
+        });
+    auto frame = [&] {
+        State* game = State::_currentState;
+        State::_currentState = PeerState();
+        other.DrainReceive();
+        other.Update(16);
+        State::_currentState = game;
+        Frame();
+    };
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) frame();
+        return done();
+    };
+    HostAndJoin();
+    const unsigned int first = peer.NetID();
+    other.FindServers();
+    ASSERT_TRUE(until([&] { return !other.GetServerList().empty(); }));
+    other.StopFindingServers();
+    ASSERT_TRUE(other.ConnectToServer("Match"));
+    ASSERT_TRUE(until([&] { return nettest::Joined(NetworkingEngine, other.NetID()); }));
+    const unsigned int second = other.NetID();
+    const std::string firstName = Networking::PlayerObjectName(first), secondName = Networking::PlayerObjectName(second);
+    ASSERT_EQ(GameVars().pendingClients, (std::list<int>{int(first), int(second)}));
+
+    // The second joiner's level loads first: its player alone is made, and
+    // the host's player is described to it.
+    MSG_Sync secondLoaded(secondName);
+    other.PrivateSendNetMessage(secondLoaded, true, false);
+    ASSERT_TRUE(until([&] { return Named(secondName) != nullptr; }));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(Named(firstName), nullptr) << "made before its level could take it";
+    EXPECT_EQ(GameVars().pendingClients, std::list<int>{int(first)});
+    const std::vector<std::string> secondHeard = told[&other];
+    EXPECT_NE(std::find(secondHeard.begin(), secondHeard.end(), "described Player_0"), secondHeard.end())
+        << ::testing::PrintToString(secondHeard);
+    EXPECT_NE(std::find(secondHeard.begin(), secondHeard.end(), "made " + secondName), secondHeard.end())
+        << ::testing::PrintToString(secondHeard);
+
+    // Then the first: its player is made, and both players before it are
+    // described to it.
+    MSG_Sync firstLoaded(firstName);
+    peer.PrivateSendNetMessage(firstLoaded, true, false);
+    ASSERT_TRUE(until([&] { return Named(firstName) != nullptr; }));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_TRUE(GameVars().pendingClients.empty());
+    const std::vector<std::string> firstHeard = told[&peer];
+    for (const std::string& line : {std::string("described Player_0"), "described " + secondName, "made " + firstName})
+        EXPECT_NE(std::find(firstHeard.begin(), firstHeard.end(), line), firstHeard.end())
+            << line << " in " << ::testing::PrintToString(firstHeard);
+    EXPECT_EQ(std::count(secondHeard.begin(), secondHeard.end(), "described " + firstName), 0);
+    other.Disconnect();
+}
+
 TEST_F(MatchTest, LosingTheHostReturnsToTheMainMenuWithTheNotice) {
     JoinPeer();
     PlaySmallLevel();
