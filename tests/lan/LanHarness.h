@@ -295,29 +295,14 @@ public:
         }
         return pid > 0 && status < 0;
     }
-    // What went out through the interface of its namespace so far: bytes
-    // and datagrams (the wire's own count, read from the kernel as the
-    // program's namespace sees it; -1 when it cannot be read).
+    // What went out through (or came in by) the interface of its namespace
+    // so far: bytes and datagrams (the wire's own count, read from the kernel
+    // as the program's namespace sees it; -1 when it cannot be read).
     struct Wire {
         long long bytes = -1, frames = -1;
     };
-    Wire Sent() const {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/net/dev");
-        for (std::string line; std::getline(in, line);) {
-            const std::size_t colon = line.find(':');
-            if (colon == std::string::npos || line.substr(0, colon).find("eth0") == std::string::npos) continue;
-            std::istringstream fields(line.substr(colon + 1));
-            long long value = 0;
-            Wire sent;
-            for (int i = 0; i < 10 && (fields >> value); ++i) {
-                if (i == 8) sent.bytes = value;
-                if (i == 9) sent.frames = value;
-            }
-            return sent;
-        }
-        return {};
-    }
-    long long SentBytes() const { return Sent().bytes; }
+    Wire Sent() const { return Traffic(8); }
+    Wire Received() const { return Traffic(0); }
     std::string Tail(int lines = 40) const {
         std::vector<std::string> all;
         for (const fs::path& p : {TracePath(), Log()}) {
@@ -337,6 +322,25 @@ public:
     }
 
 private:
+    // The counts of eth0 from its bytes field at `first` (0 received, 8 sent)
+    // and the datagrams field after it.
+    Wire Traffic(int first) const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/net/dev");
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t colon = line.find(':');
+            if (colon == std::string::npos || line.substr(0, colon).find("eth0") == std::string::npos) continue;
+            std::istringstream fields(line.substr(colon + 1));
+            long long value = 0;
+            Wire counted;
+            for (int i = 0; i <= first + 1 && (fields >> value); ++i) {
+                if (i == first) counted.bytes = value;
+                if (i == first + 1) counted.frames = value;
+            }
+            return counted;
+        }
+        return {};
+    }
+
     mutable std::vector<TraceLine> traced;
     mutable std::streamoff tracedBytes = 0;
 };
