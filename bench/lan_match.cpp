@@ -3,9 +3,11 @@
 // on "Join Game" to playing (its own player in its level; the median of the
 // clients), the bytes per second the host puts on the wire and one client
 // takes from it while every player paces to and fro, and the fewest times a
-// second any client saw any other player moved by the network.
+// second any client saw any other player moved by the network. Player
+// counts given as arguments measure those sizes only.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "lan/LanCrowd.h"
 
@@ -67,7 +69,12 @@ bool Measure(int players, Figures& f, std::string& why) {
 
 }  // namespace
 
-int main() {
+// The sizes of match to measure: the arguments (player counts), or 2, 4, 8 and 16.
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const int n = std::atoi(argv[i]); n >= 2 && n <= 16) sizes.push_back(n);
+    if (sizes.empty()) sizes = {2, 4, 8, 16};
     const std::string missing = lan::Missing();
     if (!missing.empty()) {
         std::printf("lan match: skipped (%s)\n", missing.c_str());
@@ -76,7 +83,7 @@ int main() {
     std::printf("lan match: real programs on a simulated LAN, every player pacing; join time is the median "
                 "client's, updates the fewest any client saw of any other player\n");
     int failed = 0;
-    for (int players : {2, 4, 8, 16}) {
+    for (int players : sizes) {
         Figures f;
         std::string why;
         if (!Measure(players, f, why)) {

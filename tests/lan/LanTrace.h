@@ -21,18 +21,28 @@ struct Seen {
     std::map<std::string, int> score;
 };
 
+// A word "NAME=VALUE" of a report: a player's name is "Player_" and one
+// character, which may itself be '=' (player 13). False when it is no such word.
+inline bool SplitWord(const std::string& word, std::string& name, std::string& value) {
+    std::size_t eq = word.find('=');
+    if (word.rfind("Player_", 0) == 0 && word.size() > 9 && word[8] == '=') eq = 8;
+    if (eq == std::string::npos) return false;
+    name = word.substr(0, eq);
+    value = word.substr(eq + 1);
+    return true;
+}
+
 inline Seen Parse(const TraceLine& line) {
     Seen seen;
     std::istringstream words(line.text);
     words >> seen.level;
-    for (std::string word; words >> word;) {
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos) continue;
+    for (std::string word, name, value; words >> word;) {
+        if (!SplitWord(word, name, value)) continue;
         float x = 0, y = 0;
         int s = 0;
-        if (std::sscanf(word.c_str() + eq + 1, "%f,%f,%d", &x, &y, &s) == 3) {
-            seen.at[word.substr(0, eq)] = {x, y};
-            seen.score[word.substr(0, eq)] = s;
+        if (std::sscanf(value.c_str(), "%f,%f,%d", &x, &y, &s) == 3) {
+            seen.at[name] = {x, y};
+            seen.score[name] = s;
         }
     }
     return seen;
@@ -127,10 +137,8 @@ inline Arrivals ArrivalsOf(const Machine& m, long long from, long long to) {
         long long ms = 0;
         if (!(words >> level >> ms)) continue;
         a.ms += ms;
-        for (std::string word; words >> word;) {
-            const std::size_t eq = word.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
+        for (std::string word, key, value; words >> word;) {
+            if (!SplitWord(word, key, value)) continue;
             if (key == "from") {
                 std::istringstream ids(value);
                 for (std::string id; std::getline(ids, id, ',');)
