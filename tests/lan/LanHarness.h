@@ -453,12 +453,14 @@ public:
         return ok;
     }
 
-    // Every machine of the LAN drops that share of the datagrams it sends
-    // (an nft rule with a random number in each namespace); false with why
-    // when a rule could not be made.
+    // Every machine of the LAN loses that share of the datagrams that reach
+    // it (an nft rule with a random number in each namespace); false with
+    // why when a rule could not be made. They are dropped as they arrive: a
+    // datagram dropped as it leaves fails its sender's send, which a lossy
+    // network never does.
     bool Lose(int percent, std::string& why) {
         const fs::path rules = runs / "loss.nft";
-        std::ofstream(rules) << "table inet gfloss {\n  chain out {\n    type filter hook output priority 0; "
+        std::ofstream(rules) << "table inet gfloss {\n  chain in {\n    type filter hook input priority 0; "
                                 "policy accept;\n    meta l4proto udp numgen random mod 100 < "
                              << percent << " drop\n  }\n}\n";
         for (int n = 1; n <= network.Hosts(); ++n) {

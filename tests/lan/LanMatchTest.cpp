@@ -464,8 +464,8 @@ std::map<std::string, std::vector<std::string>> ReadyList(const Machine& m, long
     return shown;
 }
 
-// Every machine drops 15 % of the datagrams it sends (resends, pings and
-// acknowledgements too). A match of two levels still ends with the ranking
+// Every machine loses 15 % of the datagrams that reach it (resends, pings
+// and acknowledgements too). A match of two levels still ends with the ranking
 // on every machine; the screen between the levels stays long enough to read
 // on each, and the host's list never takes back a player's "ready".
 TEST_F(LanMatch, AtFifteenPercentLossATwoLevelMatchEndsWithTheRankingOnEveryMachine) {
