@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
         std::printf("lan match: skipped (%s)\n", missing.c_str());
         return 0;
     }
-    std::printf("lan match: real programs on a simulated LAN, every player pacing; join time is the median "
-                "client's, updates the fewest any client saw of any other player\n");
+    std::printf(
+        "lan match: real programs on a simulated LAN, every player pacing; join time is the median "
+        "client's, updates the fewest any client saw of any other player\n");
     int failed = 0;
     for (int players : sizes) {
         Figures f;
@@ -91,9 +92,10 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("%d players: join to playing %lld ms, host sends %.0f bytes/s, a client receives %.0f bytes/s, "
-                    "remote player updates per second at a client %.1f (target 30)\n",
-                    players, f.joinMs, f.hostSends, f.clientReceives, f.updates);
+        std::printf(
+            "%d players: join to playing %lld ms, host sends %.0f bytes/s, a client receives %.0f bytes/s, "
+            "remote player updates per second at a client %.1f (target 30)\n",
+            players, f.joinMs, f.hostSends, f.clientReceives, f.updates);
         std::fflush(stdout);
     }
     return failed == 0 ? 0 : 1;

@@ -212,9 +212,10 @@ void Match() {
         if (!taken[std::size_t(k)]) ++refused;
     }
     double seconds = frames / 60.0;
-    std::printf("match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages, "
-                "%d refused by the server\n",
-                frames, seconds, reliableSent, refused);
+    std::printf(
+        "match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages, "
+        "%d refused by the server\n",
+        frames, seconds, reliableSent, refused);
     std::printf("  peer      sent B/s   +hdr B/s   recv B/s   +hdr B/s   max meter B/s   reliable lost\n");
     int totalLost = 0;
     for (int i = 0; i < peers; ++i) {

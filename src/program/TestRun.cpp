@@ -159,8 +159,8 @@ void CountArrival(const Networking::NetMessage::MSG_UpdatePlayer& update) {
     const std::string& name = update.name.value;
     if (name == NetworkingEngine.GetPlayerName()) return;
     State* state = State::_currentState;
-    Entity* player = state != nullptr && state->GetLevel() != nullptr ? state->GetLevel()->GetMyObject(name.c_str())
-                                                                      : nullptr;
+    Entity* player =
+        state != nullptr && state->GetLevel() != nullptr ? state->GetLevel()->GetMyObject(name.c_str()) : nullptr;
     if (!ObjectData::Player::IsPlayer(player)) return;
     Arrivals::Last& last = a.last[name];
     const auto number = static_cast<std::uint16_t>(update.snapshot.value);

@@ -15,8 +15,6 @@ using lan::TraceLine;
 using namespace lan::steps;
 using namespace lan::trace;
 
-std::filesystem::path Source(const std::string& relative) { return std::filesystem::path(GF_SOURCE_DIR) / relative; }
-
 class LanCrowd : public ::testing::Test {
 protected:
     static constexpr int kPlayers = 16;
@@ -26,7 +24,7 @@ protected:
         const std::string missing = lan::Missing();
         if (!missing.empty()) GTEST_FAIL() << "cannot run the LAN case: " << missing;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        net.emplace(Source(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
+        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
                     std::filesystem::path(GF_BINARY_DIR) / "lan-runs" / name, kPlayers + 1);
         ASSERT_TRUE(net->Up()) << "the simulated LAN did not come up";
         // Sixteen programs share the machine: small windows, drawn four times a second.
@@ -52,9 +50,10 @@ protected:
         long long slowest = 0;
         for (std::size_t i = 1; i < machines.size(); ++i)
             slowest = std::max(slowest, lan::crowd::JoinTime(machines[i]));
-        std::printf("figure: every machine showed all %d players %lld s after the programs started; the slowest "
-                    "join took %lld ms from its click\n",
-                    kPlayers, (lan::NowMs() - asked) / 1000, slowest);
+        std::printf(
+            "figure: every machine showed all %d players %lld s after the programs started; the slowest "
+            "join took %lld ms from its click\n",
+            kPlayers, (lan::NowMs() - asked) / 1000, slowest);
     }
 
     std::vector<Machine*> All() {

@@ -49,6 +49,11 @@ inline long long NowMs() {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
 
+#ifdef GF_SOURCE_DIR
+// A file of the source tree.
+inline fs::path SourceFile(const std::string& relative) { return fs::path(GF_SOURCE_DIR) / relative; }
+#endif
+
 inline bool HasTool(const char* path) { return ::access(path, X_OK) == 0; }
 
 // What keeps a LAN test from running here ("" when nothing does).
@@ -465,8 +470,8 @@ public:
                              << percent << " drop\n  }\n}\n";
         for (int n = 1; n <= network.Hosts(); ++n) {
             if (RunTool({kNft, "-f", rules.string()}, 30000, runs / "nft.log", network.Host(n)) != 0) {
-                why = "nft could not make the loss rule in " + network.Host(n) + " (see " + (runs / "nft.log").string() +
-                      ")";
+                why = "nft could not make the loss rule in " + network.Host(n) + " (see " +
+                      (runs / "nft.log").string() + ")";
                 return false;
             }
         }

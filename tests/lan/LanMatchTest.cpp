@@ -28,12 +28,10 @@ using lan::TraceLine;
 using namespace lan::steps;
 using namespace lan::trace;
 
-std::filesystem::path Source(const std::string& relative) { return std::filesystem::path(GF_SOURCE_DIR) / relative; }
-
 // ---------------------------------------------------------------- what a player does
 
 std::string RecordedRun(const std::string& level) {
-    return scripted::RecordedRun(Source("tests/screens/levelruns/" + level + ".txt"), 100000);
+    return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/" + level + ".txt"), 100000);
 }
 
 // ---------------------------------------------------------------- the fixture
@@ -46,7 +44,7 @@ protected:
         // passes without having run.
         if (!missing.empty()) GTEST_FAIL() << "cannot run the LAN case: " << missing;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        net.emplace(Source(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
+        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
                     std::filesystem::path(GF_BINARY_DIR) / "lan-runs" / name, kHosts);
         ASSERT_TRUE(net->Up()) << "the simulated LAN did not come up";
     }

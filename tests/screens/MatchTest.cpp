@@ -245,27 +245,17 @@ TEST_F(MatchTest, JoinersAtOnceEachGetTheirPlayerOnceTheirOwnLevelHasLoaded) {
             if (auto* described = dynamic_cast<const MSG_SendCreateMsg*>(&m))
                 told[client].push_back("described " + described->objectName.value);
         });
-    auto frame = [&] {
-        State* game = State::_currentState;
-        State::_currentState = PeerState();
-        other.DrainReceive();
-        other.Update(16);
-        State::_currentState = game;
-        Frame();
-    };
+    auto frame = [&] { FrameWith(other); };
     auto until = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 300 && !done(); ++i) frame();
         return done();
     };
     HostAndJoin();
     const unsigned int first = peer.NetID();
-    other.FindServers();
-    ASSERT_TRUE(until([&] { return !other.GetServerList().empty(); }));
-    other.StopFindingServers();
-    ASSERT_TRUE(other.ConnectToServer("Match"));
-    ASSERT_TRUE(until([&] { return nettest::Joined(NetworkingEngine, other.NetID()); }));
+    ASSERT_NO_FATAL_FAILURE(JoinSecond(other));
     const unsigned int second = other.NetID();
-    const std::string firstName = Networking::PlayerObjectName(first), secondName = Networking::PlayerObjectName(second);
+    const std::string firstName = Networking::PlayerObjectName(first),
+                      secondName = Networking::PlayerObjectName(second);
     ASSERT_EQ(GameVars().pendingClients, (std::list<int>{int(first), int(second)}));
 
     // The second joiner's level loads first: its player alone is made, and
@@ -363,21 +353,9 @@ TEST_P(BetweenLevelsTest, TheScreenStaysToBeReadAndItsListNeverTakesAPlayerBack)
     GameVars().playerNames[0] = "Hostess";
     // Two clients: the peer and a second bare engine, run beside it.
     Networking::NetEngine other(net.Config(3));
-    auto frame = [&] {
-        State* game = State::_currentState;
-        State::_currentState = PeerState();
-        other.DrainReceive();
-        other.Update(16);
-        State::_currentState = game;
-        Frame();
-    };
+    auto frame = [&] { FrameWith(other); };
     HostAndJoin();
-    other.FindServers();
-    for (int i = 0; i < 300 && other.GetServerList().empty(); ++i) frame();
-    other.StopFindingServers();
-    ASSERT_TRUE(other.ConnectToServer("Match"));
-    for (int i = 0; i < 300 && !nettest::Joined(NetworkingEngine, other.NetID()); ++i) frame();
-    ASSERT_TRUE(nettest::Joined(NetworkingEngine, other.NetID()));
+    ASSERT_NO_FATAL_FAILURE(JoinSecond(other));
     GameVars().playerNames[peer.NetID()] = "Guest";
     GameVars().playerNames[other.NetID()] = "Third";
     Listen();
@@ -453,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(Loss, BetweenLevelsTest, ::testing::Values(0.0, 0.15, 0
 // tenth of a second of this machine's datagrams to the peer lost whole (the
 // host's switch to the results, or the client's acknowledgements).
 struct EndCase {
-    bool host;              // this machine hosts; else it is the peer's client
-    const char* state;      // where this machine is
+    bool host;          // this machine hosts; else it is the peer's client
+    const char* state;  // where this machine is
     double loss;
 };
 
@@ -518,14 +496,13 @@ std::string EndCaseName(const ::testing::TestParamInfo<EndCase>& info) {
            std::to_string(int(info.param.loss * 100)) + "PercentLoss";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StatesAndLoss, MatchEndTest,
-    ::testing::Values(EndCase{true, "GameResults", 0.0}, EndCase{true, "GameResults", 0.15},
-                      EndCase{true, "GameResults", 0.35}, EndCase{false, "LoadingLevel", 0.0},
-                      EndCase{false, "LoadingLevel", 0.15}, EndCase{false, "LoadingLevel", 0.35},
-                      EndCase{false, "GameResults", 0.0}, EndCase{false, "GameResults", 0.15},
-                      EndCase{false, "GameResults", 0.35}),
-    EndCaseName);
+INSTANTIATE_TEST_SUITE_P(StatesAndLoss, MatchEndTest,
+                         ::testing::Values(EndCase{true, "GameResults", 0.0}, EndCase{true, "GameResults", 0.15},
+                                           EndCase{true, "GameResults", 0.35}, EndCase{false, "LoadingLevel", 0.0},
+                                           EndCase{false, "LoadingLevel", 0.15}, EndCase{false, "LoadingLevel", 0.35},
+                                           EndCase{false, "GameResults", 0.0}, EndCase{false, "GameResults", 0.15},
+                                           EndCase{false, "GameResults", 0.35}),
+                         EndCaseName);
 
 // A match that has ended takes no new players: the host no longer answers
 // the lobby's search, and its results wait for nothing.
