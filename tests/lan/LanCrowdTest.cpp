@@ -1,5 +1,6 @@
 // A full match as a LAN party meets it: sixteen real `glimmerfall` programs
-// (one host, fifteen clients) on a simulated LAN (tests/lan/LanHarness.h),
+// (one host, fifteen clients; the release build, as players run it) on a
+// simulated LAN (tests/lan/LanHarness.h),
 // each in its own namespace with its own display, its windows small and
 // drawn a few times a second so that sixteen fit the machine. Every player
 // joins and moves, and each machine reports how often the network moved
@@ -24,7 +25,8 @@ protected:
         const std::string missing = lan::Missing();
         if (!missing.empty()) GTEST_FAIL() << "cannot run the LAN case: " << missing;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
+        // The release program: sixteen sanitized ones would measure the machine.
+        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_RELEASE_PROGRAM),
                     std::filesystem::path(GF_BINARY_DIR) / "lan-runs" / name, kPlayers + 1);
         ASSERT_TRUE(net->Up()) << "the simulated LAN did not come up";
         // Sixteen programs share the machine: small windows, drawn four times a second.
