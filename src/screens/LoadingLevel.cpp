@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/Engine.h"
@@ -60,6 +61,8 @@ struct Status {
 };
 Status status;
 constexpr char kStatusName[] = "LoadingStatus";
+// Set as this machine joins a match; the next "Load" takes it.
+bool justJoined = false;
 
 void Copy(Entity* copy, const Entity* source) {
     ConstructVariables<Variables>(copy, source);
@@ -183,6 +186,11 @@ void SendLoadLevel(const char* level) {
 void Load(Entity* self, Entity*) {
     Net().SetOnKillClientCallBack(nullptr);
     Net().SetOnKillServerCallBack(&OnServerLost);
+    // A joiner starts from before the first entry, so that it asks for the
+    // level in play: the rules the host sends to every client (as another
+    // joiner gets its level) may have reached it before this screen and set
+    // the host's index.
+    if (std::exchange(justJoined, false) && Net().IsClient()) CurrentLevelIndex = -1;
     ++CurrentLevelIndex;
     status.nameAtLoad = CurrentLevelName;
     const bool server = Net().IsServer();
@@ -232,6 +240,8 @@ void StartLevel(Entity* self, Entity*) {
 }
 
 }  // namespace
+
+void JoinedMatch() { justJoined = true; }
 
 bool LoadEntry(std::size_t index) {
     if (index >= LevelOrder.size()) return false;

@@ -4,6 +4,7 @@
 #include "framework/State.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "screens/LoadingLevel.h"
 #include "screens/MenuVariants.h"
 #include "screens/ScreenSteps.h"
 #include "screens/ServerMenu.h"
@@ -76,6 +77,7 @@ void Build(Entity* self, Entity*) {
 
 void ServerConnected() {
     CurrentLevelIndex = -1;
+    LevelData::LoadingLevel::JoinedMatch();
     if (State::_currentState != nullptr) State::SetLevel(State::_currentState, "LoadingLevel");
 }
 

@@ -8,6 +8,7 @@
 
 #include "MatchWorld.h"
 #include "networking/NetTestSupport.h"
+#include "networking/messages/MSG_GameRules.h"
 #include "platform/input/InputHooks.h"
 #include "screens/LoadingLevel.h"
 #include "support/TempUserFolder.h"
@@ -143,6 +144,30 @@ TEST_F(MatchTest, OnlyAClientOnTheFirstLevelAsksForTheLevel) {
     EXPECT_EQ(CurrentLevelIndex, 1);
     EXPECT_EQ(Heard<MSG_RequestLevel>().size(), 1u) << "later levels come through the host's hand-over";
     EXPECT_TRUE(Shows("LoadingLevel"));
+}
+
+// Many join at once: the rules the host sends to every client as one joiner
+// gets its level reach another after its connection is confirmed and before
+// its screen between levels has loaded. That joiner still asks for the level
+// in play, and plays.
+TEST_F(MatchTest, AJoinerThatHearsTheRulesBeforeItsScreenLoadsStillAsksForTheLevel) {
+    LevelOrder = {"GrassLevel01", "GrassLevel02"};
+    LevelOrderNumbers = {0, 1};
+    GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
+    JoinPeer();
+    Listen();
+    CurrentLevelIndex = -1;
+    LevelData::LoadingLevel::JoinedMatch();
+    MSG_GameRules rules;
+    rules.levelName = std::string("GrassLevel01");
+    rules.levelIndex = 0u;  // the host on its first level
+    rules.levelCount = 2u;
+    rules.CallBack(NetworkingEngine);
+    ASSERT_EQ(CurrentLevelIndex, 0);
+    state = NewState("LoadingLevel");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 100)) << "the joiner waits for a level";
+    ASSERT_EQ(Heard<MSG_RequestLevel>().size(), 1u);
+    EXPECT_EQ(CurrentLevelIndex, 0);
 }
 
 TEST_F(MatchTest, AHandOverPointThatAClientMissesGoesOnWithoutIt) {
