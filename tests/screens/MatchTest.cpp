@@ -32,6 +32,16 @@ LevelCollision BuiltIn(int number) {
 
 class MatchTest : public MatchWorld {
 protected:
+    // This machine joins the peer's match of two built-in levels, as the
+    // lobby leaves it (before the first entry); the peer's messages heard.
+    void JoinTheHostsTwoLevelMatch() {
+        LevelOrder = {"GrassLevel01", "GrassLevel02"};
+        LevelOrderNumbers = {0, 1};
+        GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
+        ASSERT_NO_FATAL_FAILURE(JoinPeer());
+        Listen();
+        CurrentLevelIndex = -1;
+    }
     // A level of the match played here, built from the small grid.
     void PlaySmallLevel() {
         GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
@@ -120,12 +130,7 @@ TEST_F(MatchTest, ALevelFileThatDoesNotLoadIsToldOnceOnTheMainMenu) {
 }
 
 TEST_F(MatchTest, OnlyAClientOnTheFirstLevelAsksForTheLevel) {
-    LevelOrder = {"GrassLevel01", "GrassLevel02"};
-    LevelOrderNumbers = {0, 1};
-    GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
-    JoinPeer();
-    Listen();
-    CurrentLevelIndex = -1;
+    ASSERT_NO_FATAL_FAILURE(JoinTheHostsTwoLevelMatch());
     state = NewState("LoadingLevel");
     // The host answers the request with the grid, which starts the level here.
     ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 100));
@@ -151,12 +156,7 @@ TEST_F(MatchTest, OnlyAClientOnTheFirstLevelAsksForTheLevel) {
 // its screen between levels has loaded. That joiner still asks for the level
 // in play, and plays.
 TEST_F(MatchTest, AJoinerThatHearsTheRulesBeforeItsScreenLoadsStillAsksForTheLevel) {
-    LevelOrder = {"GrassLevel01", "GrassLevel02"};
-    LevelOrderNumbers = {0, 1};
-    GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
-    JoinPeer();
-    Listen();
-    CurrentLevelIndex = -1;
+    ASSERT_NO_FATAL_FAILURE(JoinTheHostsTwoLevelMatch());
     LevelData::LoadingLevel::JoinedMatch();
     MSG_GameRules rules;
     rules.levelName = std::string("GrassLevel01");
