@@ -17,6 +17,8 @@ struct FirstSize {
     float resolution = -1.0f;
 };
 FirstSize nextWindowSize;
+// The state whose window opens the next state's (game thread only).
+State* nextWindowOwner = nullptr;
 }  // namespace
 
 State* CreateStateByName(const std::string& name) {
@@ -31,6 +33,14 @@ State* CreateStateByName(const std::string& name, int width, int height, float r
     nextWindowSize = FirstSize{width, height, resolution};
     State* state = CreateStateByName(name);
     nextWindowSize = FirstSize{};
+    return state;
+}
+
+State* CreateStateBeside(const std::string& name, State* owner) {
+    if (!Level::_IsRegistered(name)) return nullptr;
+    nextWindowOwner = owner;
+    State* state = CreateStateByName(name);
+    nextWindowOwner = nullptr;
     return state;
 }
 
@@ -61,6 +71,9 @@ namespace {
 void CreateWindow(State* state) {
     auto* window = new GUI::GuiWindow(state->visible);
     window->SetupGuiWindow(200, 200, 0, 0, false, false, state->stateName);
+    // Before its first size is set, which places it.
+    if (nextWindowOwner != nullptr) window->SetOwnerWindow(nextWindowOwner->window);
+    nextWindowOwner = nullptr;
     const FirstSize size = nextWindowSize;
     nextWindowSize = FirstSize{};
     if (size.width > 0 && size.height > 0) {
@@ -79,6 +92,14 @@ void CreateWindow(State* state) {
 }
 
 void DestroyWindow(State* state) {
+    // The windows this one opened close with it (the registry holds only
+    // windows whose states live).
+    if (state->window != nullptr)
+        for (GUI::GuiWindow* other : guiManager.Windows())
+            if (other != state->window && other->OwnerWindow() == state->window) {
+                other->SetOwnerWindow(nullptr);
+                State::SetLevel(other->GetOwner(), "Quit");
+            }
     {
         std::lock_guard<WatchedMutex> lock(TripleBuffer::ListCritical);
         for (auto it = TripleBuffer::tripleBuffers.begin(); it != TripleBuffer::tripleBuffers.end(); ++it)
