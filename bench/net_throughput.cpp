@@ -1,12 +1,14 @@
 // Network figures: messages encoded and decoded per second on one core, and
 // the bytes per second each peer of a 16-peer match sends and receives on
 // loopback (one player update per player per frame at 60 frames a second,
-// relayed by the server, plus a trickle of reliable messages).
+// relayed by the server, plus a trickle of reliable messages the server
+// passes on, each of which must reach every other peer once).
 #include <arpa/inet.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,25 +93,45 @@ void Match() {
         return;
     }
 
-    // Reliable trickle: every peer changes a score twice a second; count arrivals per peer.
+    // Reliable trickle: twice a second every peer sends one reliable message
+    // the server passes on to everyone else: the server a score change (it
+    // keeps the scores), a client a spring's bounce. Each carries its own
+    // number. A message the server refuses (its rules decide what a client
+    // may say) is counted as refused, not lost: lost is a message the server
+    // took that did not reach every other peer exactly once.
     std::vector<std::map<int, int>> arrivals(peers);
+    const auto numberOf = [](const BaseNetMessage& m) {
+        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) return s->delta.value;
+        if (auto* b = dynamic_cast<const MSG_AnimateSpring*>(&m)) return std::atoi(b->name.value.c_str() + 7);
+        return -1;
+    };
     for (int i = 0; i < peers; ++i)
         e[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
-            if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) ++arrivals[i][s->delta.value];
+            const int number = numberOf(m);
+            if (number >= 0) ++arrivals[i][number];
         });
     auto seam = std::make_unique<bench::CountingSeam>();
     const int frames = 600;  // ten seconds at 60 frames a second
     int reliableSent = 0;
+    std::vector<int> origin;  // the peer that sent each numbered message
     std::vector<unsigned> maxBps(peers, 0);
     for (int f = 0; f < frames; ++f) {
         for (int i = 0; i < peers; ++i) {
             MSG_UpdatePlayer p = SamplePlayer(i);
             e[i]->SendNetMessage(p, false);
             if (f % 30 == i % 30) {
-                MSG_ChangeScore s;
-                s.playerId = unsigned(i);
-                s.delta = reliableSent++;
-                e[i]->SendNetMessage(s, true);
+                origin.push_back(i);
+                const int number = reliableSent++;
+                if (i == 0) {
+                    MSG_ChangeScore s;
+                    s.playerId = 0u;
+                    s.delta = number;
+                    e[i]->SendNetMessage(s, true);
+                } else {
+                    MSG_AnimateSpring b;
+                    b.name = "Spring_" + std::to_string(number);
+                    e[i]->SendNetMessage(b, true);
+                }
             }
         }
         frame();
@@ -125,38 +147,38 @@ void Match() {
     seam.reset();
     for (int f = 0; f < 60; ++f) frame();  // let the last resends settle
 
+    // What the server took: its own, and what it carried out from its clients.
+    std::vector<bool> taken(std::size_t(reliableSent), false);
+    int refused = 0;
+    for (int k = 0; k < reliableSent; ++k) {
+        taken[std::size_t(k)] = origin[std::size_t(k)] == 0 || arrivals[0].count(k) > 0;
+        if (!taken[std::size_t(k)]) ++refused;
+    }
     double seconds = frames / 60.0;
-    std::printf("match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages\n", frames,
-                seconds, reliableSent);
+    std::printf(
+        "match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages, "
+        "%d refused by the server\n",
+        frames, seconds, reliableSent, refused);
     std::printf("  peer      sent B/s   +hdr B/s   recv B/s   +hdr B/s   max meter B/s   reliable lost\n");
     int totalLost = 0;
     for (int i = 0; i < peers; ++i) {
         const auto& s = sentBy[i];
         const auto& r = receivedBy[i];
-        // Every reliable message should reach every peer but its sender, once.
+        // Every message the server took reaches every peer but its sender, once.
         int lost = 0;
         for (int k = 0; k < reliableSent; ++k) {
+            if (!taken[std::size_t(k)] || origin[std::size_t(k)] == i) continue;
             auto it = arrivals[i].find(k);
-            int got = it == arrivals[i].end() ? 0 : it->second;
-            if (got != 1) ++lost;
+            if (it == arrivals[i].end() || it->second != 1) ++lost;
         }
-        // The peer's own messages do not come back to it.
-        int own = 0;
-        for (int f = 0, n = 0; f < frames; ++f)
-            for (int j = 0; j < peers; ++j)
-                if (f % 30 == j % 30) {
-                    if (j == i) ++own;
-                    ++n;
-                }
-        lost -= own;
         totalLost += lost;
         std::printf("  %-8s %10.0f %10.0f %10.0f %10.0f %15u %15d\n",
                     i == 0 ? "server" : ("client" + std::to_string(i)).c_str(), double(s.bytes) / seconds,
                     double(s.bytes + 28 * s.datagrams) / seconds, double(r.bytes) / seconds,
                     double(r.bytes + 28 * r.datagrams) / seconds, maxBps[i], lost);
     }
-    std::printf("  budget per peer: %u B/s; reliable messages lost in total: %d\n", e[0]->Config().sendBudget,
-                totalLost);
+    std::printf("  budget per peer: %u B/s; reliable messages lost in total: %d (target 0)\n",
+                e[0]->Config().sendBudget, totalLost);
 }
 
 }  // namespace

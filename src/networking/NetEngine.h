@@ -274,6 +274,10 @@ public:
     void SetCleintID(unsigned char id) { ownId = id; }
     std::string GetPlayerName() const;
     unsigned char GetMostRecentClient() const { return mostRecentClient; }
+    // Makes id the client that "the most recent client" names: a level that
+    // brings joiners in one by one describes itself to each in turn, though
+    // another may have been announced since.
+    void SetMostRecentClient(unsigned char id) { mostRecentClient = id; }
     unsigned char NumClients() const { return numClients.load(); }
     std::vector<unsigned int> GetClientList() const;
     std::string GetClientIP(unsigned int id);

@@ -5,6 +5,7 @@
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
 #include "networking/messages/PMSG_Refuse.h"
+#include "screens/LoadingLevel.h"
 #include "screens/MenuVariants.h"
 #include "screens/ScreenSteps.h"
 #include "screens/ServerMenu.h"
@@ -88,6 +89,7 @@ void Build(Entity* self, Entity*) {
 
 void ServerConnected() {
     CurrentLevelIndex = -1;
+    LevelData::LoadingLevel::JoinedMatch();
     if (State::_currentState != nullptr) State::SetLevel(State::_currentState, "LoadingLevel");
 }
 
