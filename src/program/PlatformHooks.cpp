@@ -86,8 +86,8 @@ void CreateFirstState(const char* levelName) {
 // window (the editors' dialogs come and go in windows of their own).
 bool MainWindowWindowed() {
     State* main = State::_list.empty() ? nullptr : State::_list.front();
-    if (main == nullptr || main->window == nullptr) return Progress::Current().windowed;
-    return !main->window->IsFullScreenWanted();
+    if (main == nullptr || WindowOf(main) == nullptr) return Progress::Current().windowed;
+    return !WindowOf(main)->IsFullScreenWanted();
 }
 
 void WireWindows() {
