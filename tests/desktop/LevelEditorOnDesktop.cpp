@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -315,8 +315,11 @@ constexpr int kUnsavedColumn = 7, kUnsavedRow = 6;
 constexpr int kBehindColumn = 15, kBehindRow = 1;
 const char* const kLevelName = "brook";
 
-class LevelEditorOnDesktop : public ::testing::Test {
+// A desktop with a window manager: the editor runs in a window beside others.
+class LevelEditorOnDesktop : public DesktopCase {
 protected:
+    LevelEditorOnDesktop() : DesktopCase({1280, 720, true}) {}
+
     // A key held as a hand holds it, with a rest after it: the dialog takes
     // a key each frame, and a busy machine's frames are slow.
     void Tap(const std::string& key) {
@@ -441,20 +444,12 @@ protected:
     }
 
     std::string LevelFile() const { return home + "/Tavelin/Levels/" + kLevelName + ".lvl"; }
-
-    DesktopSession session{{1280, 720, true}};
-    std::string home;
 };
 
 TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPlayedAfterAnotherStart) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home);
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(game);
+    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(*game);
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const Box picture = editor->picture;
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, picture);
@@ -465,7 +460,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // between them, as a level maker types without waiting for the dialog
     // to show: the keys reach its boxes from the moment it exists.
     auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
     };
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
@@ -473,7 +468,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
         [](const TopWindow& w) { return w.name == "Create New Level" || w.name == "LevelEditorCreate"; },
         "create-window"));
     session.Type(std::string(kLevelName) + "\t16\t16");
-    std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
+    std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
     const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
     ASSERT_EQ(boxes.size(), 3u);
@@ -486,7 +481,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // two seconds.
     std::vector<int> lastCounts(3, -1);
     auto lastChange = std::chrono::steady_clock::now();
-    create = game.WaitFor(
+    create = game->WaitFor(
         [&](const Picture& s, const Box&) {
             bool filled = true;
             for (std::size_t i = 0; i < 3; ++i) {
@@ -510,9 +505,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
         FAIL() << "OK made no " << LevelFile();
     }
     const std::string made = ReadFile(LevelFile());
-    std::optional<GameOnDesktop::Seen> fresh = game.WaitFor(
+    std::optional<GameOnDesktop::Seen> fresh = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == main->id && IsEditor(s, p) && DialogButtons(s, create->picture).empty();
         },
         "new-level");
@@ -535,35 +530,35 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // the goal (no grass).
     const std::optional<Box> objectsTab = PaletteTab(fresh->screen, picture, ObjectsOlive());
     ASSERT_TRUE(objectsTab);
-    std::optional<GameOnDesktop::Seen> objects = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> objects = game->ClickUntil(
         *objectsTab, [&](const Picture& s, const Box& p) { return GoalEntry(s, p).has_value(); },
         [&](const Picture& s, const Box& p) { return !GoalEntry(s, p).has_value(); }, "objects-tab");
     ASSERT_TRUE(objects);
     const std::optional<Box> goal = GoalEntry(objects->screen, picture);
     ASSERT_TRUE(goal);
-    ASSERT_TRUE(game.ClickUntil(
+    ASSERT_TRUE(game->ClickUntil(
         *goal, labelShown, [&](const Picture& s, const Box& p) { return !labelShown(s, p); }, "goal-chosen"));
     const Box goalCell = grid->Cell(kGoalColumn, kGoalRow);
     session.Click(goalCell.CentreX(), goalCell.CentreY());
     PointerAside(*grid);
-    ASSERT_TRUE(game.WaitFor(
+    ASSERT_TRUE(game->WaitFor(
         [&](const Picture& s, const Box&) {
             return !EmptyCell(s, *grid, kGoalColumn, kGoalRow) && !Grass(s, *grid, kGoalColumn, kGoalRow);
         },
         "goal-placed"));
 
     // Back to the tiles and their grass.
-    const std::optional<GameOnDesktop::Seen> onObjects = game.WaitFor(&IsEditor, "objects-shown");
+    const std::optional<GameOnDesktop::Seen> onObjects = game->WaitFor(&IsEditor, "objects-shown");
     ASSERT_TRUE(onObjects);
     const std::optional<Box> tilesTab = PaletteTab(onObjects->screen, picture, TilesBeige());
     ASSERT_TRUE(tilesTab);
-    std::optional<GameOnDesktop::Seen> tiles = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> tiles = game->ClickUntil(
         *tilesTab, [&](const Picture& s, const Box& p) { return GrassEntry(s, p).has_value(); },
         [&](const Picture& s, const Box& p) { return !GrassEntry(s, p).has_value(); }, "tiles-tab");
     ASSERT_TRUE(tiles);
     const std::optional<Box> grass = GrassEntry(tiles->screen, picture);
     ASSERT_TRUE(grass);
-    ASSERT_TRUE(game.ClickUntil(
+    ASSERT_TRUE(game->ClickUntil(
         *grass, labelShown, [&](const Picture& s, const Box& p) { return !labelShown(s, p); }, "grass-chosen"));
 
     // The stroke: the button held at the first cell until it shows painted,
@@ -574,7 +569,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     session.MovePointer(first.CentreX(), first.CentreY());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     session.ButtonDown();
-    const bool firstPainted = static_cast<bool>(game.WaitFor(
+    const bool firstPainted = static_cast<bool>(game->WaitFor(
         [&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeFrom, kStrokeRow); }, "stroke-start"));
     std::vector<std::pair<int, int>> path;
     for (double column = kStrokeFrom + 2.5; column < kStrokeTo; column += 2.5)
@@ -588,11 +583,11 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     ASSERT_TRUE(firstPainted);
     auto strokeShown = [&](const Picture& s) { return StrokeShown(s, *grid); };
     std::optional<GameOnDesktop::Seen> stroked =
-        game.WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeTo, kStrokeRow); }, "stroke");
+        game->WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeTo, kStrokeRow); }, "stroke");
     ASSERT_TRUE(stroked);
     // Give a slow frame its time to show what it painted, then every cell
     // the pointer passed over is painted, and none beyond the stroke's ends.
-    stroked = game.WaitFor([&](const Picture& s, const Box&) { return strokeShown(s); }, "stroke-whole", 10s);
+    stroked = game->WaitFor([&](const Picture& s, const Box&) { return strokeShown(s); }, "stroke-whole", 10s);
     const Picture strokeScreen = stroked ? stroked->screen : session.Grab();
     session.Keep(strokeScreen, "stroke");
     for (int c = kStrokeFrom; c <= kStrokeTo; ++c)
@@ -610,30 +605,30 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // behind it paints nothing and leaves the dialog in front; its Cancel,
     // clicked where it is drawn, closes it.
     auto openUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2;
     };
-    std::optional<GameOnDesktop::Seen> open = game.ClickUntil(tools->open, openUp, &IsEditor, "open-dialog");
+    std::optional<GameOnDesktop::Seen> open = game->ClickUntil(tools->open, openUp, &IsEditor, "open-dialog");
     ASSERT_TRUE(open);
-    const std::optional<TopWindow> openWindow = game.TopWindowNow();
+    const std::optional<TopWindow> openWindow = game->TopWindowNow();
     ASSERT_TRUE(openWindow);
     const Box behind = grid->Cell(kBehindColumn, kBehindRow);
     ASSERT_FALSE(open->picture.Contains(behind.CentreX(), behind.CentreY())) << "the cell is not behind the dialog";
     session.Click(behind.CentreX(), behind.CentreY());
     // The dialog shows on top again (or stayed there), then its Cancel.
-    open = game.WaitFor(
+    open = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == openWindow->id && openUp(s, p);
         },
         "open-dialog-in-front");
     ASSERT_TRUE(open) << "a press on the editor brought it over its open dialog";
     session.Keep(open->screen, "open-dialog");
     const Box cancel = DialogButtons(open->screen, open->picture)[1];
-    std::optional<GameOnDesktop::Seen> closed = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> closed = game->ClickUntil(
         cancel,
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == main->id && IsEditor(s, p);
         },
         openUp, "open-cancelled");
@@ -644,7 +639,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Open again, and the level's name double-clicked in the list: the level
     // comes back from its file with the stroke.
-    const std::optional<Reopened> reopened = OpenByDoubleClick(game, *tools, *main, "reopened");
+    const std::optional<Reopened> reopened = OpenByDoubleClick(*game, *tools, *main, "reopened");
     ASSERT_TRUE(reopened);
 
     // An edit not saved, then the window's close: the question, answered
@@ -652,9 +647,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     const Box unsaved = grid->Cell(kUnsavedColumn, kUnsavedRow);
     session.Click(unsaved.CentreX(), unsaved.CentreY());
     PointerAside(*grid);
-    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kUnsavedColumn, kUnsavedRow); },
-                             "unsaved-edit"));
-    ASSERT_TRUE(CloseAndQuit(game, *main));
+    ASSERT_TRUE(game->WaitFor(
+        [&](const Picture& s, const Box&) { return Grass(s, *grid, kUnsavedColumn, kUnsavedRow); }, "unsaved-edit"));
+    ASSERT_TRUE(CloseAndQuit(*game, *main));
     EXPECT_EQ(ReadFile(LevelFile()), saved) << "the file is as it was saved";
 
     // The program started again on the same home, as a level maker comes
@@ -727,10 +722,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Nothing unsaved: the window's close ends the program at once.
     session.AskToClose(*secondMain);
-    const std::optional<int> secondStatus = second->process.WaitExit();
-    ASSERT_TRUE(secondStatus) << "the close did not end the program";
-    EXPECT_EQ(*secondStatus, 0) << second->ErrorText();
-    EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
+    ExpectEndsWell(*second, "the close");
     EXPECT_EQ(ReadFile(LevelFile()), saved);
 }
 
@@ -738,14 +730,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 // click on a cell: the window manager gives the editor the focus with that
 // click and passes the click on, and the cell is painted at once.
 TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home);
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(game);
+    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(*game);
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
     ASSERT_TRUE(grid);
@@ -774,12 +761,12 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
     ASSERT_TRUE(target);
     session.Click(target->CentreX(), target->CentreY());
     PointerAside(*grid);
-    const std::optional<GameOnDesktop::Seen> painted = game.WaitFor(
+    const std::optional<GameOnDesktop::Seen> painted = game->WaitFor(
         [&](const Picture& s, const Box&) { return s.Share(GrassGreen(), target->Within(0.2, 0.3, 0.8, 0.9)) > 0.5; },
         "painted-at-once");
     EXPECT_TRUE(painted) << "the click that brought the editor forward was lost";
     // The edit is not saved: the close asks, and Quit ends the program well.
-    EXPECT_TRUE(CloseAndQuit(game, *main));
+    EXPECT_TRUE(CloseAndQuit(*game, *main));
 }
 
 }  // namespace
