@@ -26,7 +26,7 @@ function(gf_plugin_build_settings library)
   if(NOT IS_ABSOLUTE "${installed}")
     set(installed "${CMAKE_INSTALL_PREFIX}/${installed}")
   endif()
-  file(RELATIVE_PATH installed_includes "${CMAKE_INSTALL_FULL_BINDIR}" "${installed}")
+  file(RELATIVE_PATH installed_includes "${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}" "${installed}")
 
   set(flag_rows "")
   foreach(flag IN LISTS flags)
