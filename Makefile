@@ -1,6 +1,7 @@
 # The two commands of the README, plus a few for developers.
 #   make run      installs what is missing, builds the game and starts it
 #   make test     installs what is missing, builds with sanitizers and runs every test
+#                 (one group: cd build-test && ctest -L unit; the labels are in tests/CMakeLists.txt)
 #   make install  installs the game from the release build (PREFIX, DESTDIR)
 #   make package  makes the Debian package of the release build
 #   make format   formats the sources; make format-check lists the unformatted ones
