@@ -9,10 +9,16 @@
 #   PackageTest.sh <build tree> <source tree>
 #
 # lintian runs where it is installed (scripts/install-deps installs it): any
-# error, warning or informational tag fails, the pedantic ones are shown.
-# A tree built without optimisation, or with the sanitizers, cannot have the
-# C library's checked functions (_FORTIFY_SOURCE), so there that one tag is
-# left out; the release tree (`make package`, CI) has them.
+# error, warning or informational tag fails (the hardening tags among them),
+# the pedantic ones are shown. One informational tag is shown without
+# failing: spelling-error-in-binary, which reads the 8-byte constants of the
+# machine code as words ("Characte" of "Characters", "COMMITT" of a copy of
+# "FAILED TO COMMIT") and finds others as the code is built; a word of the
+# program's own texts it names is looked at, and kept ones are overridden
+# with their reason (resources/desktop/lintian-overrides). A tree built
+# without optimisation, or with the sanitizers, cannot have the C library's
+# checked functions (_FORTIFY_SOURCE), so there that hardening tag is left
+# out; the release tree (`make package`, CI) has them.
 #
 # The first screen is known by the start-up trace (GF_TRACE_STARTUP): the
 # line "startup: first screen shown" comes when the game's first window
@@ -66,12 +72,15 @@ if command -v lintian > /dev/null; then
     fi
     # lintian refuses nothing as root but says so; its own messages go to the
     # error stream, its tags to the output.
-    lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning,info "${suppressed[@]}" \
+    lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "${suppressed[@]}" \
         "$deb" > "$work/lintian.txt" 2> "$work/lintian-errors.txt" || {
         cat "$work/lintian.txt" "$work/lintian-errors.txt"
-        fail "lintian found errors, warnings or informational tags"
+        fail "lintian found errors or warnings"
     }
     cat "$work/lintian.txt"
+    if grep '^I: ' "$work/lintian.txt" | grep -v ' spelling-error-in-binary '; then
+        fail "lintian found informational tags"
+    fi
 else
     echo "lintian is not installed (scripts/install-deps installs it): the package is not checked"
 fi
