@@ -15,8 +15,10 @@ CMAKE_GEN := -G Ninja
 deps:
 	./scripts/install-deps
 
+# WERROR=ON makes a warning fail the release build, as CI builds it.
+WERROR ?= OFF
 build: deps
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGF_TESTS=OFF
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGF_TESTS=OFF -DGF_WERROR=$(WERROR)
 	cmake --build build -j $(JOBS)
 
 run: build
