@@ -2,7 +2,9 @@
 // type (its bound variables with their defaults, its handlers as functions
 // with small bodies), stored as a script and converted to a class header and
 // a plug-in source (the script read, the texts built, both files written
-// through the atomic writer). Prints the time per type and in all (target: all under 1 s).
+// through the atomic writer), all of them as one batch that is flushed to the
+// disk once. Prints each type, then the wall time of the whole batch (target:
+// under 1 s) and the processor time of it.
 //
 //   bench_converter
 #include <chrono>
@@ -51,38 +53,40 @@ int main() {
     for (const Job& job : jobs)
         cppConvert.WriteScript((folder / (job.record.typeName + ".script")).string(), job.record);
 
-    std::size_t failed = 0;
-    double slowest = 0.0;
-    double cpuTotal = 0.0;
-    std::string slowestName;
-    const Clock::time_point start = Clock::now();
+    std::vector<CppConvert::ConversionJob> batch;
     for (const Job& job : jobs) {
         const std::string base = (folder / job.record.typeName).string();
-        const Clock::time_point from = Clock::now();
-        const std::clock_t cpuFrom = std::clock();
-        const bool ok =
-            cppConvert.ConvertKind(job.kind, base + ".script", base + ".h", base + ".cpp", job.record.typeName);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-        const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuFrom) / CLOCKS_PER_SEC;
-        cpuTotal += cpuMs;
-        if (!ok) ++failed;
-        if (ms > slowest) {
-            slowest = ms;
-            slowestName = job.record.typeName;
-        }
-        std::printf("%-10s %-28s %3zu variables %3zu functions %8.3f ms (cpu %7.3f ms)%s\n", job.kind.c_str(),
-                    job.record.typeName.c_str(), job.record.varNames.size(), job.record.functions.size(), ms, cpuMs,
-                    ok ? "" : "  (reported errors)");
+        batch.push_back({job.kind, base + ".script", base + ".h", base + ".cpp", job.record.typeName});
     }
+    // For comparison, in the same process just before: the same conversions
+    // one at a time, each flushing its own two files and their folders.
+    const Clock::time_point aloneStart = Clock::now();
+    for (const CppConvert::ConversionJob& job : batch)
+        cppConvert.ConvertKind(job.kind, job.script, job.headerPath, job.sourcePath, job.typeName);
+    const double alone = std::chrono::duration<double, std::milli>(Clock::now() - aloneStart).count();
+
+    const Clock::time_point start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
+    const std::vector<CppConvert::ConversionResult> results = cppConvert.ConvertAll(batch);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        if (!results[i].ok) ++failed;
+        std::printf("%-10s %-28s %3zu variables %3zu functions%s\n", job.kind.c_str(), job.record.typeName.c_str(),
+                    job.record.varNames.size(), job.record.functions.size(),
+                    results[i].ok ? "" : "  (reported errors)");
+    }
     std::printf("\n%zu types converted (%zu with reported errors, %zu names skipped as no identifier)\n", jobs.size(),
                 failed, skipped);
-    std::printf("per type: mean %.3f ms, slowest %.3f ms (%s)\n", jobs.empty() ? 0.0 : total / jobs.size(), slowest,
-                slowestName.c_str());
     std::printf(
-        "all: %.1f ms, of which cpu %.1f ms; the rest waits for the disk (each file flushed before its "
-        "rename) (target under 1000 ms: %s)\n",
-        total, cpuTotal, total < 1000.0 ? "met" : "NOT met");
+        "%zu types: %.1f ms wall time, of which cpu %.1f ms; the rest waits for the disk (one flush for the "
+        "batch before the renames) (target under 1000 ms: %s)\n",
+        jobs.size(), total, cpuMs, total < 1000.0 ? "met" : "NOT met");
+    std::printf("the same one at a time, a flush for each file: %.1f ms (%.1f times the batch)\n", alone,
+                total > 0.0 ? alone / total : 0.0);
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -2,8 +2,12 @@
 // type with a variable and an engine function) converted, built with the
 // system compiler beside the frames and put into service, from the moment
 // the button's step starts the build to the moment the type is replaced,
-// the frames polling it every millisecond. Prints each round, then the
-// median of the rounds beside the converter's own part and the target.
+// the frames polling it every millisecond, with the precompiled prefix of the
+// plug-in headers made first as the stencil editor makes it. Prints each
+// round, then on lines of their own the compiler's processor time (its user
+// and system time and its passes', from the child's resource usage: little
+// skewed by a busy machine) and the median time from the button to the
+// replaced type (wall time: the machine's load counts), beside their targets.
 //
 //   bench_stencil_build [rounds]     (default 5)
 #include <algorithm>
@@ -19,6 +23,7 @@
 
 #include "converter/CppData.h"
 #include "converter/DLL.h"
+#include "converter/PluginPrefix.h"
 #include "framework/Globals.h"
 #include "framework/Object.h"
 #include "stencil/StencilBuild.h"
@@ -28,7 +33,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTargetSeconds = 2.0;
+constexpr double kTargetSeconds = 0.4;
+constexpr double kTargetCompilerSeconds = 0.35;
+
+// The system's load averages, as uptime gives them.
+std::string LoadNow() {
+    double load[3] = {0, 0, 0};
+    if (::getloadavg(load, 3) != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -62,7 +77,18 @@ int main(int argc, char** argv) {
     if (!CopyPath(Globals.workingDirectory, folder) || !CopyPath(Globals.userDataFolder, folder + "/data")) return 1;
     std::printf("compiler: %s\n", DLL::BuildSettings().compiler.c_str());
 
-    std::vector<double> all, convert;
+    // The precompiled prefix of the plug-in headers, as the stencil editor
+    // makes it in the background when it first opens: ready before the rounds.
+    const std::string prefix = PluginPrefix::Usable(DLL::BuildSettings());
+    if (prefix.empty()) {
+        std::string error;
+        if (!PluginPrefix::MakeIn(folder + "/Editor/prefix", DLL::BuildSettings(), error))
+            std::printf("no precompiled prefix: %s\n", error.c_str());
+    }
+    std::printf("precompiled prefix: %s\n", PluginPrefix::Usable(DLL::BuildSettings()).c_str());
+
+    std::vector<double> all, convert, compiler;
+    bool everyRoundPrefixed = true;
     for (int round = 0; round < rounds; ++round) {
         const CppData record = Lantern(round);
         if (!StencilStore::CommitAll(record, record).saved) {
@@ -83,12 +109,22 @@ int main(int argc, char** argv) {
         }
         all.push_back(seconds);
         convert.push_back(status.convertSeconds);
-        std::printf("round %d: button to replaced type %.2f s (converter %.3f s)\n", round, seconds,
-                    status.convertSeconds);
+        compiler.push_back(status.compilerSeconds);
+        everyRoundPrefixed = everyRoundPrefixed && status.prefixed;
+        std::printf("round %d: button to replaced type %.3f s (converter %.3f s, compiler processor time %.3f s%s)\n",
+                    round, seconds, status.convertSeconds, status.compilerSeconds,
+                    status.prefixed ? "" : ", without the prefix");
     }
     const double median = Median(all);
-    std::printf("median of %d: button to replaced type %.2f s (target < %.1f s: %s), converter %.3f s\n", rounds,
-                median, kTargetSeconds, median < kTargetSeconds ? "met" : "not met", Median(convert));
+    const double compilerMedian = Median(compiler);
+    std::printf("converter: %.3f s (median)%s\n", Median(convert),
+                everyRoundPrefixed ? "" : "; some rounds were built without the precompiled prefix");
+    std::printf("compiler processor time: %.3f s\n", compilerMedian);
+    std::printf("  (median of %d, target <= %.2f s: %s)\n", rounds, kTargetCompilerSeconds,
+                compilerMedian <= kTargetCompilerSeconds ? "met" : "not met");
+    std::printf("median of %d: button to replaced type %.3f s\n", rounds, median);
+    std::printf("  (target <= %.2f s on a quiet machine: %s; load now: %s)\n", kTargetSeconds,
+                median <= kTargetSeconds ? "met" : "not met", LoadNow().c_str());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;

@@ -9,6 +9,7 @@
 #   share/doc/glimmerfall/copyright                 the copyright and the licence the game shows first
 #   share/doc/glimmerfall/changelog.gz              what each version brought
 #   share/glimmerfall/include/                      the plug-in build environment
+#   lib/glimmerfall/plugin-prefix/                  its headers precompiled (libdir)
 #
 # Everything the game shows is carried inside the executable, so it runs from
 # wherever it is installed. The one thing it reads from a folder is the
@@ -91,6 +92,10 @@ install(FILES ${desktop_source}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DA
 install(CODE "set(GF_PLUGIN_SOURCE \"${CMAKE_SOURCE_DIR}/src\")
 set(GF_PLUGIN_DESTINATION \"${GF_PLUGIN_INCLUDE_DESTINATION}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallPluginHeaders.cmake)
+# The precompiled prefix made with the program; an installed game uses it
+# while it holds for the compiler there, and makes its own otherwise.
+install(DIRECTORY ${GF_PLUGIN_PREFIX_DIR}/ DESTINATION ${GF_PLUGIN_PREFIX_DESTINATION}
+  FILES_MATCHING PATTERN "Plugin Prefix.h" PATTERN "Plugin Prefix.h.gch" PATTERN "stamp")
 
 # The Debian package: `make package`, or `cpack -G DEB` in a build tree.
 set(CPACK_GENERATOR DEB)

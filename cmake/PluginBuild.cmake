@@ -27,6 +27,13 @@ function(gf_plugin_build_settings library)
     set(installed "${CMAKE_INSTALL_PREFIX}/${installed}")
   endif()
   file(RELATIVE_PATH installed_includes "${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}" "${installed}")
+  # The precompiled prefix made with the program: the build tree's, or the
+  # installed copy beside the installed environment.
+  set(installed_prefix "${GF_PLUGIN_PREFIX_DESTINATION}")
+  if(NOT IS_ABSOLUTE "${installed_prefix}")
+    set(installed_prefix "${CMAKE_INSTALL_PREFIX}/${installed_prefix}")
+  endif()
+  file(RELATIVE_PATH installed_prefix "${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}" "${installed_prefix}")
 
   set(flag_rows "")
   foreach(flag IN LISTS flags)
@@ -46,14 +53,20 @@ function(gf_plugin_build_settings library)
 
 namespace {
 
-// The plug-in build environment installed with the program, when the
-// program runs from its installed place; empty otherwise.
-std::string InstalledIncludeFolder() {
+// A folder at relative from the program's own folder.
+std::filesystem::path BesideProgram(const char* relative) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink(\"/proc/self/exe\", error);
     if (error) return {};
-    const std::filesystem::path folder = (program.parent_path() / \"${installed_includes}\").lexically_normal();
-    if (!std::filesystem::is_directory(folder / \"converter\" / \"plugin\", error)) return {};
+    return (program.parent_path() / relative).lexically_normal();
+}
+
+// The plug-in build environment installed with the program, when the
+// program runs from its installed place; empty otherwise.
+std::string InstalledIncludeFolder() {
+    const std::filesystem::path folder = BesideProgram(\"${installed_includes}\");
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder / \"converter\" / \"plugin\", error)) return {};
     return folder.string();
 }
 
@@ -64,9 +77,11 @@ PluginBuildSettings DLL::DefaultBuildSettings() {
     settings.compiler = \"${CMAKE_CXX_COMPILER}\";
     if (const std::string installed = InstalledIncludeFolder(); !installed.empty()) {
         settings.includeFolders = {installed + \"/converter/plugin\", installed};
+        settings.prefixFolders = {BesideProgram(\"${installed_prefix}\").string()};
     } else {
         settings.includeFolders = {
 ${include_rows}        };
+        settings.prefixFolders = {\"${GF_PLUGIN_PREFIX_DIR}\"};
     }
     settings.flags = {
 ${flag_rows}    };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "converter/DLL.h"
+#include "converter/PluginPrefix.h"
 #include "platform/window/WindowClass.h"
 #include "program/CommandLine.h"
 #include "program/Startup.h"
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
     if (line.help) {
         std::fputs(CommandLineUsage(), stdout);
         return 0;
+    }
+    if (!line.pluginPrefixFolder.empty()) {
+        if (PluginPrefix::MakeIn(line.pluginPrefixFolder, DLL::BuildSettings(), error)) return 0;
+        std::fprintf(stderr, "glimmerfall: no precompiled prefix in \"%s\": %s\n", line.pluginPrefixFolder.c_str(),
+                     error.c_str());
+        return 1;
     }
     SetStartScreen(line.startScreen);
     if (line.testRun.Any() && !StartTestRun(line.testRun, error)) {

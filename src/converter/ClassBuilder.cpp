@@ -96,7 +96,9 @@ const ConvertWriter::SpecialType* ConvertWriter::SpecialTypeOf(std::size_t membe
 }
 
 bool ConvertWriter::WriteGenerated(const std::string& path, const std::string& text) {
-    if (WriteFileReplacing(path, text.data(), text.size())) return true;
+    const bool written = generatedFiles != nullptr ? generatedFiles->Add(path, text.data(), text.size())
+                                                   : WriteFileReplacing(path, text.data(), text.size());
+    if (written) return true;
     convertOk = false;
     Note("CppConvert ERROR:  could not write \"" + path + "\".");
     return false;

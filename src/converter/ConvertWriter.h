@@ -15,6 +15,8 @@
 #include "converter/ConvertScanner.h"
 #include "converter/CppData.h"
 
+class FileBatch;
+
 class ConvertWriter : protected ConvertScanner {
 public:
     // The type texts of the member types the generated copy step constructs
@@ -52,7 +54,10 @@ protected:
     std::vector<std::vector<std::string>> specialTokens;  // each row's type, its whitespace tokens left out
     void FeedFunction(const std::string& leading, const std::string& code, std::int32_t startLine, bool setBaseLine,
                       const std::vector<std::string>& globalNames, bool inherited);
+    // The class header or plug-in source, whole: into generatedFiles while a
+    // conversion or a batch of them gathers its files, else at once.
     bool WriteGenerated(const std::string& path, const std::string& text);
+    FileBatch* generatedFiles = nullptr;
     std::string Preamble(const std::string& kind);
 
     // Function list files and helper includes in the working directory.

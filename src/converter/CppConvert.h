@@ -47,6 +47,13 @@ public:
     // "ValueSet", or an empty text for a type it cannot write.
     std::string AccessVarValue(const void* address, const std::string& typeText, std::string newValue);
     bool VerifyValue(std::string typeText, std::string value);
+    // Whether a stencil variable's value text parses for its type, as the
+    // stencil editor checks a row before it commits it: empty when it does
+    // (an empty value always does: the variable starts at zero), otherwise
+    // what a value of the type looks like ("a number or an arithmetic
+    // expression"). Numbers, bool, char, std::string, Vec2, Vec3 and
+    // pointers are checked; other types are left to the compiler.
+    static std::string ValueProblem(const std::string& typeText, const std::string& value);
     // The bytes of one value of a type AccessVarValue reads; 0 for the others.
     static std::size_t ValueSize(const std::string& typeText);
     // The number plug-in builds give a variable name (the program's own, or
@@ -76,6 +83,18 @@ public:
     // "Object"); any other kind text is refused.
     bool ConvertKind(const std::string& kind, const std::string& script, const std::string& headerPath,
                      const std::string& sourcePath, const std::string& typeName);
+    // Many conversions as one batch: each job converted as ConvertKind
+    // converts it, all their files written with one flush to the disk (each
+    // file still replaced whole or not at all). A result per job, in order:
+    // whether it converted and its messages.
+    struct ConversionJob {
+        std::string kind, script, headerPath, sourcePath, typeName;
+    };
+    struct ConversionResult {
+        bool ok = false;
+        std::vector<std::string> messages;
+    };
+    std::vector<ConversionResult> ConvertAll(const std::vector<ConversionJob>& jobs);
     // The class word of a kind in either spelling; empty for any other text.
     static std::string ClassWord(const std::string& kind);
     // [A-Za-z_][A-Za-z0-9_]*, at most 64 characters.

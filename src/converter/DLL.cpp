@@ -1,36 +1,26 @@
 // The plug-in builder. The compiler is run from an argument vector (never
-// through a shell), its output read whole into the report, and stopped when
-// its work runs past the time limit, or when it stands still that long. Built plug-ins are loaded with their own
-// symbols first (-Bsymbolic, hidden by default) and never unloaded.
+// through a shell, CompilerRun), its output read whole into the report, and
+// stopped when its work runs past the time limit, or when it stands still
+// that long. Built plug-ins are loaded with their own symbols first
+// (-Bsymbolic, hidden by default) and never unloaded.
 #include "converter/DLL.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
-#include <sstream>
 
+#include "converter/CompilerRun.h"
 #include "converter/CppConvert.h"
 #include "converter/CppData.h"
+#include "converter/PluginPrefix.h"
 #include "framework/AtomicFile.h"
 #include "framework/Fatal.h"
 #include "framework/Globals.h"
 #include "framework/TypeReplacement.h"
-
-extern char** environ;
 
 namespace DLL {
 std::map<std::string, void*> StencilDllModules;
@@ -103,62 +93,15 @@ void TakeConverterMessages(const std::string& file, std::size_t from) {
     }
 }
 
-// Where program names a runnable file: itself when it holds a '/', else the
-// first match along PATH; "" when there is none.
-std::string FindProgram(const std::string& program) {
-    if (program.empty()) return {};
-    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : "";
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
 // Whether the last build produced a plug-in worth loading.
 bool lastBuildOk = false;
 
-// What a look at a process group finds: the processor time, in clock ticks,
-// it has used so far (each living member's own and that of the children it
-// has waited for: the compiler driver's finished passes), and whether a
-// member is running or waiting for the processor or the disk. On a loaded
-// machine a compiler that is ready to work may get no processor time for a
-// while: it is not doing nothing.
-struct GroupLook {
-    std::uint64_t ticks = 0;
-    bool busy = false;
-};
-
-GroupLook LookAtGroup(pid_t group) {
-    GroupLook look;
-    DIR* processes = ::opendir("/proc");
-    if (processes == nullptr) return look;
-    while (const dirent* entry = ::readdir(processes)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-        std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(file, line)) continue;
-        // The fields after the command's name, which may hold anything but ends at the last ')'.
-        const std::size_t name = line.rfind(')');
-        if (name == std::string::npos) continue;
-        std::istringstream fields(line.substr(name + 1));
-        std::string state, skip;
-        long long pgrp = 0;
-        std::uint64_t utime = 0, stime = 0, cutime = 0, cstime = 0;
-        fields >> state >> skip >> pgrp;
-        for (int i = 0; i < 8; ++i) fields >> skip;
-        if (!(fields >> utime >> stime >> cutime >> cstime) || pgrp != group) continue;
-        look.ticks += utime + stime + cutime + cstime;
-        if (state == "R" || state == "D") look.busy = true;
-    }
-    ::closedir(processes);
-    return look;
+// Whether the file at path holds exactly text.
+bool HoldsText(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held == text;
 }
 
 bool CopyText(const std::string& destination, const std::string& source) {
@@ -166,54 +109,20 @@ bool CopyText(const std::string& destination, const std::string& source) {
     return DLL::ReadTextFile(source, text) && DLL::WriteTextFile(destination, text);
 }
 
-// How often a running compiler's work is looked at.
-constexpr std::chrono::milliseconds kLook{100};
-
 // Builds under way: one at a time, since they share "TEMP.cpp".
 int buildsUnderWay = 0;
 
-// Reads what the pipe holds now, never waiting; open turns false at its end.
-void ReadAvailable(int fd, std::string& output, bool& open) {
-    char buffer[4096];
-    while (open) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            output.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            open = false;
-        } else if (errno != EINTR) {
-            // Nothing more for now; any error but that ends the reading.
-            if (errno != EAGAIN && errno != EWOULDBLOCK) open = false;
-            return;
-        }
-    }
-}
-
 }  // namespace
 
-// A build under way: the compiler runs as a child process in a process group
-// of its own; its output comes through a pipe that is read without waiting.
+// A build under way: the compiler runs as a child process (CompilerRun).
 struct DLL::PendingBuild {
     std::string source;
     std::string target;
-    // The limit bounds the compiler's work, not the time it takes on a busy
-    // machine: it is stopped once its process group has used that much
-    // processor time, or once it has used none at all for that long (a
-    // compiler that waits for something that never comes). Its work is
-    // looked at every tenth of a second.
-    std::chrono::milliseconds limit{0};
-    std::uint64_t workLimit = 1;  // clock ticks
-    std::uint64_t worked = 0;
-    std::chrono::steady_clock::time_point lastWork, nextLook;
-    pid_t pid = -1;
-    int output = -1;
-    bool outputOpen = false;
-    bool exited = false;
-    int status = 0;
-    std::string text;  // standard output and error together
+    std::unique_ptr<CompilerRun> compiler;
     bool compiling = true;
     bool compiled = false;
-    bool load = false;  // the plug-in is loaded once it is built
+    bool prefixed = false;  // given the precompiled prefix
+    double compilerSeconds = 0.0;
     BuildStep step = BuildStep::Running;
     void* module = nullptr;
     bool counted = false;
@@ -222,16 +131,7 @@ struct DLL::PendingBuild {
         if (counted) --buildsUnderWay;
         counted = false;
     }
-    ~PendingBuild() {
-        // Given up while the compiler still runs: it and its children end.
-        if (pid > 0 && !exited) {
-            ::kill(-pid, SIGKILL);
-            int ignored = 0;
-            while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {}
-        }
-        if (output >= 0) ::close(output);
-        Uncount();
-    }
+    ~PendingBuild() { Uncount(); }
 };
 
 void DLL::PendingBuildDeleter::operator()(PendingBuild* build) const { delete build; }
@@ -244,8 +144,8 @@ using DLL::PendingBuild;
 
 // The compile is over (or never began): its diagnostics into the lists.
 void EndCompile(PendingBuild& build, bool ok) {
-    if (build.output >= 0) ::close(build.output);
-    build.output = -1;
+    if (build.compiler != nullptr) build.compilerSeconds = build.compiler->ProcessorSeconds();
+    build.compiler.reset();
     build.Uncount();
     build.compiling = false;
     build.compiled = ok;
@@ -254,10 +154,9 @@ void EndCompile(PendingBuild& build, bool ok) {
 
 // Everything before the compiler runs, then the compiler started. A build
 // that cannot start comes back with its compile already over.
-BuildHandle StartCompile(const std::string& source, bool load) {
+BuildHandle StartCompile(const std::string& source) {
     BuildHandle build(new PendingBuild());
     build->source = source;
-    build->load = load;
     lastBuildOk = false;
     auto refuse = [&](const std::string& why) {
         AddError(source, why);
@@ -272,7 +171,8 @@ BuildHandle StartCompile(const std::string& source, bool load) {
     // A source that cannot be read must not leave an older "TEMP.cpp" to be
     // built in its place.
     const std::string temp = WorkingPath("TEMP.cpp");
-    if (!CopyText(temp, source))
+    std::string sourceText;
+    if (!DLL::ReadTextFile(source, sourceText))
         return refuse("the source cannot be read (or has a line of " + std::to_string(kLongestLine) +
                       " characters or more); nothing was built");
     std::string project;
@@ -293,116 +193,63 @@ BuildHandle StartCompile(const std::string& source, bool load) {
     // stencils' variables, as the builder's enumeration header holds them.
     cppConvert.PrepareBuildEnumeration();
     std::string enumeration;
-    if (!DLL::ReadTextFile(WorkingPath("ENTITY DLL Enum.h"), enumeration) ||
-        !DLL::WriteTextFile(includeFolder + "/ENTITY Enum.h", enumeration))
-        return refuse("the variable enumeration could not be written for the build");
+    if (!DLL::ReadTextFile(WorkingPath("ENTITY DLL Enum.h"), enumeration))
+        return refuse("the variable enumeration could not be read for the build");
+    // The build's inputs with one flush: the source as "TEMP.cpp", and the
+    // enumeration where it is not the one of the last build already.
+    FileBatch inputs;
+    inputs.Add(temp, sourceText.data(), sourceText.size());
+    const std::string enumerationCopy = includeFolder + "/ENTITY Enum.h";
+    if (!HoldsText(enumerationCopy, enumeration)) inputs.Add(enumerationCopy, enumeration.data(), enumeration.size());
+    if (!inputs.Commit()) return refuse("the build's source or its variable enumeration could not be written");
+
+    // The headers every build includes first, compiled once: without a
+    // prefix that holds for these headers and this compiler the build parses
+    // them itself (slower, never wrong), and one is made for the next builds.
+    const std::string prefix = PluginPrefix::Usable(settings);
+    if (prefix.empty()) PluginPrefix::Prepare();
 
     std::vector<std::string> argv{compiler};
-    argv.insert(argv.end(), settings.flags.begin(), settings.flags.end());
-    argv.insert(argv.end(), {"-shared", "-fPIC", "-fvisibility=hidden", "-Wl,-Bsymbolic"});
+    const std::vector<std::string> flags = PluginPrefix::CompileFlags(settings);
+    argv.insert(argv.end(), flags.begin(), flags.end());
+    argv.insert(argv.end(), {"-shared", "-Wl,-Bsymbolic", "-pipe"});
+    // The gold linker, where the system has it, links a plug-in in about
+    // half the time of the default one.
+    if (!FindProgram("ld.gold").empty()) argv.push_back("-fuse-ld=gold");
     argv.push_back("-DDLL_NAMESPACE=gf_plugin_" + std::to_string(::getpid()) + "_" + name);
+    if (!prefix.empty()) argv.insert(argv.end(), {"-include", prefix});
     argv.push_back("-I" + includeFolder);
     argv.push_back("-I" + std::string(Globals.workingDirectory));
     for (const std::string& folder : settings.includeFolders) argv.push_back("-I" + folder);
     argv.insert(argv.end(), {"-o", build->target, "-x", "c++", temp});
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return refuse(std::string("no pipe for the compiler: ") + std::strerror(errno));
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(pipeFds[1]);
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        return refuse(std::string("could not start ") + compiler + ": " + std::strerror(spawned));
-    }
-    ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
-    build->pid = pid;
-    build->output = pipeFds[0];
-    build->outputOpen = true;
-    build->limit = settings.timeLimit;
-    const double ticksPerMs = static_cast<double>(::sysconf(_SC_CLK_TCK)) / 1000.0;
-    build->workLimit = std::max<std::uint64_t>(
-        1, static_cast<std::uint64_t>(static_cast<double>(settings.timeLimit.count()) * ticksPerMs));
-    build->lastWork = std::chrono::steady_clock::now();
-    build->nextLook = build->lastWork + kLook;
+    build->prefixed = !prefix.empty();
+    build->compiler = std::make_unique<CompilerRun>(argv, settings.timeLimit);
+    if (!build->compiler->Running()) return refuse(build->compiler->Why());
     build->counted = true;
     ++buildsUnderWay;
     return build;
 }
 
-// Why the compiler is to be stopped, or empty while it may go on.
-std::string OverLimit(PendingBuild& build) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < build.nextLook) return {};
-    build.nextLook = now + kLook;
-    const GroupLook look = LookAtGroup(build.pid);
-    if (look.ticks > build.worked || look.busy) build.lastWork = now;
-    build.worked = std::max(build.worked, look.ticks);
-    const std::string ms = std::to_string(build.limit.count()) + " ms";
-    if (build.worked >= build.workLimit) return "the compiler worked longer than " + ms + " and was stopped";
-    if (now - build.lastWork >= build.limit) return "the compiler did nothing for " + ms + " and was stopped";
-    return {};
-}
-
-// One step of the compile: what the compiler wrote is read, its end taken
-// when it has ended; past the limit it is stopped with its process group.
-// Never waits.
+// One step of the compile, never waiting: once the compiler has ended (or
+// was stopped at its limit) its diagnostics are taken.
 void StepCompile(PendingBuild& build) {
-    if (!build.compiling) return;
-    if (build.outputOpen) ReadAvailable(build.output, build.text, build.outputOpen);
-    if (!build.exited) {
-        const pid_t done = ::waitpid(build.pid, &build.status, WNOHANG);
-        if (done == build.pid || (done < 0 && errno == ECHILD)) build.exited = true;
-    }
-    // The compiler's children may hold the pipe a moment after it ended.
-    if (build.exited && !build.outputOpen) {
-        TakeDiagnostics(build.text);
-        const bool ok = WIFEXITED(build.status) && WEXITSTATUS(build.status) == 0;
-        if (!ok && DLL::buildErrors.empty()) AddError(build.source, "the compiler failed: " + build.text);
-        EndCompile(build, ok);
-        return;
-    }
-    if (const std::string why = OverLimit(build); !why.empty()) {
-        ::kill(-build.pid, SIGKILL);
-        while (!build.exited && ::waitpid(build.pid, &build.status, 0) < 0 && errno == EINTR) {}
-        build.exited = true;
-        TakeDiagnostics(build.text);
-        AddError(build.source, why);
-        EndCompile(build, false);
-    }
+    if (!build.compiling || build.compiler == nullptr) return;
+    if (build.compiler->Step()) return;
+    const CompilerRun& run = *build.compiler;
+    TakeDiagnostics(run.Output());
+    const bool ok = run.Succeeded();
+    if (!run.Why().empty())
+        AddError(build.source, run.Why());
+    else if (!ok && DLL::buildErrors.empty())
+        AddError(build.source, "the compiler failed: " + run.Output());
+    EndCompile(build, ok);
 }
 
 // Until the compile is over, waiting on the compiler's output between steps.
 void FinishCompile(PendingBuild& build) {
+    if (build.compiler != nullptr) build.compiler->Finish();
     StepCompile(build);
-    while (build.compiling) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(build.nextLook - std::chrono::steady_clock::now());
-        const int wait = static_cast<int>(std::clamp<long long>(left.count(), 0, 50));
-        if (build.outputOpen) {
-            pollfd p{build.output, POLLIN, 0};
-            ::poll(&p, 1, wait);
-        } else {
-            ::poll(nullptr, 0, std::min(wait, 5));
-        }
-        StepCompile(build);
-    }
 }
 
 // After a good compile: the plug-in loaded and kept under its source name.
@@ -482,7 +329,7 @@ void DLL::DeleteGeneratedHeader(const std::string& prefix, const std::string& na
 void DLL::CopyProjectFile(const std::string& source, std::string& projectName) { projectName = source; }
 
 std::string DLL::CompileDLL(const std::string& source, bool /*visible*/) {
-    BuildHandle build = StartCompile(source, false);
+    BuildHandle build = StartCompile(source);
     FinishCompile(*build);
     return build->target;
 }
@@ -490,7 +337,7 @@ std::string DLL::CompileDLL(const std::string& source, bool /*visible*/) {
 void* DLL::CompileAndLoadDLL(const std::string& source) {
     buildErrors.clear();
     buildWarnings.clear();
-    BuildHandle build = StartCompile(source, true);
+    BuildHandle build = StartCompile(source);
     FinishCompile(*build);
     Load(*build);
     return build->module;
@@ -499,12 +346,13 @@ void* DLL::CompileAndLoadDLL(const std::string& source) {
 DLL::BuildHandle DLL::StartBuild(const std::string& source) {
     buildErrors.clear();
     buildWarnings.clear();
-    BuildHandle build = StartCompile(source, true);
+    BuildHandle build = StartCompile(source);
     if (!build->compiling) Load(*build);
     return build;
 }
 
 DLL::BuildStep DLL::PollBuild(PendingBuild& build) {
+    PluginPrefix::Step();
     if (build.step != BuildStep::Running) return build.step;
     StepCompile(build);
     if (!build.compiling) Load(build);
@@ -512,6 +360,10 @@ DLL::BuildStep DLL::PollBuild(PendingBuild& build) {
 }
 
 void* DLL::BuiltModule(const PendingBuild& build) { return build.module; }
+
+double DLL::CompilerSeconds(const PendingBuild& build) { return build.compilerSeconds; }
+
+bool DLL::BuiltWithPrefix(const PendingBuild& build) { return build.prefixed; }
 
 void DLL::UpdateAllDLLs() {}
 

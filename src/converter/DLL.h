@@ -27,6 +27,10 @@ struct PluginBuildSettings {
     std::string compiler;
     std::vector<std::string> includeFolders;
     std::vector<std::string> flags;
+    // Folders where a precompiled prefix of the plug-in headers may have been
+    // made with the program (its build tree's, or the installed one), looked
+    // at before the working folder's (converter/PluginPrefix.h).
+    std::vector<std::string> prefixFolders;
     // A compiler that has worked this long (the processor time of it and
     // its passes), or that has done no work at all for this long, is stopped.
     std::chrono::milliseconds timeLimit{120000};
@@ -89,6 +93,10 @@ BuildHandle StartBuild(const std::string& source);
 BuildStep PollBuild(PendingBuild& build);
 // The plug-in a build loaded; null until it has (and after a failure).
 void* BuiltModule(const PendingBuild& build);
+// The processor time (user and system) the build's compiler and its passes
+// used, once it has ended; and whether it was given the precompiled prefix.
+double CompilerSeconds(const PendingBuild& build);
+bool BuiltWithPrefix(const PendingBuild& build);
 void UpdateAllDLLs();
 
 // Whether text is an identifier of 1 to 64 characters, the only type names

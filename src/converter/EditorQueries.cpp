@@ -143,3 +143,96 @@ bool CppConvert::FileChanged(const std::string& path, const std::string& text) {
     if (!joined.empty()) joined.pop_back();
     return joined != text;
 }
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+}
+
+// An arithmetic expression that may also negate its numbers ("-1", "2 * -3"):
+// each sign where a number is awaited stands for a subtraction from 0.
+bool IsSignedArithmetic(const std::string& text) {
+    std::string spelled;
+    bool operandNext = true;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            spelled += c;
+            continue;
+        }
+        if (operandNext && (c == '-' || c == '+')) spelled += '0';
+        spelled += c;
+        operandNext = c == '(' || c == '+' || c == '-' || c == '*' || c == '/' || c == '%';
+    }
+    return IsArithmeticExpression(spelled);
+}
+
+// A C++ literal of one quoted kind: the quote, escaped characters, the quote.
+bool IsQuoted(const std::string& text, char quote) {
+    if (text.size() < 2 || text.front() != quote || text.back() != quote) return false;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+            if (i + 1 >= text.size()) return false;
+        } else if (text[i] == quote || text[i] == '\n') {
+            return false;
+        }
+    }
+    return quote == '"' || text.size() >= 3;
+}
+
+// "Name(a, b, c)" with count arithmetic arguments, the name one of names.
+bool IsVectorValue(const std::string& text, std::initializer_list<const char*> names, std::size_t count) {
+    const std::size_t open = text.find('(');
+    if (open == std::string::npos || text.back() != ')') return false;
+    const std::string name = Trim(text.substr(0, open));
+    bool known = false;
+    for (const char* n : names) known = known || name == n;
+    if (!known) return false;
+    std::string inside = text.substr(open + 1, text.size() - open - 2);
+    std::size_t parts = 0, start = 0;
+    while (true) {
+        const std::size_t comma = inside.find(',', start);
+        const std::string part = inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!IsSignedArithmetic(part)) return false;
+        ++parts;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts == count;
+}
+
+}  // namespace
+
+std::string CppConvert::ValueProblem(const std::string& typeText, const std::string& valueText) {
+    const std::string value = Trim(valueText);
+    // No value: the variable starts at its type's zero.
+    if (value.empty()) return {};
+    const std::string type = StandardfyString(typeText);
+    static const char* const numbers[] = {
+        "int",           "short",         "long",        "long long", "unsigned", "unsigned int", "unsigned short",
+        "unsigned long", "unsigned char", "signed char", "float",     "double",   "std::int32_t", "std::uint32_t",
+        "std::int64_t",  "std::uint64_t", "std::size_t", "size_t"};
+    for (const char* number : numbers)
+        if (type == number)
+            return IsSignedArithmetic(value) || IsQuoted(value, '\'') ? std::string()
+                                                                      : "a number or an arithmetic expression";
+    if (type == "bool")
+        return value == "true" || value == "false" || IsSignedArithmetic(value) ? std::string() : "true or false";
+    if (type == "char")
+        return IsQuoted(value, '\'') || IsSignedArithmetic(value) ? std::string() : "a character in quotes ('a')";
+    if (type == "std::string") return IsQuoted(value, '"') ? std::string() : "a text in double quotes (\"text\")";
+    if (type == "Vec2" || type == "D3DXVECTOR2")
+        return IsVectorValue(value, {"Vec2", "D3DXVECTOR2"}, 2) ? std::string() : "Vec2(x, y)";
+    if (type == "Vec3" || type == "D3DXVECTOR3")
+        return IsVectorValue(value, {"Vec3", "D3DXVECTOR3"}, 3) ? std::string() : "Vec3(x, y, z)";
+    if (!type.empty() && type.back() == '*') {
+        if (value == "NULL" || value == "nullptr" || value == "0") return {};
+        if ((type == "char*" || type == "const char*") && IsQuoted(value, '"')) return {};
+        return "NULL or nullptr";
+    }
+    // Other types (records, containers, arrays) are the compiler's to judge.
+    return {};
+}

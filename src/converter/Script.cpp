@@ -168,6 +168,8 @@ bool CppConvert::ReadScriptFunction(CppData& read, const std::string& header, in
         ReadHeader(text, &function);
         if (!IsIdentifier(function.name)) ok = ScriptError("helper function [" + header + "] has no name.");
     } else {
+        // An event or engine function returns nothing; its header is its name.
+        function.returnType = "void";
         function.name = header;
         if (!IsIdentifier(header)) ok = ScriptError("function name [" + header + "] is no identifier.");
     }
@@ -309,7 +311,40 @@ bool CppConvert::Convert(const std::string& classWord, const std::string& script
         current = std::move(parent);
     }
     CheckParameterTypes(record);
-    return BuildComplex(record, headerPath, sourcePath);
+    // The header and the source share one flush to the disk, or the flush of
+    // the batch this conversion belongs to.
+    if (generatedFiles != nullptr) return BuildComplex(record, headerPath, sourcePath);
+    FileBatch files;
+    generatedFiles = &files;
+    BuildComplex(record, headerPath, sourcePath);
+    generatedFiles = nullptr;
+    if (!files.Commit()) {
+        for (const std::string& path : files.Failed()) Note("CppConvert ERROR:  could not write \"" + path + "\".");
+        convertOk = false;
+    }
+    return convertOk;
+}
+
+std::vector<CppConvert::ConversionResult> CppConvert::ConvertAll(const std::vector<ConversionJob>& jobs) {
+    std::vector<ConversionResult> results;
+    FileBatch files;
+    generatedFiles = &files;
+    for (const ConversionJob& job : jobs) {
+        ConversionResult result;
+        result.ok = ConvertKind(job.kind, job.script, job.headerPath, job.sourcePath, job.typeName);
+        result.messages = messages;
+        results.push_back(std::move(result));
+    }
+    generatedFiles = nullptr;
+    if (files.Commit()) return results;
+    // A job whose file was not replaced did not convert.
+    for (const std::string& path : files.Failed())
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (jobs[i].headerPath == path || jobs[i].sourcePath == path) {
+                results[i].ok = false;
+                results[i].messages.push_back("CppConvert ERROR:  could not write \"" + path + "\".");
+            }
+    return results;
 }
 
 bool CppConvert::ConvertKind(const std::string& kind, const std::string& script, const std::string& headerPath,

@@ -7,11 +7,21 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 
 namespace {
 
 // Distinguishes the temporary names of writes running at the same time.
 std::atomic<unsigned> writeCounter{0};
+
+// Up to this many files a batch flushes each one: a flush of the whole file
+// system also waits for what other programs have written to it.
+constexpr std::size_t kFewFiles = 8;
+
+DiskFlushCalls& Calls() {
+    static DiskFlushCalls calls{&::fsync, &::syncfs};
+    return calls;
+}
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
@@ -27,45 +37,145 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-// Flushes the folder that holds path, so that a rename into it survives a
-// power loss. A folder that cannot be opened for reading is no failure of the
-// write (the file itself is whole); a failing flush is.
-bool SyncFolderOf(const std::string& path) {
-    const std::string::size_type slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
+int Retried(int (*call)(int), int fd) {
     int rc;
     do {
-        rc = ::fsync(fd);
+        rc = call(fd);
     } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// Flushes a folder, so that a rename into it survives a power loss. A folder
+// that cannot be opened for reading is no failure of the write (the file
+// itself is whole); a failing flush is.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const int rc = Retried(Calls().fsync, fd);
     // Some file systems cannot flush a folder; the data is no less written.
     const bool ok = rc == 0 || errno == EINVAL || errno == EROFS;
     ::close(fd);
     return ok;
 }
 
+// Flushes the file at path (opened again: the written copy was closed).
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = Retried(Calls().fsync, fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// One flush of each file system the paths lie on, through the folder of the
+// first path found on it.
+bool SyncFileSystems(const std::vector<std::string>& paths) {
+    std::set<dev_t> done;
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return false;
+        if (!done.insert(st.st_dev).second) continue;
+        const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool ok = Retried(Calls().syncfs, fd) == 0;
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
-    if (path.empty()) return false;
+DiskFlushCalls& AtomicFileFlushCalls() { return Calls(); }
+
+void ResetAtomicFileFlushCalls() { Calls() = DiskFlushCalls{&::fsync, &::syncfs}; }
+
+FileBatch::~FileBatch() {
+    for (Entry& entry : entries) Drop(entry);
+}
+
+void FileBatch::Drop(Entry& entry) {
+    if (!entry.temp.empty()) ::unlink(entry.temp.c_str());
+    entry.temp.clear();
+}
+
+bool FileBatch::Add(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty()) {
+        failed.push_back(path);
+        return false;
+    }
+    // The last bytes given for a path are the ones that replace it.
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->path == path) {
+            Drop(*it);
+            entries.erase(it);
+            break;
+        }
     std::string temp;
     int fd = -1;
     // A name left behind by a crashed run is skipped, not reused; a bounded number of tries.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    if (fd < 0) {
+        failed.push_back(path);
         return false;
     }
-    // The rename itself is only durable once the folder's entry is on disk.
-    return SyncFolderOf(path);
+    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        failed.push_back(path);
+        return false;
+    }
+    entries.push_back({path, temp});
+    return true;
+}
+
+bool FileBatch::Commit() {
+    std::vector<Entry> written;
+    written.swap(entries);
+    if (written.empty()) return failed.empty();
+    // The new bytes are on the disk before any old file is replaced.
+    bool flushed = true;
+    if (written.size() <= kFewFiles) {
+        for (const Entry& entry : written) flushed = flushed && SyncFile(entry.temp);
+    } else {
+        std::vector<std::string> temps;
+        for (const Entry& entry : written) temps.push_back(entry.temp);
+        flushed = SyncFileSystems(temps);
+    }
+    if (!flushed) {
+        for (Entry& entry : written) {
+            Drop(entry);
+            failed.push_back(entry.path);
+        }
+        return false;
+    }
+    std::set<std::string> folders;
+    for (Entry& entry : written) {
+        if (::rename(entry.temp.c_str(), entry.path.c_str()) != 0) {
+            Drop(entry);
+            failed.push_back(entry.path);
+            continue;
+        }
+        entry.temp.clear();
+        folders.insert(FolderOf(entry.path));
+    }
+    // The renames themselves are only kept once the folders' entries are on disk.
+    bool kept = true;
+    for (const std::string& folder : folders) kept = SyncFolder(folder) && kept;
+    return kept && failed.empty();
+}
+
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
+    FileBatch batch;
+    return batch.Add(path, data, size) && batch.Commit();
 }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr char kOption[] = "--start-screen";
+constexpr char kPrefixOption[] = "--make-plugin-prefix";
 
 std::string& StartScreenName() {
     static std::string name;
@@ -19,9 +20,11 @@ const char* CommandLineUsage() {
     // description after two blanks or more, continued on lines indented further.
     static const std::string usage =
         std::string(
-            "usage: glimmerfall [--start-screen LEVEL] [--help]\n"
+            "usage: glimmerfall [--start-screen LEVEL] [--make-plugin-prefix FOLDER] [--help]\n"
             "  --start-screen LEVEL   start on the screen LEVEL (for example StencilEditor,\n"
             "                         InstanceEditor or LevelEditor) instead of the licence\n"
+            "  --make-plugin-prefix FOLDER  make the precompiled headers of the stencil\n"
+            "                         editor's builds in FOLDER, then end (the build does it)\n"
             "  -h, --help             print these options and end\n") +
         TestRunUsage();
     return usage.c_str();
@@ -45,6 +48,12 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& line, std::
                 error = std::string(kOption) + " needs the name of a screen";
                 return false;
             }
+        } else if (std::strcmp(argument, kPrefixOption) == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = std::string(kPrefixOption) + " needs a folder";
+                return false;
+            }
+            line.pluginPrefixFolder = argv[++i];
         } else if (ReadTestRunOption(argc, argv, i, line.testRun, error)) {
             if (!error.empty()) return false;
         } else {

@@ -19,6 +19,8 @@ const char* CommandLineUsage();
 struct CommandLine {
     std::string startScreen;  // empty: the licence screen
     bool help = false;
+    // Make the precompiled prefix of plug-in builds there and end (empty: no).
+    std::string pluginPrefixFolder;
     TestRunOptions testRun;  // the options of test runs (program/TestRun.h)
 };
 

@@ -1,5 +1,6 @@
 #include "stencil/StencilBuild.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,9 +8,11 @@
 
 #include "converter/CppConvert.h"
 #include "converter/DLL.h"
+#include "converter/PluginPrefix.h"
 #include "framework/Fatal.h"
 #include "framework/Globals.h"
 #include "framework/TypeReplacement.h"
+#include "stencil/StencilChecks.h"
 #include "stencil/StencilStore.h"
 
 namespace StencilBuild {
@@ -71,23 +74,74 @@ std::vector<Placed> Bodies(const std::vector<std::string>& lines, const CppData&
     return found;
 }
 
-// Where the generated source's line lies: in which body, at which line of it.
-Problem Place(const std::vector<std::string>& lines, const std::vector<Placed>& bodies, int line,
+// Whether text holds word as a whole identifier.
+bool HoldsWord(const std::string& text, const std::string& word) {
+    if (word.empty()) return false;
+    auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool before = at > 0 && identifier(text[at - 1]);
+        const bool after = at + word.size() < text.size() && identifier(text[at + word.size()]);
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+// A line of the generated code outside the bodies, in the stencil's terms:
+// the declaration of one of its functions, or a line that names one of its
+// variables (its member, its value, its binding).
+void PlaceOutsideBodies(const std::string& generated, const CppData& record, Problem& problem) {
+    // A declaration or a definition's first line: the name before the "(".
+    const bool declaration = generated.find('(') != std::string::npos;
+    for (std::size_t i = 0; declaration && i < record.functions.size(); ++i)
+        if (HoldsWord(generated.substr(0, generated.find('(')), record.functions[i].name)) {
+            problem.place = Problem::Place::FunctionRow;
+            problem.function = record.functions[i].name;
+            problem.row = i;
+            problem.column = StencilChecks::kSecondColumn;
+            return;
+        }
+    for (std::size_t i = 0; i < record.varNames.size(); ++i)
+        if (HoldsWord(generated, record.varNames[i])) {
+            problem.place = Problem::Place::VariableRow;
+            problem.variable = record.varNames[i];
+            problem.row = i;
+            // A value is given with "="; a declaration names the type.
+            problem.column =
+                generated.find('=') != std::string::npos ? StencilChecks::kThirdColumn : StencilChecks::kFirstColumn;
+            return;
+        }
+}
+
+// Where the generated source's line lies: in which body, at which line of
+// it, or at which row of the stencil.
+Problem Place(const std::vector<std::string>& lines, const std::vector<Placed>& bodies, const CppData& record, int line,
               const std::string& text) {
-    Problem problem{"", line, text};
+    Problem problem;
+    problem.line = line;
+    problem.text = text;
+    const std::string generated =
+        line >= 1 && line <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line - 1)] : "";
     const Placed* inside = nullptr;
     for (const Placed& body : bodies)
         if (body.braceLine <= line) inside = &body;
-    if (inside == nullptr) return problem;
     // The body ends before the next definition or the generated code.
-    for (int k = inside->braceLine; k < line && k <= static_cast<int>(lines.size()); ++k) {
+    for (int k = inside != nullptr ? inside->braceLine : line;
+         inside != nullptr && k < line && k <= static_cast<int>(lines.size()); ++k) {
         const std::string& l = lines[static_cast<std::size_t>(k - 1)];
         if (l.rfind("extern \"C\"", 0) == 0 || l.rfind("struct _DATA", 0) == 0 ||
             l.rfind("\t// Function bound to ", 0) == 0 || l.rfind("\t// Helper function", 0) == 0)
-            return problem;
+            inside = nullptr;
     }
+    if (inside == nullptr) {
+        PlaceOutsideBodies(generated, record, problem);
+        return problem;
+    }
+    problem.place = Problem::Place::Body;
     problem.function = inside->function;
     problem.line = line - inside->braceLine + 1;
+    problem.column = StencilChecks::kThirdColumn;
+    for (std::size_t i = 0; i < record.functions.size(); ++i)
+        if (record.functions[i].name == inside->function) problem.row = i;
     return problem;
 }
 
@@ -100,8 +154,13 @@ int LineOf(const std::string& where) {
 }
 
 std::string Describe(const Problem& p) {
-    if (p.function.empty()) return "generated code, line " + std::to_string(p.line) + ": " + p.text;
-    return p.function + ", line " + std::to_string(p.line) + ": " + p.text;
+    switch (p.place) {
+        case Problem::Place::Body: return p.function + ", line " + std::to_string(p.line) + ": " + p.text;
+        case Problem::Place::VariableRow: return StencilChecks::VariableRow(p.row, p.variable) + ": " + p.text;
+        case Problem::Place::FunctionRow: return StencilChecks::FunctionRow(p.row, p.function) + ": " + p.text;
+        case Problem::Place::Generated: break;
+    }
+    return "generated code, line " + std::to_string(p.line) + ": " + p.text;
 }
 
 void Fail(const std::string& headline, const std::string& details) {
@@ -120,7 +179,7 @@ void BuildFailed() {
     for (const BuildMessage& m : DLL::buildErrors) {
         std::string line = m.text;
         if (m.file.size() >= 8 && m.file.compare(m.file.size() - 8, 8, "TEMP.cpp") == 0) {
-            status.problems.push_back(Place(lines, bodies, LineOf(m.where), m.text));
+            status.problems.push_back(Place(lines, bodies, building, LineOf(m.where), m.text));
             line = Describe(status.problems.back());
         }
         // The report line holds a few; the log has them all.
@@ -149,7 +208,12 @@ bool Start(const std::string& kind, const std::string& typeName) {
         status.report = "A build of " + status.typeName + " is under way; " + typeName + " was not built.";
         return false;
     }
-    status = Status{Phase::Building, kind, typeName, "", 0.0, 0.0, {}, status.number + 1};
+    const int number = status.number + 1;
+    status = Status{};
+    status.phase = Phase::Building;
+    status.kind = kind;
+    status.typeName = typeName;
+    status.number = number;
     started = Clock::now();
     const std::string script = StencilStore::ScriptPath(kind, typeName);
     if (script.empty() || !std::filesystem::exists(script)) {
@@ -179,6 +243,8 @@ bool Start(const std::string& kind, const std::string& typeName) {
 }
 
 void Step() {
+    // The precompiled prefix, should it be being made, is taken on too.
+    PluginPrefix::Step();
     if (pending == nullptr) return;
     const DLL::BuildStep step = DLL::PollBuild(*pending);
     if (step == DLL::BuildStep::Running) {
@@ -186,6 +252,8 @@ void Step() {
         return;
     }
     void* module = DLL::BuiltModule(*pending);
+    status.compilerSeconds = DLL::CompilerSeconds(*pending);
+    status.prefixed = DLL::BuiltWithPrefix(*pending);
     pending.reset();
     if (step == DLL::BuildStep::Failed) {
         BuildFailed();
@@ -217,8 +285,16 @@ std::string ProblemsIn(const std::string& kind, const std::string& typeName, con
     if (status.kind != kind || status.typeName != typeName || function.empty()) return {};
     std::string text;
     for (const Problem& p : status.problems)
-        if (p.function == function) text += "line " + std::to_string(p.line) + ": " + p.text + "\n";
+        if (p.place == Problem::Place::Body && p.function == function)
+            text += "line " + std::to_string(p.line) + ": " + p.text + "\n";
     return text;
+}
+
+int FirstProblemLine(const std::string& kind, const std::string& typeName, const std::string& function) {
+    if (status.kind != kind || status.typeName != typeName || function.empty()) return 0;
+    for (const Problem& p : status.problems)
+        if (p.place == Problem::Place::Body && p.function == function) return p.line;
+    return 0;
 }
 
 }  // namespace StencilBuild

@@ -25,6 +25,9 @@ constexpr char kFailed[] = "FAILED TO COMMIT THIS FUNCTION!";
 constexpr char kTitleMark[] = "#0xC4BDAD#";
 // The title's room left of the button.
 constexpr float kTitleWidth = 0.9f;
+// The mark of an error's line: its width left of the box, its ink and plate.
+constexpr float kMarkWidth = 0.03f;
+constexpr std::int32_t kMarkRed = 0xD8, kMarkGreen = 0x3A, kMarkBlue = 0x2C;
 
 void Spawn() { LevelTemplate::Spawn("MMCursor", "Cursor"); }
 
@@ -70,6 +73,9 @@ bool FunctionFound(const CppData& record, std::int32_t index, const std::string&
            record.functions[static_cast<std::size_t>(index)].name == name;
 }
 
+void ShowBuild(Variables& v, const StencilBuild::Status& build);
+void PlaceErrorMark(Variables& v);
+
 void Init(Entity* self, Entity* other) {
     Variables& v = VariablesOf<Variables>(self);
     // The record is the opening panel's as it stands now.
@@ -105,7 +111,21 @@ void Init(Entity* self, Entity* other) {
     }
     v.applyButton = PanelButtons::Make(self, 0.5f, "confirm", "Apply changes");
     v.message = StencilRows::Paragraph(self->_state, "", 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
-    v.shownBuild = StencilBuild::Current().number;
+    // The mark of an error's line, beside the box's left edge: a red plate
+    // and a white "!" over it.
+    v.errorMark = LevelTemplate::SpawnIn(self->_state, "ColorizedBox");
+    LevelTemplate::SetIfPresent(v.errorMark, enum_texture, static_cast<const char*>("white"));
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_red, kMarkRed);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_green, kMarkGreen);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.errorMark, enum_blue, kMarkBlue);
+    v.errorSign = MakeText(self, "#0xFFFFFF#!", 0.0f, 10.0f, kMarkWidth, 0.025f, 0.025f, true);
+    if (ObjectData::Text::Variables* sign = ObjectData::Text::Find(v.errorSign))
+        sign->settings.z = StencilRows::kLabelDepth;
+    // What the last build of the stencil found here, should it have failed.
+    const StencilBuild::Status& build = StencilBuild::Current();
+    v.shownBuild = build.number;
+    if (!StencilBuild::Busy() && build.kind == v.objType && build.typeName == v.objName) ShowBuild(v, build);
+    PlaceErrorMark(v);
 }
 
 // The panel that opened the window, while its state still runs it with no
@@ -145,26 +165,63 @@ void Commit(Variables& v) {
         ShowMessage(v, inPanel ? kInPanelOnly : kKeptHere);
 }
 
+// What the last finished build of the stencil found in this body, in the
+// message lines and by the mark at the first line it names.
+void ShowBuild(Variables& v, const StencilBuild::Status& build) {
+    v.shownBuild = build.number;
+    v.errorLine = 0;
+    const std::string problems = StencilBuild::ProblemsIn(v.objType, v.objName, v.desiredStencilName);
+    if (!problems.empty()) {
+        ShowMessage(v, "The build of " + v.objName + " failed here:\n" + problems);
+        v.errorLine = StencilBuild::FirstProblemLine(v.objType, v.objName, v.desiredStencilName);
+    } else if (build.phase == StencilBuild::Phase::Replaced) {
+        ShowMessage(v, build.report);
+    } else if (build.phase == StencilBuild::Phase::Failed) {
+        ShowMessage(v, "The build of " + v.objName + " failed elsewhere; its properties window tells why.");
+    }
+}
+
 // After a build of the stencil: what the compiler found in this body.
 void FollowBuild(Variables& v) {
     StencilBuild::Step();
     const StencilBuild::Status& build = StencilBuild::Current();
     if (build.number == v.shownBuild || StencilBuild::Busy() || build.kind != v.objType || build.typeName != v.objName)
         return;
-    v.shownBuild = build.number;
-    const std::string problems = StencilBuild::ProblemsIn(v.objType, v.objName, v.desiredStencilName);
-    if (!problems.empty())
-        ShowMessage(v, "The build of " + v.objName + " failed here:\n" + problems);
-    else if (build.phase == StencilBuild::Phase::Replaced)
-        ShowMessage(v, build.report);
-    else
-        ShowMessage(v, "The build of " + v.objName + " failed elsewhere; its properties window tells why.");
+    ShowBuild(v, build);
+}
+
+// The mark (a red plate with a white "!") stands left of the box at the
+// error's line while that line is in view, and off the window otherwise.
+void PlaceErrorMark(Variables& v) {
+    ObjectData::Text::Variables* sign = ObjectData::Text::Find(v.errorSign);
+    D3DXVECTOR3* plate = FindVariable<D3DXVECTOR3>(v.errorMark, enum_position);
+    D3DXVECTOR2* plateSize = FindVariable<D3DXVECTOR2>(v.errorMark, enum_size);
+    const ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock);
+    const ObjectData::Text::Variables* t = box != nullptr ? ObjectData::Text::Find(box->textObject) : nullptr;
+    if (sign == nullptr || plate == nullptr || plateSize == nullptr || t == nullptr) return;
+    const TextSettings& s = t->settings;
+    const int shown = v.errorLine - 1 - s.startLine;
+    const int lines = s.charHeight > 0.0f ? static_cast<int>(s.height / s.charHeight) : 0;
+    float y = 10.0f;
+    if (v.errorLine > 0 && shown >= 0 && shown < lines)
+        y = s.y + s.height / 2 - (static_cast<float>(shown) + 0.5f) * s.charHeight;
+    const float x = box->position.x - box->size.x / 2 - kMarkWidth / 2 - 0.005f;
+    *plate = D3DXVECTOR3(x, y, 0.0f);
+    *plateSize = D3DXVECTOR2(kMarkWidth, s.charHeight);
+    if (sign->settings.y != y || sign->settings.x != x) {
+        sign->settings.x = x;
+        sign->settings.y = y;
+        sign->settings.charHeight = s.charHeight;
+        sign->settings.height = s.charHeight;
+        Widgets::RaiseOwn(v.errorSign, "CalcText", v.errorSign);
+    }
 }
 
 void Update(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     if (v.fail) return;
     FollowBuild(v);
+    PlaceErrorMark(v);
     if (v.clickedStencil == "nothing") return;
     if (v.clickedStencil == "confirm") Commit(v);
     v.clickedStencil = "nothing";

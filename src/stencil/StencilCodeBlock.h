@@ -12,8 +12,10 @@
 // too; otherwise the window says that the body was kept only here. The
 // committed stencil (StencilStore) keeps the body, and saves it, when it
 // holds the function at that place under that name. The title names the
-// function and its stencil. After a build of the stencil the message lines
-// show what the compiler found in this body, by its lines.
+// function and its stencil. The message lines show what the last build of
+// the stencil found in this body, by its lines, when the window opens and
+// after each build; a red mark beside the box points at the first such line
+// while it is in view.
 #include <cstdint>
 #include <string>
 
@@ -45,6 +47,11 @@ struct Variables {
     // build of the stencil found in this body.
     Object* message = nullptr;
     int shownBuild = 0;
+    // The mark beside the body's line where the last build of the stencil
+    // found its first error in this body (line from 1; 0: none).
+    Object* errorMark = nullptr;  // the red plate
+    Object* errorSign = nullptr;  // the "!" over it
+    int errorLine = 0;
 };
 
 using _DATA = LevelTemplate::Data<Variables>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "converter/PluginPrefix.h"
 #include "framework/Engine.h"
 #include "framework/ExObject.h"
 #include "framework/Level.h"
@@ -33,6 +34,16 @@ VariableOffsetTable table;
 
 constexpr int kMenuHeight = 504;
 
+// The stencil editor's own state: the current one while it runs its frame,
+// or the first that shows it.
+State* EditorState() {
+    if (State* current = State::_currentState; current != nullptr && current->GetLevelName() == "StencilEditor")
+        return current;
+    for (State* state : State::_list)
+        if (!state->Deleted() && state->GetLevelName() == "StencilEditor") return state;
+    return nullptr;
+}
+
 template <class Map>
 void TakeNames(const Map& registry, std::vector<std::string>& names) {
     for (const auto& [name, entry] : registry)
@@ -47,6 +58,14 @@ void Spawn() {
 void PreLoad(Entity*, Entity*) { StencilRows::SetUpWindow(800, 600, 4.0f / 3.0f); }
 
 void Load(Entity* self, Entity*) {
+    // The first time the editor opens, the precompiled prefix of plug-in
+    // builds is made in the background unless one holds (builds check it
+    // again, so a later change of the headers is found then).
+    static bool prefixPrepared = false;
+    if (!prefixPrepared) {
+        prefixPrepared = true;
+        PluginPrefix::Prepare();
+    }
     State::SetTitle("Stencil Editor");
     StencilRows::PlainBackdrop(self->_state);
     if (Object* keys = StencilRows::Label(self->_state, kKeysHint, 0.0f, -0.465f, 0.026f)) {
@@ -69,9 +88,10 @@ void Load(Entity* self, Entity*) {
     }
 }
 
-// A window of its own on the level, the size of a small game window.
+// A window of its own on the level, the size of a small game window, beside
+// the editor's.
 State* OpenBeside(const std::string& level, int width, int height) {
-    State* opened = CreateStateByName(level);
+    State* opened = CreateStateBeside(level, EditorState());
     if (opened == nullptr) return nullptr;
     State* remembered = State::_currentState;
     State::_currentState = opened;
@@ -91,7 +111,7 @@ void Update(Entity* self, Entity*) {
         const ObjectData::StencilMenu::Variables* v = ObjectData::StencilMenu::Find(self->GetMyObject(place.object));
         if (v == nullptr || v->selectedStencil < 0 || v->selectedStencil >= static_cast<int>(v->stencilNames.size()))
             continue;
-        State* window = CreateStateByName("StencilObjPropLevel");
+        State* window = CreateStateBeside("StencilObjPropLevel", self->_state);
         Level* level = window != nullptr ? window->GetLevel() : nullptr;
         if (level == nullptr) continue;
         LevelTemplate::SetIfPresent(level, enum_objName, v->stencilNames[static_cast<std::size_t>(v->selectedStencil)]);
@@ -113,7 +133,7 @@ State* OpenPlayLevel() {
 }
 
 State* OpenInstanceEditor() {
-    State* opened = CreateStateByName("InstanceEditor");
+    State* opened = CreateStateBeside("InstanceEditor", EditorState());
     Level* level = opened != nullptr ? opened->GetLevel() : nullptr;
     LevelData::InstanceEditor::Variables* v = LevelData::InstanceEditor::Find(level);
     State* play = State::GetState(kPlayLevel);

@@ -61,7 +61,7 @@ void Select(Variables& v) {
 // it the stencil, the function and its name as this panel's record holds it
 // now; the panel is the "Init" event's other entity.
 void OpenCodeBlock(Entity* panel, Variables& v, std::int32_t index) {
-    State* dialog = CreateStateByName("StencilCodeBlock");
+    State* dialog = CreateStateBeside("StencilCodeBlock", panel->_state);
     Level* level = dialog != nullptr ? dialog->GetLevel() : nullptr;
     LevelData::StencilCodeBlock::Variables* d = LevelData::StencilCodeBlock::Find(level);
     if (d == nullptr) return;
@@ -88,10 +88,19 @@ void RowsIntoRecord(Variables& v) {
     }
 }
 
-// The rows into the record, and the record's functions committed.
-void Commit(Entity* self, Variables& v) {
+// The rows into the record and checked, the refused cells marked.
+std::vector<StencilChecks::Refusal> TakeAndCheck(Variables& v) {
     RowsIntoRecord(v);
-    LevelData::StencilObjPropLevel::ShowReport(self->_state, StencilStore::CommitFunctions(v.ObjData).report);
+    return StencilPanel::Checked(Columns(v), StencilChecks::CheckFunctions(v.ObjData));
+}
+
+// The rows into the record, and the record's functions committed: kept for
+// the run, saved as the stencil's script, the report shown in the window. A
+// row the build could not take (a value that is none of its type, a kind
+// there is not) refuses the commit, named in the report.
+void Commit(Entity* self, Variables& v) {
+    StencilPanel::CommitUnlessRefused(self, TakeAndCheck(v),
+                                      [&] { return StencilStore::CommitFunctions(v.ObjData).report; });
 }
 
 void AddFunction(Entity* panel, Variables& v) {
@@ -127,8 +136,13 @@ void Behavior(Entity* self, Entity*) {
 
 }  // namespace
 
-void TakeRows(Entity* panel) {
-    if (Variables* v = Find(panel)) RowsIntoRecord(*v);
+std::vector<StencilChecks::Refusal> TakeRows(Entity* panel) {
+    Variables* v = Find(panel);
+    return v != nullptr ? TakeAndCheck(*v) : std::vector<StencilChecks::Refusal>{};
+}
+
+void MarkRows(Entity* panel, const std::vector<StencilChecks::Refusal>& refusals) {
+    if (Variables* v = Find(panel)) StencilPanel::MarkRefused(Columns(*v), refusals);
 }
 
 Variables* Find(Entity* entity) { return StencilPanel::Find<Variables>(entity, table); }

@@ -29,7 +29,11 @@ void _Init(Object*& slot);
 Variables* Find(Entity* entity);
 
 // The panel's rows into its record, as "confirm" takes them, committing
-// nothing (a build commits both panels at once).
-void TakeRows(Entity* panel);
+// nothing (a build commits both panels at once); the rows the build could
+// not take (StencilChecks), which the panel marks.
+std::vector<StencilChecks::Refusal> TakeRows(Entity* panel);
+// Marks these rows as wrong (a build's errors placed in them); every other
+// row shows its own look again.
+void MarkRows(Entity* panel, const std::vector<StencilChecks::Refusal>& refusals);
 
 }  // namespace ObjectData::StencilFuncProp

@@ -54,11 +54,19 @@ void RowsIntoRecord(Variables& v) {
     }
 }
 
-// The rows into the record, and the record's variables committed: kept for
-// the run, saved as the stencil's script, the report shown in the window.
-void Commit(Entity* self, Variables& v) {
+// The rows into the record and checked, the refused cells marked.
+std::vector<StencilChecks::Refusal> TakeAndCheck(Variables& v) {
     RowsIntoRecord(v);
-    LevelData::StencilObjPropLevel::ShowReport(self->_state, StencilStore::CommitVariables(v.ObjData).report);
+    return StencilPanel::Checked(Columns(v), StencilChecks::CheckVariables(v.ObjData));
+}
+
+// The rows into the record, and the record's variables committed: kept for
+// the run, saved as the stencil's script, the report shown in the window. A
+// row the build could not take (a value that is none of its type, a kind
+// there is not) refuses the commit, named in the report.
+void Commit(Entity* self, Variables& v) {
+    StencilPanel::CommitUnlessRefused(self, TakeAndCheck(v),
+                                      [&] { return StencilStore::CommitVariables(v.ObjData).report; });
 }
 
 void AddStencil(Entity* self, Variables& v) {
@@ -103,8 +111,13 @@ void Behavior(Entity* self, Entity*) {
 
 }  // namespace
 
-void TakeRows(Entity* panel) {
-    if (Variables* v = Find(panel)) RowsIntoRecord(*v);
+std::vector<StencilChecks::Refusal> TakeRows(Entity* panel) {
+    Variables* v = Find(panel);
+    return v != nullptr ? TakeAndCheck(*v) : std::vector<StencilChecks::Refusal>{};
+}
+
+void MarkRows(Entity* panel, const std::vector<StencilChecks::Refusal>& refusals) {
+    if (Variables* v = Find(panel)) StencilPanel::MarkRefused(Columns(*v), refusals);
 }
 
 Variables* Find(Entity* entity) { return StencilPanel::Find<Variables>(entity, table); }

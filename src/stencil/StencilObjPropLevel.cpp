@@ -62,6 +62,19 @@ void PlaceTab(Entity* level, const char* name, float x, const char* label) {
     b.master = level;
 }
 
+// The rows a finished build's errors lie in are marked in both panels (a
+// body's error marks its function's name); a good build clears the marks.
+void MarkBuildProblems(Entity* self, const StencilBuild::Status& build) {
+    using Place = StencilBuild::Problem::Place;
+    std::vector<StencilChecks::Refusal> variables, functions;
+    for (const StencilBuild::Problem& p : build.problems) {
+        if (p.place == Place::VariableRow) variables.push_back({p.row, p.column, p.text});
+        if (p.place == Place::FunctionRow || p.place == Place::Body) functions.push_back({p.row, p.column, p.text});
+    }
+    ObjectData::StencilObjProp::MarkRows(self->GetMyObject(kVariables), variables);
+    ObjectData::StencilFuncProp::MarkRows(self->GetMyObject(kFunctions), functions);
+}
+
 void Init(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     // Raised again (a restart): one title only.
@@ -121,14 +134,21 @@ void Init(Entity* self, Entity*) {
     const bool ours =
         build.kind == v.objType && build.typeName == v.objName && build.phase != StencilBuild::Phase::Idle;
     ShowReport(self->_state, ours ? build.report : std::string(kBuildHint) + " in the running program.");
+    if (ours && build.phase == StencilBuild::Phase::Failed) MarkBuildProblems(self, build);
 }
 
 // The window's rows committed, both panels at once, then the build started.
 void Build(Entity* self, Variables& v) {
     Entity* variables = self->GetMyObject(kVariables);
     Entity* functions = self->GetMyObject(kFunctions);
-    ObjectData::StencilObjProp::TakeRows(variables);
-    ObjectData::StencilFuncProp::TakeRows(functions);
+    // A row the build could not take stops it before anything is committed.
+    std::vector<StencilChecks::Refusal> refusals = ObjectData::StencilObjProp::TakeRows(variables);
+    const std::vector<StencilChecks::Refusal> functionRefusals = ObjectData::StencilFuncProp::TakeRows(functions);
+    refusals.insert(refusals.end(), functionRefusals.begin(), functionRefusals.end());
+    if (!refusals.empty()) {
+        ShowReport(self->_state, StencilChecks::Report(refusals));
+        return;
+    }
     const CppData committed = StencilStore::Record(v.objType, v.objName);
     const CppData* fromVariables = FindVariable<CppData>(variables, enum_ObjData);
     const CppData* fromFunctions = FindVariable<CppData>(functions, enum_ObjData);
@@ -149,7 +169,9 @@ void FollowBuild(Entity* self, Variables& v) {
     if (build.kind != v.objType || build.typeName != v.objName) return;
     if (build.number == v.shownBuild && !StencilBuild::Busy()) return;
     ShowReport(self->_state, build.report);
-    if (!StencilBuild::Busy()) v.shownBuild = build.number;
+    if (StencilBuild::Busy()) return;
+    v.shownBuild = build.number;
+    MarkBuildProblems(self, build);
 }
 
 void Restart(Entity* self, Entity* previous) {

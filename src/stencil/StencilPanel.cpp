@@ -2,6 +2,7 @@
 
 #include "framework/Object.h"
 #include "stencil/PanelButtons.h"
+#include "stencil/StencilObjPropLevel.h"
 
 namespace ObjectData::StencilPanel {
 
@@ -29,6 +30,30 @@ void ApplyHiding(Panel& v, std::initializer_list<const std::vector<Object*>*> co
     const float dx = v.hide ? v.hideOffset : -v.hideOffset;
     Shift({v.applyButton, v.addButton, v.deleteButton}, dx);
     for (const std::vector<Object*>* rows : columns) Shift(*rows, dx);
+}
+
+void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals) {
+    // The mark of a refused cell: a clear red, with no highlighting over it.
+    static const D3DXVECTOR3 kRefused{235.0f, 80.0f, 70.0f};
+    for (const StencilRows::Column& column : columns)
+        for (Object* row : *column.rows) StencilRows::SetLook(row, column.look->colour, column.look->highlight);
+    for (const StencilChecks::Refusal& refusal : refusals) {
+        if (refusal.column < 0 || static_cast<std::size_t>(refusal.column) >= columns.size()) continue;
+        const std::vector<Object*>& rows = *columns[static_cast<std::size_t>(refusal.column)].rows;
+        if (refusal.row < rows.size()) StencilRows::SetLook(rows[refusal.row], kRefused, false);
+    }
+}
+
+std::vector<StencilChecks::Refusal> Checked(const std::vector<StencilRows::Column>& columns,
+                                            std::vector<StencilChecks::Refusal> refusals) {
+    MarkRefused(columns, refusals);
+    return refusals;
+}
+
+void CommitUnlessRefused(Entity* self, const std::vector<StencilChecks::Refusal>& refusals,
+                         const std::function<std::string()>& commit) {
+    LevelData::StencilObjPropLevel::ShowReport(self->_state,
+                                               refusals.empty() ? commit() : StencilChecks::Report(refusals));
 }
 
 void HandleClick(Panel& v, const std::function<void()>& confirm, const std::function<void()>& add,

@@ -13,6 +13,8 @@
 
 #include "converter/CppData.h"
 #include "framework/ObjectTemplate.h"
+#include "stencil/StencilChecks.h"
+#include "stencil/StencilRows.h"
 
 namespace ObjectData::StencilPanel {
 
@@ -49,6 +51,20 @@ void ApplyHiding(Panel& v, std::initializer_list<const std::vector<Object*>*> co
 // Moves a panel's pieces by dx: each object's `position` x, or its Text's
 // when it has no position of its own.
 void Shift(const std::vector<Object*>& pieces, float dx);
+
+// The rows of the columns in their own looks again, then each refused cell
+// (its row and column) marked, so that the window shows where it is wrong.
+void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals);
+
+// The refusals of a panel's rows, marked in its columns (MarkRefused).
+std::vector<StencilChecks::Refusal> Checked(const std::vector<StencilRows::Column>& columns,
+                                            std::vector<StencilChecks::Refusal> refusals);
+
+// A panel's commit: when no row was refused, commit runs and its report
+// shows in the window of self; otherwise the refusals show and nothing is
+// committed.
+void CommitUnlessRefused(Entity* self, const std::vector<StencilChecks::Refusal>& refusals,
+                         const std::function<std::string()>& commit);
 
 // Runs the step of the button last clicked, if any, and forgets the click.
 void HandleClick(Panel& v, const std::function<void()>& confirm, const std::function<void()>& add,

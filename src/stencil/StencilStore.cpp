@@ -131,6 +131,14 @@ Outcome Keep(CppData& record) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         const std::string text = CppConvert::ScriptText(record);
         outcome.saved = DLL::WriteTextFile(path, text);
+        // Each body's first line in the script, as the next run reads it, so
+        // that the run's record and the next one's are the same.
+        CppData saved;
+        saved.kind = record.kind;
+        saved.typeName = record.typeName;
+        if (outcome.saved && cppConvert.ReadScript(path, saved) && saved.functions.size() == record.functions.size())
+            for (std::size_t i = 0; i < saved.functions.size(); ++i)
+                record.functions[i].startLine = saved.functions[i].startLine;
     }
     std::string report = "Committed " + record.typeName + ": " +
                          Counted(record.varNames.size(), "variable", "variables") + ", " +

@@ -178,6 +178,33 @@ TEST_F(Conversion, UnwritableFileAnswersFalse) {
         EXPECT_TRUE(entry.path().filename() == "Lamp.h" || entry.path().filename() == "Lamp.cpp") << entry.path();
 }
 
+// Many conversions as one batch write what each conversion alone writes;
+// a job whose file cannot be written answers false with its message, the
+// others are written all the same.
+TEST_F(Conversion, ABatchWritesWhatEachConversionWritesAndFailsOnlyTheJobThatCannotBeWritten) {
+    const std::string lamp = GoldenFolder() + "/Lamp.script", mover = GoldenFolder() + "/Mover.script";
+    // The same conversions one by one, by a converter of their own.
+    CppConvert alone;
+    ASSERT_TRUE(alone.ConvertObject(lamp, folder / "alone.h", folder / "alone.cpp", "Lamp"));
+    EXPECT_FALSE(alone.ConvertObject(lamp, folder / "no folder/Lost.h", folder / "Lost.cpp", "Lamp"));
+    ASSERT_TRUE(alone.ConvertEngine(mover, folder / "aloneMover.h", folder / "aloneMover.cpp", "Mover"));
+    const std::vector<CppConvert::ConversionResult> results = converter.ConvertAll({
+        {"OBJECT", lamp, folder / "Lamp.h", folder / "Lamp.cpp", "Lamp"},
+        {"Object", lamp, folder / "no folder/Lost.h", folder / "Lost.cpp", "Lamp"},
+        {"ENGINE", mover, folder / "Mover.h", folder / "Mover.cpp", "Mover"},
+    });
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_FALSE(results[1].ok);
+    ASSERT_FALSE(results[1].messages.empty());
+    EXPECT_NE(results[1].messages.back().find("could not write"), std::string::npos);
+    EXPECT_TRUE(results[2].ok);
+    EXPECT_EQ(Header("Lamp"), Header("alone"));
+    EXPECT_EQ(Source("Lamp"), Source("alone"));
+    EXPECT_EQ(Header("Mover"), Header("aloneMover"));
+    EXPECT_EQ(Source("Mover"), Source("aloneMover"));
+}
+
 TEST_F(Conversion, MissingParentAnswersFalse) {
     Write(folder / "Orphan.script", "//INHERIT From: Nobody\n#Variables\n{\n}\n");
     EXPECT_FALSE(converter.ConvertObject(folder / "Orphan.script", folder / "O.h", folder / "O.cpp", "Orphan"));
@@ -204,12 +231,15 @@ TEST_F(Conversion, ScriptReadsBackAsTheSameRecord) {
     helper.name = "Sum";
     helper.arguments = {{"int", "a"}, {"const char*", "b"}};
     helper.code = "\n\t// a comment { with a brace\n\treturn a + \"}\"[0];\n";
+    // An event or engine function returns void: its script gives its name only.
     CppFunctions engine;
     engine.functionType = "ENGINE";
+    engine.returnType = "void";
     engine.name = "Update";
     engine.code = "\n\tif (self->x) { self->y = 1; }\n";
     CppFunctions event;
     event.functionType = "EVENT";
+    event.returnType = "void";
     event.name = "Load";
     CppFunctions noArguments;
     noArguments.functionType = "HELPER";

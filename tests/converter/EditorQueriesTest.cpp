@@ -136,6 +136,51 @@ TEST(VerifyValue, NumberTypesNeedAnExpressionOthersTakeAnything) {
     }
 }
 
+// What the stencil editor checks before it commits a variable: a value that
+// parses for its type (or none at all), and what a value of the type looks
+// like otherwise.
+TEST(ValueProblem, AValueMustParseForItsType) {
+    struct Case {
+        const char* type;
+        const char* value;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"int", "", true},
+        {"int", "7", true},
+        {"int", "-7", true},
+        {"int", "2 * -(3 + 1)", true},
+        {"int", "INSERT VALUE", false},
+        {"int", "seven", false},
+        {"unsigned int", "4", true},
+        {"float", "0.5f", true},
+        {"double", "-1.25", true},
+        {"float", "fast", false},
+        {"bool", "true", true},
+        {"bool", "0", true},
+        {"bool", "maybe", false},
+        {"char", "'a'", true},
+        {"char", "'\\n'", true},
+        {"char", "a", false},
+        {"std::string", "\"a; b\"", true},
+        {"std::string", "plain", false},
+        {"std::string", "\"open", false},
+        {"Vec3", "Vec3(1, -2, 3.5)", true},
+        {"Vec3", "Vec3(1, 2)", false},
+        {"Vec2", "Vec2(0.5f, 1)", true},
+        {"Vec2", "(1, 2)", false},
+        {"Object*", "NULL", true},
+        {"Object *", "nullptr", true},
+        {"Object*", "self", false},
+        {"char*", "\"text\"", true},
+        {"std::vector<int>", "{1, 2}", true},  // other types are the compiler's to judge
+        {"int[3]", "{1, 2, 3}", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CppConvert::ValueProblem(c.type, c.value).empty(), c.parses) << c.type << " = " << c.value;
+    EXPECT_EQ(CppConvert::ValueProblem("int", "INSERT VALUE"), "a number or an arithmetic expression");
+}
+
 TEST(FileChanged, ComparesTheFilesText) {
     CppConvert converter;
     TempFolder folder;

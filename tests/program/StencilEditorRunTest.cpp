@@ -1,7 +1,8 @@
 // The real program, headless, started on the stencil editor by its command
 // line and driven only by key and mouse events through the input layer, as a
 // new user would try it: a stencil's properties opened with F6, a variable
-// added and committed, then the instance editor opened beside a
+// refused while its value is the placeholder, then committed, a function of
+// an unknown kind refused, then the instance editor opened beside a
 // single-player game, showing the player's variables with their live values.
 #include <gtest/gtest.h>
 
@@ -16,10 +17,13 @@
 #include "program/StencilListSteps.h"
 #include "program/TypeRegistration.h"
 #include "stencil/InstanceEditor.h"
+#include "stencil/StencilFuncProp.h"
 #include "stencil/StencilObjProp.h"
 #include "stencil/StencilObjPropLevel.h"
 #include "stencil/StencilRows.h"
+#include "stencil/StencilStore.h"
 #include "support/ScriptedProgram.h"
+#include "widgets/SingleLineTextBox.h"
 #include "widgets/Text.h"
 
 namespace {
@@ -86,10 +90,15 @@ TEST_F(StencilEditorRunTest, APropertiesWindowCommitsAVariableAndTheInstanceEdit
     script += "level StencilObjPropLevel\nwait 15\nmark opened\n";
     script += "click -0.5 0.45\nwait 6\n";  // VARIABLES
     script += "click 0.3 0.45\nwait 6\n";   // Add Stencil
+    // Committed as added, the row's value is the placeholder: refused.
+    script += "click 0.5 0.45\nwait 6\nmark refused\n";
     script += ClearRow(-0.31f, 0.3875f, 5) + Type("float");
     script += ClearRow(-0.06f, 0.3875f, 9) + Type("jumpBoost");
     script += ClearRow(0.49f, 0.3875f, 14) + Type("1.5");
     script += "wait 3\nclick 0.5 0.45\nwait 6\nmark committed\n";  // confirm
+    // A function of a kind there is not: refused, naming the kinds.
+    script += "click -0.3 0.45\nwait 6\nclick 0.3 0.45\nwait 6\n";  // functions, Add Stencil
+    script += ClearRow(0.39f, 0.3875f, 5) + Type("ENGINET") + "wait 3\nclick 0.5 0.45\nwait 6\nmark kindRefused\n";
     script += "mark openGame\nlevel InstanceEditor\nlevel SinglePlayer\nwait 30\n";
     // The game's window shows itself after the instance editor's and may
     // take the focus as it first draws: the next clicks are the instance
@@ -126,9 +135,32 @@ TEST_F(StencilEditorRunTest, APropertiesWindowCommitsAVariableAndTheInstanceEdit
             l.matching += shown == LevelData::InstanceEditor::ValueText(at, typeText) ? 1 : 0;
         }
     };
+    std::string refused, kindRefused;
+    bool valueMarked = false, kindMarked = false, filedBeforeTheMend = true;
+    auto report = [] {
+        auto* v = LevelData::StencilObjPropLevel::Find(LevelOf("StencilObjPropLevel"));
+        return v != nullptr ? StencilRows::LabelText(v->report) : std::string("(no properties window)");
+    };
+    auto marked = [](Entity* row) {
+        const auto* box = row != nullptr ? ObjectData::SingleLineTextBox::Find(row) : nullptr;
+        return box != nullptr && box->colorBG.x > box->colorBG.y + 100.0f;
+    };
     const int status =
         Run(script,
-            {{"opened",
+            {{"refused",
+              [&] {
+                  refused = report();
+                  filedBeforeTheMend = StencilStore::Has("OBJECT", "Player");
+                  if (auto* panel = ObjectData::StencilObjProp::Find(Find("StencilObjPropLevel", "VariableTable")))
+                      valueMarked = !panel->myObjValueList.empty() && marked(panel->myObjValueList[0]);
+              }},
+             {"kindRefused",
+              [&] {
+                  kindRefused = report();
+                  if (auto* panel = ObjectData::StencilFuncProp::Find(Find("StencilObjPropLevel", "FunctionTable")))
+                      kindMarked = !panel->myFuncTypeList.empty() && marked(panel->myFuncTypeList[0]);
+              }},
+             {"opened",
               [&] {
                   if (auto* v = LevelData::StencilObjPropLevel::Find(LevelOf("StencilObjPropLevel")))
                       title = ObjectData::Text::Find(v->titleText)->text;
@@ -160,6 +192,14 @@ TEST_F(StencilEditorRunTest, APropertiesWindowCommitsAVariableAndTheInstanceEdit
     EXPECT_EQ(stuckExits.load(), 0);
 
     EXPECT_EQ(title, "#0xC4BDAD#Player");
+    EXPECT_NE(refused.find("Not committed: variables row 1 (DEFAULT): \"INSERT VALUE\" is no value of type int"),
+              std::string::npos)
+        << refused;
+    EXPECT_TRUE(valueMarked) << "the value cell is marked";
+    EXPECT_FALSE(filedBeforeTheMend) << "nothing was committed";
+    EXPECT_NE(kindRefused.find("the kind \"ENGINET\" is none of EVENT, ENGINE and HELPER"), std::string::npos)
+        << kindRefused;
+    EXPECT_TRUE(kindMarked) << "the kind cell is marked";
     EXPECT_EQ(types, std::vector<std::string>{"float"});
     EXPECT_EQ(names, std::vector<std::string>{"jumpBoost"});
     EXPECT_EQ(values, std::vector<std::string>{"1.5"});

@@ -8,9 +8,11 @@
 #include <iterator>
 
 #include "converter/CppConvert.h"
+#include "stencil/StencilBuild.h"
 #include "stencil/StencilFuncProp.h"
 #include "stencil/StencilWorld.h"
 #include "widgets/Button.h"
+#include "widgets/SingleLineTextBox.h"
 #include "widgets/Text.h"
 
 using namespace stenciltest;
@@ -96,10 +98,12 @@ TEST_F(PropertiesTest, AddAloneLeavesDashesAndConfirmTakesTheRowTextsAndFilesThe
     EXPECT_FLOAT_EQ(Position(P().myObjValueList[1]).y, kFirstRowY - 0.025f);
     StencilRows::SetText(P().myVariableList[1], "probeSpeed");
     StencilRows::SetText(P().myTypeList[1], "float");
+    StencilRows::SetText(P().myObjValueList[0], "3");
+    StencilRows::SetText(P().myObjValueList[1], "0.5f");
     Press(kApplyX);
     EXPECT_EQ(Record().varTypes, (std::vector<std::string>{"int", "float"}));
     EXPECT_EQ(Record().varNames, (std::vector<std::string>{"DEFAULT", "probeSpeed"}));
-    EXPECT_EQ(Record().varValues, (std::vector<std::string>{"INSERT VALUE", "INSERT VALUE"}));
+    EXPECT_EQ(Record().varValues, (std::vector<std::string>{"3", "0.5f"}));
     const std::set<std::string> filed = cppConvert.GetVarList("PropertiesProbe");
     EXPECT_EQ(filed.count("probeSpeed"), 1u);
     EXPECT_EQ(cppConvert.GetVarType("probeSpeed"), "float");
@@ -218,6 +222,7 @@ TEST_F(PropertiesTest, ACommitReportsInTheWindowAndTheLogWithoutAFailureWhenNoth
     ShowVariables();
     Press(kAddX);
     StencilRows::SetText(P().myVariableList[0], "glow");
+    StencilRows::SetText(P().myObjValueList[0], "0");
     testing::internal::CaptureStderr();
     Press(kApplyX);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -225,6 +230,107 @@ TEST_F(PropertiesTest, ACommitReportsInTheWindowAndTheLogWithoutAFailureWhenNoth
     EXPECT_NE(log.find("Committed Player: 1 variable, 0 functions. Saved as"), std::string::npos) << log;
     EXPECT_NE(Report(window).find("Committed Player: 1 variable, 0 functions. Saved as"), std::string::npos)
         << Report(window);
+}
+
+// A commit takes only rows the build can take: a row that cannot is named in
+// the window's report line and marked, and nothing of the panel is kept;
+// once the row is mended the commit goes through and the mark is gone.
+TEST_F(PropertiesTest, ACommitRefusesARowTheBuildCouldNotTakeNamingAndMarkingIt) {
+    struct Case {
+        const char* type;
+        const char* name;
+        const char* value;
+        const char* named;  // what the report must say
+        int column;         // 0 type, 1 name, 2 value
+    };
+    const Case cases[] = {
+        {"int", "DEFAULT", "INSERT VALUE", "variables row 1 (DEFAULT): \"INSERT VALUE\" is no value of type int", 2},
+        {"float", "speed", "fast", "\"fast\" is no value of type float", 2},
+        {"bool", "lit", "maybe", "\"maybe\" is no value of type bool", 2},
+        {"std::string", "title", "plain words", "is no value of type std::string", 2},
+        {"Vec3", "place", "Vec3(1, 2)", "is no value of type Vec3", 2},
+        {"Object*", "target", "self", "is no value of type Object*", 2},
+        {"int", "two words", "1", "the name \"two words\" is no name", 1},
+        {"", "typeless", "1", "variables row 1 (typeless): no type", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        // Each case in a data folder of its own: nothing committed before.
+        user.emplace();
+        StencilStore::Reload();
+        Open("Player");
+        ShowVariables();
+        Press(kAddX);
+        StencilRows::SetText(P().myTypeList[0], c.type);
+        StencilRows::SetText(P().myVariableList[0], c.name);
+        StencilRows::SetText(P().myObjValueList[0], c.value);
+        Press(kApplyX);
+        EXPECT_EQ(Report(window).rfind("Not committed: ", 0), 0u) << Report(window);
+        EXPECT_NE(Report(window).find(c.named), std::string::npos) << Report(window);
+        EXPECT_FALSE(StencilStore::Has("OBJECT", "Player")) << "nothing was committed";
+        std::vector<Object*>* columns[] = {&P().myTypeList, &P().myVariableList, &P().myObjValueList};
+        const D3DXVECTOR3 marked = ObjectData::SingleLineTextBox::Find((*columns[c.column])[0])->colorBG;
+        EXPECT_GT(marked.x, marked.y + 100.0f) << "the wrong cell is marked red";
+
+        // Mended: the commit goes through and the marks are gone.
+        StencilRows::SetText(P().myTypeList[0], "int");
+        StencilRows::SetText(P().myVariableList[0], "mended");
+        StencilRows::SetText(P().myObjValueList[0], "-2 * (3 + 1)");
+        Press(kApplyX);
+        EXPECT_EQ(Report(window).rfind("Committed Player: 1 variable", 0), 0u) << Report(window);
+        for (std::vector<Object*>* column : columns)
+            EXPECT_LT(ObjectData::SingleLineTextBox::Find((*column)[0])->colorBG.x, 235.0f);
+        window->Quit();
+        AllFrame();
+    }
+}
+
+// The functions' rows likewise: an unknown kind is refused, naming the
+// kinds there are, never committed as some other kind.
+TEST_F(PropertiesTest, AFunctionsCommitRefusesAnUnknownKindNamingTheKinds) {
+    struct Case {
+        const char* kind;
+        const char* returns;
+        const char* name;
+        const char* named;
+        int column;  // 0 kind, 1 return type, 2 name
+    };
+    const Case cases[] = {
+        {"ENGINET", "void", "Behavior",
+         "functions row 2 (Behavior): the kind \"ENGINET\" is none of EVENT, ENGINE and HELPER", 0},
+        {"EVENT", "int", "OnHit", "an EVENT function returns void, not \"int\"", 1},
+        {"HELPER", "", "Add", "no return type", 1},
+        {"EVENT", "void", "Tick", "functions row 2 (Tick): an earlier row has that name", 2},
+        {"ENGINE", "void", "2fast", "the name \"2fast\" is no name", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        // Each case in a data folder of its own: nothing committed before.
+        user.emplace();
+        StencilStore::Reload();
+        Open("Player");
+        ShowFunctions();
+        auto& f = *ObjectData::StencilFuncProp::Find(window->GetLevel()->GetMyObject("FunctionTable"));
+        Press(kAddX);
+        Press(kAddX);
+        StencilRows::SetText(f.myFuncNameList[0], "Tick");
+        StencilRows::SetText(f.myFuncTypeList[1], c.kind);
+        StencilRows::SetText(f.myReturnList[1], c.returns);
+        StencilRows::SetText(f.myFuncNameList[1], c.name);
+        Press(kApplyX);
+        EXPECT_EQ(Report(window).rfind("Not committed: ", 0), 0u) << Report(window);
+        EXPECT_NE(Report(window).find(c.named), std::string::npos) << Report(window);
+        EXPECT_FALSE(StencilStore::Has("OBJECT", "Player"));
+        std::vector<Object*>* columns[] = {&f.myFuncTypeList, &f.myReturnList, &f.myFuncNameList};
+        const D3DXVECTOR3 marked = ObjectData::SingleLineTextBox::Find((*columns[c.column])[1])->colorBG;
+        EXPECT_GT(marked.x, marked.y + 100.0f) << "the wrong cell is marked red";
+        // The build button commits both tabs: it refuses the same, and builds nothing.
+        AllClick(0.47f, -0.455f);
+        EXPECT_FALSE(StencilBuild::Busy());
+        EXPECT_NE(Report(window).find(c.named), std::string::npos) << Report(window);
+        window->Quit();
+        AllFrame();
+    }
 }
 
 TEST_F(PropertiesTest, APanelThatRunsBeforeItsWindowsInitStillHidesByTenUnits) {

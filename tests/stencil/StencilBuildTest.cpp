@@ -20,11 +20,15 @@
 #include "framework/Level.h"
 #include "framework/TypeReplacement.h"
 #include "stencil/StencilBuild.h"
+#include "stencil/StencilCodeBlock.h"
 #include "stencil/StencilFuncProp.h"
 #include "stencil/StencilStore.h"
 #include "stencil/StencilWorld.h"
 #include "support/EntityWorld.h"
 #include "support/TempFolder.h"
+#include "widgets/SingleLineTextBox.h"
+#include "widgets/Text.h"
+#include "widgets/TextBox.h"
 
 using namespace stenciltest;
 
@@ -91,6 +95,12 @@ protected:
         return static_cast<T*>(_PluginVariable(entity, cppConvert.VariableNumber(name), name));
     }
 
+    // Whether a row shows the red of a cell that is wrong.
+    static bool MarkedRed(Object* row) {
+        const D3DXVECTOR3 c = ObjectData::SingleLineTextBox::Find(row)->colorBG;
+        return c.x > c.y + 100.0f;
+    }
+
     TempFolder working;
     std::string savedDirectory;
     State* window = nullptr;
@@ -141,6 +151,57 @@ TEST_F(StencilBuildTest, ACppErrorInABodyNamesItsFunctionAndLineAndTheOldTypeSta
     Object* copy = Object::MakeCopy(window, "Glowworm", "copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(HasVariable(copy, enum_counter)) << "a copy of the old type";
+
+    // The function's name is marked in the properties window, and its code
+    // block, opened after the build, shows the error with a mark at line 3.
+    EXPECT_TRUE(MarkedRed(Functions().myFuncNameList[0]));
+    AllClick(-0.05f, 0.3875f);
+    AllTap(SDL_SCANCODE_F6);
+    State* block = nullptr;
+    for (State* s : State::_list)
+        if (s->GetLevelName() == "StencilCodeBlock") block = s;
+    ASSERT_NE(block, nullptr);
+    AllFrame();
+    const auto& v = *LevelData::StencilCodeBlock::Find(block->GetLevel());
+    EXPECT_NE(StencilRows::LabelText(v.message).find("line 3: "), std::string::npos)
+        << StencilRows::LabelText(v.message);
+    EXPECT_NE(StencilRows::LabelText(v.message).find("undeclaredThing"), std::string::npos);
+    const auto* box = ObjectData::TextBox::Find(v.codeBlock);
+    const TextSettings& text = ObjectData::Text::Find(box->textObject)->settings;
+    const TextSettings& mark = ObjectData::Text::Find(v.errorSign)->settings;
+    EXPECT_NEAR(mark.y, text.y + text.height / 2 - 2.5f * text.charHeight, 1e-4f) << "beside the third line";
+    EXPECT_LT(mark.x, box->position.x - box->size.x / 2) << "left of the box";
+}
+
+// An error the compiler finds in the generated code outside the bodies is
+// placed at the row whose text caused it: a variable's type no one
+// declares, a helper's return type; the row is named and marked.
+TEST_F(StencilBuildTest, AnErrorInTheGeneratedCodeIsReportedAtTheRowThatCausedIt) {
+    Prepare("\n\tself->glow = self->glow + 1;\n");
+    AllClick(-0.5f, kButtonsY);  // VARIABLES
+    StencilRows::SetText(Variables().myTypeList[0], "Glimmer");
+    AllClick(kBuildX, kBuildY);
+    FramesUntilBuilt();
+    const StencilBuild::Status& status = StencilBuild::Current();
+    ASSERT_EQ(status.phase, StencilBuild::Phase::Failed) << status.report;
+    EXPECT_NE(Report(window).find("variables row 1 (glow): "), std::string::npos) << Report(window);
+    EXPECT_NE(Report(window).find("Glimmer"), std::string::npos) << Report(window);
+    EXPECT_EQ(Report(window).find("generated code, line"), std::string::npos) << Report(window);
+    EXPECT_TRUE(MarkedRed(Variables().myTypeList[0])) << "the type cell is marked";
+
+    // A helper whose return type no one declares: its row, named and marked.
+    StencilRows::SetText(Variables().myTypeList[0], "int");
+    AllClick(-0.3f, kButtonsY);  // functions
+    AllClick(kAddX, kButtonsY);
+    StencilRows::SetText(Functions().myFuncTypeList[1], "HELPER");
+    StencilRows::SetText(Functions().myReturnList[1], "Sparkle");
+    StencilRows::SetText(Functions().myFuncNameList[1], "Shine");
+    AllClick(kBuildX, kBuildY);
+    FramesUntilBuilt();
+    ASSERT_EQ(StencilBuild::Current().phase, StencilBuild::Phase::Failed) << StencilBuild::Current().report;
+    EXPECT_NE(Report(window).find("functions row 2 (Shine): "), std::string::npos) << Report(window);
+    EXPECT_TRUE(MarkedRed(Functions().myReturnList[1])) << "the return type cell is marked";
+    EXPECT_FALSE(MarkedRed(Variables().myTypeList[0])) << "the mended row is no longer marked";
 }
 
 // An engine and a level are built and put into service as an object type

@@ -70,6 +70,71 @@ TEST_F(StencilStoreTest, EachKindIsSavedInAFolderOfItsOwnAndReadBackAsCommitted)
     EXPECT_EQ(StencilStore::Record("OBJECT", "Lamp").functions[0].code, "return;");
 }
 
+// Every field a committed stencil holds, in the forms the editor and the
+// way back from generated code give them, comes back as committed after the
+// program starts again (the store reads the saved scripts afresh).
+TEST_F(StencilStoreTest, EveryFieldOfACommittedStencilReadsBackAsCommittedAfterARestart) {
+    CppData record;
+    record.kind = "EXOBJECT";
+    record.typeName = "Lantern";
+    record.baseType = "Button";
+    record.inheritFrom = "Lamp";
+    record.inheritTo = {"Torch", "Candle"};
+    record.varNames = {"glow", "name", "speed", "place", "ids", "count", "marker", "nothing"};
+    record.varTypes = {"int", "std::string", "float", "Vec3", "int[3]", "unsigned int", "char", "std::vector<int>"};
+    record.varValues = {"-7", "\"a; b} {c\"", "0.5f", "Vec3(1, -2, 3.5)", "{1, 2, 3}", "4 * (2 + 1)", "'x'", ""};
+    record.globalsText = "\n\tint shared = 3;\n";
+    record.enginesText = "\n\tENGINE(Behavior, 5.0);\n";
+    record.objectsText = "\n\tINSTANCE(Firefly, \"fly\");\n";
+    record.differencesText = "\n\tSETVARIABLE(object, int, glow, 2);\n";
+    record.functions = {
+        {"void", "Behavior", {}, "ENGINE", "\n\tself->glow = self->glow + 1; // count up\n", 0},
+        {"void", "OnHit", {}, "EVENT", "\n\tif (self->glow > 3) {\n\t\tself->glow = 0;\n\t}\n", 0},
+        {"int", "Add", {{"int", "a"}, {"const std::string&", "b"}}, "HELPER", "\n\treturn a + 1;\n", 0},
+        {"void", "Quiet", {}, "EVENT", "", 0},
+    };
+    // The fields no panel edits come from the script as a modder wrote it;
+    // the panels commit the variables and the functions.
+    std::filesystem::create_directories(Folder("ExObjects"));
+    Write(Folder("ExObjects") + "/Lantern.script", CppConvert::ScriptText(record));
+    StencilStore::Reload();
+    const CppData read = StencilStore::Record("EXOBJECT", "Lantern");
+    const StencilStore::Outcome outcome = StencilStore::CommitAll(record, record);
+    ASSERT_TRUE(outcome.saved) << outcome.report;
+    const CppData committed = StencilStore::Record("EXOBJECT", "Lantern");
+
+    StencilStore::Reload();
+    const CppData back = StencilStore::Record("EXOBJECT", "Lantern");
+    for (const CppData* r : {&read, &committed, &back}) {
+        const char* which = r == &read ? "as read" : r == &committed ? "as committed" : "after the restart";
+        EXPECT_EQ(r->kind, record.kind) << which;
+        EXPECT_EQ(r->typeName, record.typeName) << which;
+        EXPECT_EQ(r->baseType, record.baseType) << which;
+        EXPECT_EQ(r->inheritFrom, record.inheritFrom) << which;
+        EXPECT_EQ(r->inheritTo, record.inheritTo) << which;
+        EXPECT_EQ(r->varNames, record.varNames) << which;
+        EXPECT_EQ(r->varTypes, record.varTypes) << which;
+        EXPECT_EQ(r->varValues, record.varValues) << which;
+        EXPECT_EQ(r->globalsText, record.globalsText) << which;
+        EXPECT_EQ(r->enginesText, record.enginesText) << which;
+        EXPECT_EQ(r->objectsText, record.objectsText) << which;
+        EXPECT_EQ(r->differencesText, record.differencesText) << which;
+        ASSERT_EQ(r->functions.size(), record.functions.size()) << which;
+        for (std::size_t i = 0; i < record.functions.size(); ++i) {
+            const CppFunctions& want = record.functions[i];
+            const CppFunctions& got = r->functions[i];
+            EXPECT_EQ(got.returnType, want.returnType) << which << ", " << want.name;
+            EXPECT_EQ(got.name, want.name) << which;
+            EXPECT_EQ(got.arguments, want.arguments) << which << ", " << want.name;
+            EXPECT_EQ(got.functionType, want.functionType) << which << ", " << want.name;
+            EXPECT_EQ(got.code, want.code) << which << ", " << want.name;
+        }
+    }
+    // Where each body starts in its script is the same before and after.
+    for (std::size_t i = 0; i < record.functions.size(); ++i)
+        EXPECT_EQ(back.functions[i].startLine, committed.functions[i].startLine) << record.functions[i].name;
+}
+
 TEST_F(StencilStoreTest, OnlyRegularScriptsOfBoundedSizeUnderTypeNamesAreReadBack) {
     const std::string objects = Folder("Objects");
     std::filesystem::create_directories(objects);

@@ -16,6 +16,7 @@
 #include "platform/input/Mouse.h"
 #include "platform/window/GuiManager.h"
 #include "platform/window/StateWindows.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace GUI {
 
@@ -124,9 +125,38 @@ void GuiWindow::Resize(int width, int height, bool keepWindow, bool keepRenderTa
         renderTarget->height = height;
     }
     renderTarget->Refresh();
+    if (ownerWindow != nullptr) {
+        PlaceBesideOwner(windowWidth, windowHeight);
+        return;
+    }
     const SDL_Rect screen = PrimaryScreen();
     window->Place(screen.w / 2 - static_cast<int>(windowWidth * 0.5f),
                   screen.h / 2 - static_cast<int>(windowHeight * 0.5f), windowWidth, windowHeight);
+}
+
+// A window another one opened: first beside it, clear of the program's
+// other windows, on the owner's display; afterwards where it stands, kept
+// inside that display.
+void GuiWindow::PlaceBesideOwner(int windowWidth, int windowHeight) {
+    const WindowClass* ownerClass = ownerWindow->GetWindow();
+    const WindowBox owner{ownerClass->GetXpos(), ownerClass->GetYpos(), ownerClass->GetWidth(),
+                          ownerClass->GetHeight()};
+    const SDL_Rect area = MonitorAt(owner.x + owner.width / 2, owner.y + owner.height / 2);
+    const WindowBox screen{area.x, area.y, area.w, area.h};
+    WindowBox place{window->GetXpos(), window->GetYpos(), windowWidth, windowHeight};
+    if (!placedBesideOwner) {
+        std::vector<WindowBox> others;
+        for (GuiWindow* other : guiManager.Windows()) {
+            const WindowClass* w = other != this ? other->GetWindow() : nullptr;
+            if (w != nullptr) others.push_back({w->GetXpos(), w->GetYpos(), w->GetWidth(), w->GetHeight()});
+        }
+        place = PlaceBeside(owner, windowWidth, windowHeight, screen, others);
+        placedBesideOwner = true;
+    } else {
+        place.x = std::max(screen.x, std::min(place.x, screen.x + screen.width - windowWidth));
+        place.y = std::max(screen.y, std::min(place.y, screen.y + screen.height - windowHeight));
+    }
+    window->Place(place.x, place.y, windowWidth, windowHeight);
 }
 
 // The window's place is the system's (atomics); the game area's offset is
@@ -280,15 +310,19 @@ void GuiWindow::Update(float) {
     input.mouseY = Mouse.GetScreenY();
     input.leftDown = Mouse.Pressed(0);
     input.leftClicked = Mouse.Triggered(0);
-    input.toggleFullScreen = Keyboard.Triggered(DIK_F4);
+    // Alt+F4 closes the window, as a desktop's close does; where no window
+    // manager takes it first, the keys reach the window itself.
+    const bool alt = Keyboard.Pressed(DIK_LMENU) || Keyboard.Pressed(DIK_RMENU);
+    input.toggleFullScreen = Keyboard.Triggered(DIK_F4) && !alt;
+    input.closeKeys = Keyboard.Triggered(DIK_F4) && alt;
     input.stretchSwitch = GetMyGame() != nullptr ? GameVars().resolutionAuto : stretchPixels;
     UpdateWith(input);
 }
 
 void GuiWindow::UpdateWith(const WindowInput& input) {
     if (freed) return;
-    // The window manager's close button counts as a click on our own.
-    if (window != nullptr && window->TakeCloseRequest()) CloseClicked(owner);
+    // The window manager's close button, and Alt+F4, count as a click on our own.
+    if ((window != nullptr && window->TakeCloseRequest()) || input.closeKeys) CloseClicked(owner);
     closeColor.store(BUTTON_IDLE);
     minimizeColor.store(BUTTON_IDLE);
     mBorderColor.store(GetActive() ? ACTIVE_BORDER : chosenBorderColor);

@@ -34,6 +34,7 @@ struct WindowInput {
     bool leftClicked = false;  // and was pressed this frame
     bool toggleFullScreen = false;
     bool stretchSwitch = false;  // the game-wide switch stretch pixels follows
+    bool closeKeys = false;      // Alt+F4
 };
 
 // One borderless window drawn entirely by the renderer: a frame, the game
@@ -136,6 +137,11 @@ public:
     void SetTripleBuffer(TripleBuffer* buffer) { tripleBuffer = buffer; }
     TripleBuffer* GetTripleBuffer() const { return tripleBuffer; }
     void SetOwner(State* state) { owner = state; }
+    State* GetOwner() const { return owner; }
+    // The window that opened this one (null for none): this one first opens
+    // beside it (WindowPlacement.h) and closes with it (StateWindows.h).
+    void SetOwnerWindow(GuiWindow* window) { ownerWindow = window; }
+    GuiWindow* OwnerWindow() const { return ownerWindow; }
     void DeleteWindow() { window->DeleteWindow(); }
     void Free() { freed.store(true); }
     bool IsFreed() const { return freed.load(); }
@@ -173,6 +179,10 @@ private:
     std::atomic<bool>& visible;
     bool shown = false;
     State* owner = nullptr;
+    GuiWindow* ownerWindow = nullptr;
+    // Whether the window has had its first place beside its owner; later
+    // sizes keep the place it has.
+    bool placedBesideOwner = false;
 
     // What other threads read of the geometry guarded by FreeCritical: the
     // game area (the render target's place and size), the render size kept
@@ -198,6 +208,7 @@ private:
     void Publish();
     // SetSize without publishing, for changes made of several steps.
     void Resize(int width, int height, bool keepWindow, bool keepRenderTarget);
+    void PlaceBesideOwner(int windowWidth, int windowHeight);
 };
 
 }  // namespace GUI

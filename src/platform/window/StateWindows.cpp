@@ -17,6 +17,8 @@ struct FirstSize {
     float resolution = -1.0f;
 };
 FirstSize nextWindowSize;
+// The state whose window opens the next state's (game thread only).
+State* nextWindowOwner = nullptr;
 }  // namespace
 
 StateWindow* StateWindowOf(const State* state) {
@@ -49,6 +51,14 @@ State* CreateStateByName(const std::string& name, int width, int height, float r
     return state;
 }
 
+State* CreateStateBeside(const std::string& name, State* owner) {
+    if (!Level::_IsRegistered(name)) return nullptr;
+    nextWindowOwner = owner;
+    State* state = CreateStateByName(name);
+    nextWindowOwner = nullptr;
+    return state;
+}
+
 void BlockBehind(State* front, State* behind) {
     if (front == nullptr || behind == nullptr || front == behind) return;
     if (WindowOf(front) == nullptr || WindowOf(behind) == nullptr) return;
@@ -76,6 +86,9 @@ namespace {
 void CreateWindow(State* state) {
     auto* window = new GUI::GuiWindow(state->visible);
     window->SetupGuiWindow(200, 200, 0, 0, false, false, state->stateName);
+    // Before its first size is set, which places it.
+    if (nextWindowOwner != nullptr) window->SetOwnerWindow(WindowOf(nextWindowOwner));
+    nextWindowOwner = nullptr;
     const FirstSize size = nextWindowSize;
     nextWindowSize = FirstSize{};
     if (size.width > 0 && size.height > 0) {
@@ -97,6 +110,14 @@ void CreateWindow(State* state) {
 void DestroyWindow(State* state) {
     StateWindow* part = StateWindowOf(state);
     if (part == nullptr) return;
+    // The windows this one opened close with it (the registry holds only
+    // windows whose states live).
+    if (part->window != nullptr)
+        for (GUI::GuiWindow* other : guiManager.Windows())
+            if (other != part->window && other->OwnerWindow() == part->window) {
+                other->SetOwnerWindow(nullptr);
+                State::SetLevel(other->GetOwner(), "Quit");
+            }
     {
         std::lock_guard<WatchedMutex> lock(TripleBuffer::ListCritical);
         for (auto it = TripleBuffer::tripleBuffers.begin(); it != TripleBuffer::tripleBuffers.end(); ++it)

@@ -38,6 +38,12 @@ State* CreateStateByName(const std::string& name);
 // that switches to it) keeps this one and draws in it.
 State* CreateStateByName(const std::string& name, int width, int height, float resolution);
 
+// The same, its window opened by the window of `owner`: it first opens beside
+// that window, inside the desktop and clear of the program's other windows
+// where there is room (platform/window/WindowPlacement.h), and it closes when
+// that window closes (its state asked to quit).
+State* CreateStateBeside(const std::string& name, State* owner);
+
 // The window of `front` (a dialog) stands in front of the window of
 // `behind` while it is open: keys and clicks reach front only, a click on
 // behind's window brings front back over it, and when front closes behind's

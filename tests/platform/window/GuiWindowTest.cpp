@@ -19,6 +19,7 @@
 #include "platform/window/GuiManager.h"
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
+#include "platform/window/WindowPlacement.h"
 #include "support/EntityWorld.h"
 
 using GUI::GuiWindow;
@@ -595,4 +596,94 @@ TEST_F(WindowTest, TheGameThreadsWindowStepsNeverWaitForARenderTurn) {
     window = nullptr;  // deleted with its registration
     EXPECT_EQ(waits.count, 0u) << "the game thread waited for a lock the render turn holds";
     EXPECT_GT(seen, 0);
+}
+
+// Where a window another one opened first stands: beside its owner inside
+// the screen, clear of the program's other windows where there is room, the
+// nearest such place; with no room, where it covers the least.
+TEST(WindowPlacement, AWindowOpensBesideItsOwnerInsideTheScreenClearOfTheOthers) {
+    using GUI::WindowBox;
+    const WindowBox screen{0, 0, 2000, 1000};
+    const WindowBox owner{600, 200, 800, 600};
+    struct Case {
+        const char* what;
+        WindowBox owner;
+        int width, height;
+        std::vector<WindowBox> others;  // the owner among them
+        WindowBox expected;
+    };
+    const Case cases[] = {
+        {"room to the right", owner, 500, 400, {owner}, {1408, 200, 500, 400}},
+        {"the right taken: to the left", owner, 500, 400, {owner, {1408, 0, 592, 1000}}, {92, 200, 500, 400}},
+        {"no room beside it: below", {100, 100, 1800, 500}, 600, 300, {{100, 100, 1800, 500}}, {100, 608, 600, 300}},
+        {"a second window of the owner: not on the first one's place",
+         owner,
+         500,
+         400,
+         {owner, {1408, 200, 500, 400}},
+         {92, 200, 500, 400}},
+        {"no clear place: the least covered", {0, 0, 1500, 1000}, 800, 600, {{0, 0, 1500, 1000}}, {1200, 0, 800, 600}},
+        {"larger than the screen: its top left", owner, 2500, 1200, {owner}, {0, 0, 2500, 1200}},
+    };
+    for (const Case& c : cases) {
+        const WindowBox placed = GUI::PlaceBeside(c.owner, c.width, c.height, screen, c.others);
+        EXPECT_EQ(placed.x, c.expected.x) << c.what;
+        EXPECT_EQ(placed.y, c.expected.y) << c.what;
+        if (c.width <= screen.width && c.height <= screen.height) {
+            EXPECT_GE(placed.x, 0) << c.what;
+            EXPECT_GE(placed.y, 0) << c.what;
+            EXPECT_LE(placed.x + c.width, screen.width) << c.what;
+            EXPECT_LE(placed.y + c.height, screen.height) << c.what;
+        }
+    }
+}
+
+// A window opened by another's state opens beside it, and the windows it
+// opened close when it closes, down the line; a window of its own stays.
+TEST_F(StateWindowTest, AWindowOpenedBesideItsOwnerClosesWithIt) {
+    for (const char* name : {"Editor", "Properties", "CodeBlock", "Other"}) world::RegisterLevel(name);
+    State* editor = NewState("Editor");
+    WindowOf(editor)->SetSize(300, 200, false, false);
+    State* properties = CreateStateBeside("Properties", editor);
+    ASSERT_NE(properties, nullptr);
+    WindowOf(properties)->SetSize(200, 150, false, false);
+    State* block = CreateStateBeside("CodeBlock", properties);
+    WindowOf(block)->SetSize(200, 150, false, false);
+    State* other = CreateStateByName("Other");
+
+    auto box = [](State* s) {
+        const WindowClass& w = *WindowOf(s)->GetWindow();
+        return GUI::WindowBox{w.GetXpos(), w.GetYpos(), w.GetWidth(), w.GetHeight()};
+    };
+    auto apart = [](const GUI::WindowBox& a, const GUI::WindowBox& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    EXPECT_TRUE(apart(box(editor), box(properties))) << "beside its owner, not on it";
+    EXPECT_TRUE(apart(box(properties), box(block)));
+    EXPECT_TRUE(apart(box(editor), box(block)));
+    // Later sizes keep the place it was given.
+    const GUI::WindowBox first = box(properties);
+    WindowOf(properties)->SetSize(210, 150, false, false);
+    EXPECT_EQ(box(properties).x, first.x);
+    EXPECT_EQ(box(properties).y, first.y);
+
+    // The editor closes: its properties window with it, and that one's code
+    // block with that (within the frames' removals that follow).
+    State::SetLevel(editor, "Quit");
+    for (int frame = 0; frame < 3; ++frame) State::RemoveDeleted();
+    ASSERT_EQ(State::_list.size(), 1u);
+    EXPECT_EQ(State::_list.front(), other);
+    EXPECT_EQ(other->nextLevelName, "Other");
+}
+
+// Alt+F4 on a window does what its close button does; F4 alone still
+// switches full screen.
+TEST_F(StateWindowTest, AltF4ActsAsTheCloseButton) {
+    world::RegisterLevel("Title");
+    State* title = NewState("Title");
+    GUI::WindowInput keys{};
+    keys.closeKeys = true;
+    WindowOf(title)->UpdateWith(keys);
+    EXPECT_EQ(title->nextLevelName, "Quit");
+    EXPECT_FALSE(WindowOf(title)->IsFullScreenWanted());
 }
