@@ -26,7 +26,7 @@ run: build
 
 build-test: deps
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DGF_SANITIZE=ON -DGF_BENCH=OFF
-	cmake --build build-test -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build build-test -j $(JOBS)
 
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -46,7 +46,7 @@ package: build
 # Threaded code is checked under ThreadSanitizer with: make tsan
 tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DGF_TSAN=ON -DGF_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Every parser of outside bytes under libFuzzer with ASan and UBSan (clang),

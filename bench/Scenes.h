@@ -416,8 +416,14 @@ public:
     PlayScene& operator=(const PlayScene&) = delete;
 
     // The game's side of frame f: moves and animates the players and queues
-    // the frame into the oldest buffer. Answers the quads queued.
-    std::size_t Queue(int f) {
+    // the frame into the oldest buffer, with the first `drawn` players in it
+    // (all of them are moved and animated). Answers the quads queued.
+    std::size_t Queue(int f, std::size_t drawn = 16) {
+        Step(f);
+        return Draw(drawn);
+    }
+    // Frame f's moves and animation.
+    void Step(int f) {
         detail::now = 1000u + 16u * static_cast<std::uint32_t>(f);
         for (Object* p : players) {
             auto& v = ObjectData::Player::Vars(p);
@@ -426,13 +432,17 @@ public:
             ObjectData::Player::Animate(p, p);
         }
         ObjectData::LevelGraphics::GraphicsUpdate(graphics, graphics);
+    }
+    // The frame as the last step left it, queued with the first `drawn`
+    // players in it. Answers the quads queued.
+    std::size_t Draw(std::size_t drawn = 16) {
         Buffer* buffer = view.position->GetOldestBuffer();
         buffer->Clear();
         graphicsEngine.SetCurrentBuffer(buffer);
         ObjectData::Camera::PreCameraUpdate(camera, camera);
         ObjectData::LevelGraphics::GraphicsDraw(graphics, graphics);
         for (Object* o : scenery) o->DoEvent("GraphicsDraw");
-        for (Object* p : players) ObjectData::Player::Draw(p, p);
+        for (std::size_t n = 0; n < players.size() && n < drawn; ++n) ObjectData::Player::Draw(players[n], players[n]);
         buffer->cameraX = CameraGlobals::x;
         buffer->cameraY = CameraGlobals::y;
         buffer->cameraScale = CameraGlobals::r;
@@ -487,6 +497,39 @@ public:
 
 private:
     std::vector<Buffer> frames;
+};
+
+// ---- Full-window fills: the yardstick of a frame's cost -----------------
+
+// A frame of `count` quads each over the whole window, textured (a 256 by 256
+// picture with mip levels, stretched over the window) and alpha-blended (a
+// see-through tint, so none hides another): a window's worth of pixels read,
+// shaded and blended per quad.
+class Fills {
+public:
+    explicit Fills(int count) {
+        std::vector<std::uint32_t> pixels(256 * 256);
+        for (std::uint32_t y = 0; y < 256; ++y)
+            for (std::uint32_t x = 0; x < 256; ++x)
+                pixels[y * 256 + x] =
+                    0xFF000000u | ((x * 5) & 0xFFu) << 16 | ((y * 3) & 0xFFu) << 8 | ((x ^ y) & 0xFFu);
+        texture = GraphicsEngine::CreateTexture(256, 256, pixels.data(), true);
+        Buffer frame;
+        for (int i = 0; i < count; ++i)
+            frame.AddFrame(0.0f, 0.0f, static_cast<float>(i), kAspect, 1.0f, 0.0f, texture, 0.0f, 0.0f, 1.0f, 1.0f,
+                           static_cast<int>(0x99FFFFFFu));
+        recording.Add(frame);
+    }
+    ~Fills() { ReleaseGLTexture(texture); }
+    Fills(const Fills&) = delete;
+    Fills& operator=(const Fills&) = delete;
+
+    // Hands the frame to a view's renderer as its newest.
+    void Replay(TripleBuffer& view) const { recording.Replay(0, view); }
+
+private:
+    GLTexture* texture = nullptr;
+    Recording recording;
 };
 
 // ---- N quads over the layer lists and the general list ------------------

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "HeadlessGL.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 #include "framework/Time.h"
 #include "framework/WatchedMutex.h"
@@ -46,15 +47,7 @@ constexpr double kTargetP99Ms = 17.5;
 constexpr double kTargetWaitMs = 1.0;
 constexpr int kBusy = 8;
 
-// The machine's load over the last minute, which the figures depend on.
-double LoadAverage() {
-    double load = 0.0;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = 0.0;
-        std::fclose(f);
-    }
-    return load;
-}
+using bench::LoadAverage;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

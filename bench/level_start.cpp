@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HeadlessGL.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
@@ -35,7 +36,8 @@ int main() {
     if (!gl.Open(graphicsEngine, kWidth, kHeight, true)) return 1;
     {
         LevelStarts scene;
-        std::printf("first built-in level chosen from the main menu, %dx%d\n", kWidth, kHeight);
+        std::printf("first built-in level chosen from the main menu, %dx%d (load average %.1f)\n", kWidth, kHeight,
+                    bench::LoadAverage());
         std::printf("%-26s  sheets up: at the menu, after the level's first frame   choice to first frame\n", "");
         constexpr int kRuns = 5;
         for (const bool ahead : {false, true}) {
@@ -66,8 +68,8 @@ int main() {
                 detail::EndFresh(start);
             }
             std::sort(ms.begin(), ms.end());
-            std::printf("%-26s  %17d  %27d   %8.1f ms\n", ahead ? "every sheet up before" : "sheets loaded on demand",
-                        atMenu, atLevel, ms[ms.size() / 2]);
+            std::printf("%-26s  %17d  %27d   %8.1f ms%s\n", ahead ? "every sheet up before" : "sheets loaded on demand",
+                        atMenu, atLevel, ms[ms.size() / 2], ahead ? "" : "   target <= 40 ms on a quiet machine");
         }
     }
     gl.Close();

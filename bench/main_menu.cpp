@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "HeadlessGL.h"
+#include "LoadAverage.h"
 #include "PointerInput.h"
 #include "Scenes.h"
 
@@ -47,8 +48,8 @@ int main() {
                 renderMs += std::chrono::duration<double, std::milli>(r1 - g1).count();
             }
         }
-        std::printf("main menu, the pointer moving, %dx%d (%s)\n", kWidth, kHeight,
-                    state->GetLevelName() == "MainMenu" ? "shown" : "NOT SHOWN");
+        std::printf("main menu, the pointer moving, %dx%d (%s; load average %.1f)\n", kWidth, kHeight,
+                    state->GetLevelName() == "MainMenu" ? "shown" : "NOT SHOWN", bench::LoadAverage());
         std::printf("quads/frame  game ms/frame  render ms/frame  frame ms (target < 16)\n");
         std::printf("%11zu  %13.2f  %15.2f  %8.2f\n", scene.LastQuads(), gameMs / frames, renderMs / frames,
                     (gameMs + renderMs) / frames);

@@ -1,22 +1,23 @@
 // Network figures: messages encoded and decoded per second on one core, and
 // the bytes per second each peer of a 16-peer match sends and receives on
 // loopback (one player update per player per frame at 60 frames a second,
-// relayed by the server, plus a trickle of reliable messages).
+// relayed by the server, plus a trickle of reliable messages the server
+// passes on, each of which must reach every other peer once).
 #include <arpa/inet.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "LoopbackPeers.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
-#include "support/FreeUdpPort.h"
 
 using namespace Networking;
 using namespace Networking::NetMessage;
@@ -81,141 +82,103 @@ void EncodeDecode() {
     if (sink == 0xFFFFFFFFu) std::printf(" \n");
 }
 
-// Tallies every datagram by sender and receiver address.
-class CountingSeam : public DatagramSeam {
-public:
-    struct Tally {
-        unsigned long long bytes = 0, datagrams = 0;
-    };
-    long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
-        sockaddr_in from{};
-        socklen_t flen = sizeof from;
-        ::getsockname(handle, reinterpret_cast<sockaddr*>(&from), &flen);
-        std::lock_guard hold(lock);
-        auto& s = sent[source ? source->s_addr : from.sin_addr.s_addr];
-        s.bytes += len;
-        ++s.datagrams;
-        auto& r = received[to.sin_addr.s_addr];
-        r.bytes += len;
-        ++r.datagrams;
-        return RawSendTo(handle, to, data, len, source);
-    }
-    void Reset() {
-        std::lock_guard hold(lock);
-        sent.clear();
-        received.clear();
-    }
-    std::mutex lock;
-    std::map<in_addr_t, Tally> sent, received;
-};
-
 void Match() {
     const int peers = 16;
-    std::random_device rd;
-    const std::string base = "127." + std::to_string(20 + rd() % 200) + "." + std::to_string(1 + rd() % 250) + ".";
-    NetConfig config;
-    config.gamePort = testsupport::FreeUdpPort();
-    config.discoveryPort = testsupport::FreeUdpPort();
-    config.discoveryTarget = "127.255.255.255";
-    config.receiveThread = false;
-    std::vector<std::unique_ptr<NetEngine>> e;
-    for (int i = 0; i < peers; ++i) {
-        config.ownAddress = base + std::to_string(i + 1);
-        e.push_back(std::make_unique<NetEngine>(config));
-    }
-    std::vector<int> frameMs{17, 17, 16};
-    long long frameNo = 0;
-    auto frame = [&] {
-        unsigned ms = unsigned(frameMs[frameNo++ % 3]);
-        for (auto& p : e) {
-            p->DrainReceive();
-            p->Update(ms);
-        }
-        for (auto& p : e) p->DrainReceive();
-    };
-    if (!e[0]->HostServer("Bench")) {
-        std::printf("match: cannot host on %s1\n", base.c_str());
-        return;
-    }
-    for (int i = 1; i < peers; ++i) {
-        e[i]->FindServers();
-        for (int f = 0; f < 400 && e[i]->GetServerList().empty(); ++f) frame();
-        e[i]->StopFindingServers();
-        if (!e[i]->ConnectToServer("Bench")) {
-            std::printf("match: peer %d cannot connect\n", i);
-            return;
-        }
-        for (int f = 0; f < 400 && e[i]->NetID() == 255; ++f) frame();
-    }
-    for (int f = 0; f < 30; ++f) frame();
-    if (e[0]->NumClients() != peers - 1) {
-        std::printf("match: only %d clients joined\n", int(e[0]->NumClients()));
+    bench::MakePlayers(peers);
+    bench::LoopbackPeers match(peers);
+    auto& e = match.e;
+    auto frame = [&] { match.Frame(); };
+    if (const std::string failed = match.Join(); !failed.empty()) {
+        std::printf("match: %s\n", failed.c_str());
         return;
     }
 
-    // Reliable trickle: every peer changes a score twice a second; count arrivals per peer.
+    // Reliable trickle: twice a second every peer sends one reliable message
+    // the server passes on to everyone else: the server a score change (it
+    // keeps the scores), a client a spring's bounce. Each carries its own
+    // number. A message the server refuses (its rules decide what a client
+    // may say) is counted as refused, not lost: lost is a message the server
+    // took that did not reach every other peer exactly once.
     std::vector<std::map<int, int>> arrivals(peers);
+    const auto numberOf = [](const BaseNetMessage& m) {
+        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) return s->delta.value;
+        if (auto* b = dynamic_cast<const MSG_AnimateSpring*>(&m)) return std::atoi(b->name.value.c_str() + 7);
+        return -1;
+    };
     for (int i = 0; i < peers; ++i)
         e[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
-            if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) ++arrivals[i][s->delta.value];
+            const int number = numberOf(m);
+            if (number >= 0) ++arrivals[i][number];
         });
-    CountingSeam seam;
-    DatagramSeam* previous = SetDatagramSeam(&seam);
+    auto seam = std::make_unique<bench::CountingSeam>();
     const int frames = 600;  // ten seconds at 60 frames a second
     int reliableSent = 0;
+    std::vector<int> origin;  // the peer that sent each numbered message
     std::vector<unsigned> maxBps(peers, 0);
     for (int f = 0; f < frames; ++f) {
         for (int i = 0; i < peers; ++i) {
             MSG_UpdatePlayer p = SamplePlayer(i);
             e[i]->SendNetMessage(p, false);
             if (f % 30 == i % 30) {
-                MSG_ChangeScore s;
-                s.playerId = unsigned(i);
-                s.delta = reliableSent++;
-                e[i]->SendNetMessage(s, true);
+                origin.push_back(i);
+                const int number = reliableSent++;
+                if (i == 0) {
+                    MSG_ChangeScore s;
+                    s.playerId = 0u;
+                    s.delta = number;
+                    e[i]->SendNetMessage(s, true);
+                } else {
+                    MSG_AnimateSpring b;
+                    b.name = "Spring_" + std::to_string(number);
+                    e[i]->SendNetMessage(b, true);
+                }
             }
         }
         frame();
         if (f < 60) continue;  // the meter starts full (at the budget) and settles within a second
         for (int i = 0; i < peers; ++i) maxBps[i] = std::max(maxBps[i], e[i]->GetBPS());
     }
-    SetDatagramSeam(previous);
+    const bench::CountingSeam::Tally none;
+    std::vector<bench::CountingSeam::Tally> sentBy(peers, none), receivedBy(peers, none);
+    for (int i = 0; i < peers; ++i) {
+        sentBy[i] = seam->Sent(match.Ip(i));
+        receivedBy[i] = seam->Received(match.Ip(i));
+    }
+    seam.reset();
     for (int f = 0; f < 60; ++f) frame();  // let the last resends settle
 
+    // What the server took: its own, and what it carried out from its clients.
+    std::vector<bool> taken(std::size_t(reliableSent), false);
+    int refused = 0;
+    for (int k = 0; k < reliableSent; ++k) {
+        taken[std::size_t(k)] = origin[std::size_t(k)] == 0 || arrivals[0].count(k) > 0;
+        if (!taken[std::size_t(k)]) ++refused;
+    }
     double seconds = frames / 60.0;
-    std::printf("match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages\n", frames,
-                seconds, reliableSent);
+    std::printf(
+        "match: 16 peers on loopback, %d frames (%.0f s at 60 frames/s), %d reliable messages, "
+        "%d refused by the server\n",
+        frames, seconds, reliableSent, refused);
     std::printf("  peer      sent B/s   +hdr B/s   recv B/s   +hdr B/s   max meter B/s   reliable lost\n");
     int totalLost = 0;
     for (int i = 0; i < peers; ++i) {
-        in_addr_t a = inet_addr((base + std::to_string(i + 1)).c_str());
-        auto s = seam.sent[a];
-        auto r = seam.received[a];
-        // Every reliable message should reach every peer but its sender, once.
+        const auto& s = sentBy[i];
+        const auto& r = receivedBy[i];
+        // Every message the server took reaches every peer but its sender, once.
         int lost = 0;
         for (int k = 0; k < reliableSent; ++k) {
+            if (!taken[std::size_t(k)] || origin[std::size_t(k)] == i) continue;
             auto it = arrivals[i].find(k);
-            int got = it == arrivals[i].end() ? 0 : it->second;
-            if (got != 1) ++lost;
+            if (it == arrivals[i].end() || it->second != 1) ++lost;
         }
-        // The peer's own messages do not come back to it.
-        int own = 0;
-        for (int f = 0, n = 0; f < frames; ++f)
-            for (int j = 0; j < peers; ++j)
-                if (f % 30 == j % 30) {
-                    if (j == i) ++own;
-                    ++n;
-                }
-        lost -= own;
         totalLost += lost;
         std::printf("  %-8s %10.0f %10.0f %10.0f %10.0f %15u %15d\n",
                     i == 0 ? "server" : ("client" + std::to_string(i)).c_str(), double(s.bytes) / seconds,
                     double(s.bytes + 28 * s.datagrams) / seconds, double(r.bytes) / seconds,
                     double(r.bytes + 28 * r.datagrams) / seconds, maxBps[i], lost);
     }
-    std::printf("  budget per peer: %u B/s; reliable messages lost in total: %d\n", e[0]->Config().sendBudget,
-                totalLost);
-    for (auto& p : e) p->Disconnect();
+    std::printf("  budget per peer: %u B/s; reliable messages lost in total: %d (target 0)\n",
+                e[0]->Config().sendBudget, totalLost);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "FrameTiming.h"
 #include "HeadlessGL.h"
 #include "ListCosts.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 
 int main(int argc, char** argv) {
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
                 },
                 [](int) {}, 4, 7, 40);
             graphicsEngine.savings = {};
-            std::printf("built-in level %s at its start, one player, %dx%d\n",
-                        BuiltInLevelNames[static_cast<std::size_t>(index)], kWidth, kHeight);
+            std::printf("built-in level %s at its start, one player, %dx%d (load average %.1f)\n",
+                        BuiltInLevelNames[static_cast<std::size_t>(index)], kWidth, kHeight, bench::LoadAverage());
             std::printf("median of 7 rounds of 40 frames, rows in turn (best-worst round)\n");
             std::printf(
                 "%-28s quads/frame  draws/frame  render ms/frame         target  render thread ms  processor ms\n", "");

@@ -10,13 +10,21 @@
 // again, and each round draws them under every row in turn, so the rows
 // differ only in the saving they leave out.
 //
+// First it puts the frame beside a yardstick measured in the same rounds:
+// eight textured, alpha-blended quads each over the whole window, and the
+// same frame with 0, 4 and 8 of the players in view, which shows the cost
+// each player adds and how far the frame's cost strays from a straight line
+// through those.
+//
 // With "lists", it prints instead what each draw list of the frame costs:
 // the frame timed with that one list left out, beside the whole frame.
 //
 // With "row N" it times row N alone (for a profiler).
 //
 //   bench_render_level [calm] [lists] [row N]
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,10 +32,66 @@
 #include "FrameTiming.h"
 #include "HeadlessGL.h"
 #include "ListCosts.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 
+namespace {
+
+using namespace scenes;
+
+// The frames with 0, 4 and 8 of the 16 players in view.
+constexpr int kFewer = 3;
+constexpr std::size_t kInView[kFewer] = {0, 4, 8};
+constexpr int kYardstickFills = 8;
+
+// The frame against eight full-window fills, and by the players in view, all
+// timed in the same rounds, rows in turn; every saving as drawn.
+void Yardstick(const Recording& all, const Recording (&fewer)[kFewer], TripleBuffer& view, bool calm, int frames,
+               int rounds, int warm) {
+    const Fills fills(kYardstickFills);
+    std::size_t row = 0;
+    const std::vector<timing::Figures> figures = timing::MeasureRows(
+        2 + kFewer,
+        [&](std::size_t r) {
+            graphicsEngine.savings = {};
+            row = r;
+        },
+        [&](int k) {
+            if (row == 0)
+                fills.Replay(view);
+            else if (row == 1)
+                all.Replay(static_cast<std::size_t>(k), view);
+            else
+                fewer[row - 2].Replay(static_cast<std::size_t>(k), view);
+        },
+        warm, rounds, frames);
+    const double frame = figures[1].wallMs, yard = figures[0].wallMs;
+    std::printf(
+        "16 %s players: %.2f ms; %d full-window fills: %.2f ms; ratio %.2f   target at most 1 (load average %.1f)\n",
+        calm ? "calm" : "boosted", frame, kYardstickFills, yard, yard > 0.0 ? frame / yard : 0.0, bench::LoadAverage());
+    // The straight line through (players, ms) that fits best, and how far
+    // the frame strays from it.
+    const double players[1 + kFewer] = {0, 4, 8, 16};
+    const double ms[1 + kFewer] = {figures[2].wallMs, figures[3].wallMs, figures[4].wallMs, frame};
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i <= kFewer; ++i) {
+        sx += players[i];
+        sy += ms[i];
+        sxx += players[i] * players[i];
+        sxy += players[i] * ms[i];
+    }
+    const double n = 1 + kFewer;
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), base = (sy - slope * sx) / n;
+    double stray = 0.0;
+    for (int i = 0; i <= kFewer; ++i) stray = std::max(stray, std::fabs(ms[i] - (base + slope * players[i])));
+    std::printf("players in view: 0: %.2f ms, 4: %.2f ms, 8: %.2f ms, 16: %.2f ms\n", ms[0], ms[1], ms[2], ms[3]);
+    std::printf("each player adds %.3f ms (%.2f of a full-window fill) to %.2f ms; at most %.2f ms off that line\n",
+                slope, yard > 0.0 ? slope * kYardstickFills / yard : 0.0, base, stray);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    using namespace scenes;
     bool calm = false, lists = false;
     int only = -1;
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +105,8 @@ int main(int argc, char** argv) {
         constexpr int kWarm = 20, kFrames = 40, kRounds = 7, kRowWarm = 4;
         PlayScene scene(calm);
         Recording recording;
+        // The same frames with fewer players in view.
+        Recording fewer[kFewer];
         double queueMs = 0.0;
         std::size_t quads = 0;
         for (int f = 0; f < kWarm + kFrames; ++f) {
@@ -51,6 +117,10 @@ int main(int argc, char** argv) {
             queueMs += std::chrono::duration<double, std::milli>(q1 - q0).count();
             quads += n;
             recording.Add(scene.LastFrame());
+            for (int k = 0; k < kFewer; ++k) {
+                scene.Draw(kInView[k]);
+                fewer[k].Add(scene.LastFrame());
+            }
         }
         if (lists) {
             listcosts::Print(recording, *scene.view.position, kFrames, 3, kRowWarm);
@@ -60,6 +130,7 @@ int main(int argc, char** argv) {
         }
         std::printf("play level 200x27, 16 %s players, night-sky strips, sky, HUD moon and stars, %dx%d\n",
                     calm ? "calm" : "boosted (trails)", kWidth, kHeight);
+        Yardstick(recording, fewer, *scene.view.position, calm, kFrames, kRounds, kRowWarm);
         std::printf(
             "the same %d frames under each row, %d rounds (rows in turn), median (best-worst round);\n"
             "processor = every thread's time\n",

@@ -7,6 +7,7 @@
 
 #include "FrameTiming.h"
 #include "HeadlessGL.h"
+#include "LoadAverage.h"
 #include "Scenes.h"
 
 int main() {
@@ -16,8 +17,13 @@ int main() {
     {
         QuadScene scene;
         for (const bool compose : {false, true}) {
-            std::printf(compose ? "\nwith the four layers composed over the window\n"
-                                : "quads over the layers and the general list (median of 7 rounds of 30 frames)\n");
+            if (compose)
+                std::printf("\nwith the four layers composed over the window\n");
+            else
+                std::printf(
+                    "quads over the layers and the general list (median of 7 rounds of 30 frames; load "
+                    "average %.1f)\n",
+                    bench::LoadAverage());
             std::printf(
                 "quads  ms/frame  target   render thread ms  processor ms  draws/frame  bound(ceil(N/60)+changes)\n");
             for (int n : {0, 1000, 2000, 5000, 14000}) {

@@ -77,11 +77,12 @@ void FillMatch() {
 // The lobby's engine and a game hosted beside it, both on loopback addresses
 // of their own; the host announces a level and three players.
 struct LoopbackGame {
-    LoopbackGame() {
+    // Without hosting, the lobby searches a network with no game on it.
+    explicit LoopbackGame(bool hosting) {
         host = std::make_unique<Networking::NetEngine>(net.Config(2));
         lobby = std::make_unique<Networking::NetEngine>(net.Config(1));
         nettest::Announce(*host, "GrassLevel01", 3);
-        host->HostServer("Moon Race");
+        if (hosting) host->HostServer("Moon Race");
         EngineData::NetworkingUpdate::SetTarget(lobby.get());
     }
     ~LoopbackGame() {
@@ -302,6 +303,8 @@ int main(int argc, char** argv) {
         ScreenScenes::Step step;
         bool networked;        // a game is hosted beside the screen's own engine
         bool ownArea = false;  // laid out for a window of the shot's own size
+        bool hosting = true;   // the game beside it is hosted
+        int frames = 60;       // the frames drawn before the shot, 16 ms each
     };
     const Shot shots[] = {
         {"Options", "Options", kWidth, kHeight},
@@ -311,6 +314,10 @@ int main(int argc, char** argv) {
         {"GameResults", "GameResults", kWidth, kHeight},
         {"SPResults", "SPResults", kWidth, kHeight},
         {"Lobby", "Lobby", kWidth, kHeight, [&game](State* state, int) { game->Step(state); }, true},
+        {"Lobby-searching", "Lobby", kWidth, kHeight, [&game](State* state, int) { game->Step(state); }, true, false,
+         false},
+        {"Lobby-none-found", "Lobby", kWidth, kHeight, [&game](State* state, int) { game->Step(state); }, true, false,
+         false, 240},
         {"MakeGame", "MakeGame", kWidth, kHeight, &SetUpCustomGame, false},
         {"Profiler", "Profiler", 500, 500},
         {"LoadingLevel", "LoadingLevel", kWidth, kHeight, {}, false},
@@ -337,7 +344,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> rgba;
         for (const Shot& shot : shots) {
             const std::string path = (outdir / (std::string(shot.file) + ".png")).string();
-            if (shot.networked) game = std::make_unique<LoopbackGame>();
+            if (shot.networked) game = std::make_unique<LoopbackGame>(shot.hosting);
             // A play level plays the first built-in level.
             CurrentLevelIndex = 0;
             LevelOrder.assign(BuiltInLevelNames.begin(), BuiltInLevelNames.end());
@@ -347,7 +354,7 @@ int main(int argc, char** argv) {
                 areaHeight = shot.height;
                 GraphicsEngine::currentGameArea = &ShotArea;
             }
-            const std::string why = screens.Shoot(shot.level, rgba, 60, shot.width, shot.height, shot.step);
+            const std::string why = screens.Shoot(shot.level, rgba, shot.frames, shot.width, shot.height, shot.step);
             GraphicsEngine::currentGameArea = area;
             game.reset();
             if (!why.empty()) {

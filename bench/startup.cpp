@@ -29,8 +29,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "LoadAverage.h"
 
 namespace {
 
@@ -178,13 +181,14 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     fs::remove_all(home, ignored);
 
-    std::printf("the program as a player starts it (headless, software GL)\n");
+    std::printf("the program as a player starts it (headless, software GL; load average %.1f on %u processors)\n",
+                bench::LoadAverage(), std::thread::hardware_concurrency());
     std::printf("start-up window shown      %8.0f ms\n", windowMs);
     if (screenMs >= 0)
-        std::printf("first screen shown         %8.0f ms   target < 1000 ms\n", screenMs);
+        std::printf("first screen shown         %8.0f ms   target <= 150 ms on a quiet machine\n", screenMs);
     else
         std::printf("first screen shown         not within %d s: no figure (the machine is too busy?)\n", kScreenWaitS);
-    std::printf("resident memory after 5 s  %8.1f MB   target < 150 MB%s\n", static_cast<double>(total) / 1024.0,
+    std::printf("resident memory after 5 s  %8.1f MB   target <= 140 MB%s\n", static_cast<double>(total) / 1024.0,
                 screenMs < 0 || screenMs > 5000 ? "   (the game was still loading)" : "");
     if (totalAtScreen > 0)
         std::printf("resident memory when the first screen was shown %8.1f MB\n",

@@ -9,13 +9,15 @@
 #   share/doc/glimmerfall/copyright                 the copyright and the licence the game shows first
 #   share/doc/glimmerfall/changelog.gz              what each version brought
 #   share/glimmerfall/include/                      the plug-in build environment
+#   share/glimmerfall/pages/                        the pages the main menu opens (cmake/GamePages.cmake)
 #   lib/glimmerfall/plugin-prefix/                  its headers precompiled (libdir)
 #
 # Everything the game shows is carried inside the executable, so it runs from
-# wherever it is installed. The one thing it reads from a folder is the
-# plug-in build environment, when the stencil editor builds a plug-in: the
-# headers of src/converter/plugin/ and those of src/ they include, installed
-# beside it (cmake/InstallPluginHeaders.cmake, cmake/PluginBuild.cmake).
+# wherever it is installed. It reads two things from folders installed beside
+# it: the plug-in build environment, when the stencil editor builds a
+# plug-in (the headers of src/converter/plugin/ and those of src/ they
+# include; cmake/InstallPluginHeaders.cmake, cmake/PluginBuild.cmake), and
+# the two pages the main menu's Friends and News open in the browser.
 
 # Who makes the game: the copyright notice, the changelog and the package.
 set(GF_VENDOR "The Glimmerfall Team")
@@ -92,6 +94,7 @@ install(FILES ${desktop_source}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DA
 install(CODE "set(GF_PLUGIN_SOURCE \"${CMAKE_SOURCE_DIR}/src\")
 set(GF_PLUGIN_DESTINATION \"${GF_PLUGIN_INCLUDE_DESTINATION}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallPluginHeaders.cmake)
+install(FILES ${GF_PAGE_FILES} DESTINATION ${GF_PAGES_DESTINATION})
 # The precompiled prefix made with the program; an installed game uses it
 # while it holds for the compiler there, and makes its own otherwise.
 install(DIRECTORY ${GF_PLUGIN_PREFIX_DIR}/ DESTINATION ${GF_PLUGIN_PREFIX_DESTINATION}
@@ -115,6 +118,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/glimmerfall/news")
 # The libraries the executable links, as the system's packages name them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The stencil editor builds plug-ins with the system's C++ compiler.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++")
+# The stencil editor builds plug-ins with the system's C++ compiler; the
+# main menu's Friends and News open their pages with the desktop's opener.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++, xdg-utils")
 include(CPack)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "networking/HandJoiner.h"
 #include "networking/NetEngine.h"
 #include "support/FreeUdpPort.h"
 
@@ -62,12 +63,103 @@ inline Networking::NetConfig LoopbackConfig(int host, unsigned short gamePort, u
     return c;
 }
 
+// A server made by hand on the server's address and ports, for the targets
+// that feed a client what its server sends: it answers the client's search,
+// offers a slot with a key pair of its own, takes the client's confirmation
+// and accepts it, and then seals whatever packs a target gives it.
+class HandServer {
+public:
+    HandServer(const std::string& ip, unsigned short gamePort, unsigned short discoveryPort)
+        : game(ip, gamePort), discovery(ip, discoveryPort), keys(Networking::KeyPair::Make()) {
+        cookie.fill(0x5C);
+    }
+    // Answers a discovery query with the name (none waiting: false).
+    bool AnswerQuery(const std::string& name) {
+        std::vector<unsigned char> query;
+        sockaddr_in from{};
+        if (discovery.Receive(query, from) != 8) return false;
+        std::vector<unsigned char> reply{0xF2, 0x83, 0x3C, 0xF0, 0x0D, 0x7C, 0xC3, 0x0F};
+        reply.insert(reply.end(), name.begin(), name.end());
+        reply.push_back(0);
+        discovery.SendTo(from, reply.data(), reply.size());
+        return true;
+    }
+    // Reads what the client sent: a connection word gets the offer (unless
+    // `offer` is false: then only the client's address is noted), a
+    // confirmation is taken (the session's keys) and accepted. True once the
+    // client has been accepted.
+    bool Serve(bool offer = true) {
+        std::vector<unsigned char> d;
+        sockaddr_in from{};
+        while (game.Receive(d, from) >= 0) {
+            if (d.size() == 2 && d[0] == 0x7F && d[1] == 0xF0) {
+                client = from;
+                if (!offer) continue;
+                Networking::PrivateNetMessage::PMSG_Offer answer(keys.publicKey, cookie);
+                SendRaw(nettest::PackOf({&answer}, false));
+            } else if (d.size() > 2) {
+                heard = true;
+            }
+            if (!accepted && d.size() > Networking::SEAL_BYTES) {
+                auto messages = nettest::ReadPack(d.data() + Networking::SEAL_BYTES, d.size() - Networking::SEAL_BYTES);
+                if (!messages.empty() &&
+                    messages[0]->typeId == Networking::PrivateNetMessage::PMSG_ConfirmConnect::MSG_ID) {
+                    const auto& confirm =
+                        static_cast<const Networking::PrivateNetMessage::PMSG_ConfirmConnect&>(*messages[0]);
+                    Networking::SessionKeys session;
+                    if (Networking::ServerSessionKeys(keys, confirm.key.value, session)) {
+                        seal.SetKeys(session);
+                        if (seal.Open(d.data(), unsigned(d.size()))) {
+                            Networking::PrivateNetMessage::PMSG_SetClientID welcome(1);
+                            Networking::PrivateNetMessage::PMSG_Ack ack(0);
+                            Send(nettest::PackOf({&welcome}, true, 0));
+                            Send(nettest::PackOf({&ack}, false, 0, true));
+                            accepted = true;
+                        }
+                    }
+                }
+                nettest::FreeAll(messages);
+            }
+        }
+        return accepted;
+    }
+    void SendRaw(const std::vector<unsigned char>& bytes) const { game.SendTo(client, bytes.data(), bytes.size()); }
+    void Send(const std::vector<unsigned char>& pack) {
+        std::vector<unsigned char> datagram(Networking::SEAL_BYTES + pack.size());
+        datagram.resize(seal.Close(pack.data(), unsigned(pack.size()), datagram.data()));
+        SendRaw(datagram);
+    }
+    void Drain() {
+        std::vector<unsigned char> d;
+        sockaddr_in from{};
+        while (game.Receive(d, from) >= 0) {}
+    }
+
+    RawPeer game, discovery;
+    Networking::KeyPair keys;
+    Networking::Cookie cookie{};
+    Networking::LinkSeal seal;
+    sockaddr_in client{};
+    bool accepted = false;
+    bool heard = false;  // the client sent more than its words
+};
+
 inline void Pump(const std::vector<Networking::NetEngine*>& engines, int frames) {
     for (int f = 0; f < frames; ++f)
         for (auto* e : engines) {
             e->DrainReceive();
             e->Update(16);
         }
+}
+
+// A client finds the server made by hand, named "fuzz", and stops searching.
+inline void FindHandServer(Networking::NetEngine& client, HandServer& host) {
+    client.FindServers();
+    for (int i = 0; i < 400 && client.GetServerList().empty(); ++i) {
+        Pump({&client}, 1);
+        host.AnswerQuery("fuzz");
+    }
+    client.StopFindingServers();
 }
 
 }  // namespace fuzz

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "framework/Fatal.h"
+#include "framework/Game.h"
+#include "framework/State.h"
 
 namespace fuzz {
 
@@ -60,6 +62,14 @@ inline std::string LoopbackIp(int host) {
         return "127." + std::to_string(20 + rd() % 200) + "." + std::to_string(1 + rd() % 250) + ".";
     }();
     return prefix + std::to_string(host);
+}
+
+// The game entity, as in the running program, without devices or the hooks
+// of the program's layers above.
+inline void StartGame() {
+    State::hooks = StateHooks{};
+    Game::hooks = GameHooks{};
+    Game::_FirstInit();
 }
 
 }  // namespace fuzz

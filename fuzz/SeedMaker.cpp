@@ -150,6 +150,41 @@ int main(int argc, char** argv) {
     }
     Put("fuzz_pack", "connect-word", std::vector<unsigned char>{1, 0x7F, 0xF0});
     Put("fuzz_pack", "send-socket-word", std::vector<unsigned char>{1, 0xF7, 0x0F});
+    {
+        // A datagram as it stands from the peer's address: a seal that does
+        // not hold, then a pack.
+        std::vector<unsigned char> sealed(1 + SEAL_BYTES, 0x3C);
+        sealed[0] = 1;
+        std::vector<unsigned char> pack = Pack({all[9]}, true, 1);
+        sealed.insert(sealed.end(), pack.begin(), pack.end());
+        Put("fuzz_pack", "sealed-as-it-stands", sealed);
+        sealed[0] = 3;
+        Put("fuzz_pack", "sealed-as-it-stands-to-client", sealed);
+    }
+
+    // The handshake: words, confirmations and offers (first byte: the way).
+    Put("fuzz_handshake", "connect-word", std::vector<unsigned char>{0, 0x7F, 0xF0});
+    Put("fuzz_handshake", "send-socket-word", std::vector<unsigned char>{0, 0xF7, 0x0F});
+    {
+        Cookie cookie;
+        LinkKey key;
+        cookie.fill(0x11);
+        key.fill(0x22);
+        PrivateNetMessage::PMSG_ConfirmConnect confirm(cookie, key);
+        std::vector<unsigned char> guess(1 + SEAL_BYTES, 0x5A);
+        guess[0] = 0;
+        std::vector<unsigned char> pack = Pack({&confirm, all[9]}, true, 0);
+        guess.insert(guess.end(), pack.begin(), pack.end());
+        Put("fuzz_handshake", "confirmation-guessed", guess);
+        Put("fuzz_handshake", "confirmation-alone", std::vector<unsigned char>{1});
+        std::vector<unsigned char> more = MessageBits(*all[9], 16, {1, 1});
+        Put("fuzz_handshake", "confirmation-and-a-sync", more);
+        PrivateNetMessage::PMSG_Offer offer(key, cookie);
+        std::vector<unsigned char> offered = Pack({&offer}, false, 0);
+        offered.insert(offered.begin(), 2);
+        Put("fuzz_handshake", "offer", offered);
+        Put("fuzz_handshake", "word-to-client", std::vector<unsigned char>{2, 0x7F, 0xF0});
+    }
     for (BaseNetMessage* m : all) {
         m->Free();
         delete m;

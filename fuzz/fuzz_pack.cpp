@@ -1,9 +1,12 @@
-// Datagrams into a joined pair: the pack header, the message count, every
-// message the pack holds, the acknowledgements, ordering and resends, and the
-// messages run at once and on the next update. The first byte picks the way:
-// bit 1 set, from the server's address to the client (what a hostile server
-// can send); else to the server, bit 0 clear from the joined client's
-// address, set from a stranger's (where the two-byte connect words are heard).
+// Datagrams into joined links, as the peer that holds the session's keys
+// could send them and as they stand from the peer's own address and port:
+// the seal at the head of the datagram, then the pack behind it (its header,
+// the message count, every message, the acknowledgements, ordering and
+// resends, the messages run at once and on the next update). The first byte
+// picks the way: bit 1 clear, to a real server from a client joined by hand;
+// set, to a real client from a server made by hand (what a hostile server
+// can send). Bit 0 clear: the rest is a pack, sealed with the session's
+// keys; set: the rest goes as it stands.
 #include <cstdint>
 #include <memory>
 
@@ -15,46 +18,49 @@ using namespace Networking;
 
 namespace {
 
-// Passes every datagram on and notes the port the client receives on (the
-// server sends there).
-class ClientPortSeam : public DatagramSeam {
-public:
-    explicit ClientPortSeam(const std::string& clientIp) : client(inet_addr(clientIp.c_str())) {
-        SetDatagramSeam(this);
+// A real server and a client joined to it by hand.
+struct ToServer {
+    ToServer()
+        : gamePort(fuzz::FreeUdpPort()),
+          server(fuzz::LoopbackConfig(1, gamePort, fuzz::FreeUdpPort())),
+          joiner(fuzz::LoopbackIp(2), fuzz::LoopbackIp(1), gamePort) {
+        server.SetDebug(false);
+        if (!server.HostServer("fuzz")) std::abort();
+        if (!joiner.Join([&] { fuzz::Pump({&server}, 1); })) std::abort();
     }
-    long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
-        if (to.sin_addr.s_addr == client) port = ntohs(to.sin_port);
-        return RawSendTo(handle, to, data, len, source);
+    bool Joined() const {
+        const auto slot = server.GetSlotState(joiner.id);
+        return slot.inUse && !slot.connecting;
     }
-    in_addr_t client;
-    unsigned short port = 0;
+    unsigned short gamePort;
+    NetEngine server;
+    nettest::HandJoiner joiner;
 };
 
-struct Server {
-    Server()
+// A real client joined to a server made by hand.
+struct ToClient {
+    ToClient()
         : gamePort(fuzz::FreeUdpPort()),
           discoveryPort(fuzz::FreeUdpPort()),
-          server(fuzz::LoopbackConfig(1, gamePort, discoveryPort)),
-          client(fuzz::LoopbackConfig(2, gamePort, discoveryPort)),
-          known(fuzz::LoopbackIp(2)),
-          stranger(fuzz::LoopbackIp(3)),
-          serverSide(fuzz::LoopbackIp(1)),
-          to(fuzz::SocketAddress(fuzz::LoopbackIp(1), gamePort)) {
-        server.SetDebug(false);
+          host(fuzz::LoopbackIp(3), gamePort, discoveryPort),
+          client(Config()) {
         client.SetDebug(false);
-        if (!server.HostServer("fuzz")) std::abort();
-        client.FindServers();
-        for (int i = 0; i < 200 && client.GetServerList().empty(); ++i) fuzz::Pump({&server, &client}, 1);
-        client.StopFindingServers();
+        fuzz::FindHandServer(client, host);
         if (!client.ConnectToServer("fuzz")) std::abort();
-        for (int i = 0; i < 200 && (client.NetID() == 255 || server.GetSlotState(client.NetID()).connecting); ++i)
-            fuzz::Pump({&server, &client}, 1);
+        for (int i = 0; i < 400 && client.NetID() == 255; ++i) {
+            host.Serve();
+            fuzz::Pump({&client}, 1);
+        }
         if (client.NetID() == 255) std::abort();
     }
+    NetConfig Config() const {
+        NetConfig c = fuzz::LoopbackConfig(4, gamePort, discoveryPort);
+        c.discoveryTarget = fuzz::LoopbackIp(3);
+        return c;
+    }
     unsigned short gamePort, discoveryPort;
-    NetEngine server, client;
-    fuzz::RawPeer known, stranger, serverSide;
-    sockaddr_in to;
+    fuzz::HandServer host;
+    NetEngine client;
 };
 
 }  // namespace
@@ -63,38 +69,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::ThrowingFatal fatal;
     // A game entity, as in the running program, without devices.
     static bool game = [] {
-        State::hooks = StateHooks{};
-        Game::hooks = GameHooks{};
-        Game::_FirstInit();
+        fuzz::StartGame();
         return true;
     }();
     (void)game;
-    static ClientPortSeam seam(fuzz::LoopbackIp(2));
-    static Server* s = new Server();
-    // The pair is updated only by the inputs meant for it: what the other
-    // side sends waits in its socket (the kernel drops what overflows).
-    if (size < 1 || size > MAX_PACK_BYTES + 1) return 0;
+    static ToServer* s = new ToServer();
+    static ToClient* c = new ToClient();
+    if (size < 1 || size > MAX_DATAGRAM_BYTES + 1) return 0;
+    const std::vector<unsigned char> rest(data + 1, data + size);
+    const bool asItStands = (data[0] & 1) != 0;
     if (data[0] & 2) {
-        s->serverSide.SendTo(fuzz::SocketAddress(fuzz::LoopbackIp(2), seam.port), data + 1, size - 1);
-        s->client.DrainReceive();
-        s->client.Update(16);
+        if (asItStands)
+            c->host.SendRaw(rest);
+        else if (rest.size() <= MAX_PACK_BYTES)
+            c->host.Send(rest);
+        c->client.DrainReceive();
+        c->client.Update(16);
+        c->host.Drain();
+        // A client dropped (a time-out, a message that ends it) is joined anew.
+        if (!c->client.IsClient() || c->client.NetID() == 255) {
+            delete c;
+            c = new ToClient();
+        }
     } else {
-        const fuzz::RawPeer& from = (data[0] & 1) ? s->stranger : s->known;
-        from.SendTo(s->to, data + 1, size - 1);
+        if (asItStands)
+            s->joiner.SendRaw(rest);
+        else if (rest.size() <= MAX_PACK_BYTES)
+            s->joiner.SendRaw(s->joiner.Sealed(rest));
         s->server.DrainReceive();
         s->server.Update(16);
-    }
-    // What the server sent back is read and dropped, so no socket fills.
-    std::vector<unsigned char> ignored;
-    sockaddr_in sender;
-    for (const fuzz::RawPeer* p : {&s->known, &s->stranger})
-        while (p->Receive(ignored, sender) >= 0) {}
-    // A client dropped (time-out, or a message that ends it) is joined anew,
-    // so that most inputs meet a joined slot.
-    const auto slot = s->server.GetSlotState(s->client.NetID());
-    if (!slot.inUse || slot.connecting || !s->client.IsClient()) {
-        delete s;
-        s = new Server();
+        // What the server sent back is read and dropped, so no socket fills.
+        while (!s->joiner.ReceiveRaw(0).empty()) {}
+        if (!s->Joined()) {
+            delete s;
+            s = new ToServer();
+        }
     }
     return 0;
 }

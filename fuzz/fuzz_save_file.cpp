@@ -26,9 +26,7 @@ std::string ReadAll(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::TempFolder home;
     static bool ready = [] {
-        State::hooks = StateHooks{};
-        Game::hooks = GameHooks{};
-        Game::_FirstInit();
+        fuzz::StartGame();
         return CopyPath(Globals.userDataFolder, home.Path()) && GetMyGame() != nullptr;
     }();
     if (!ready) std::abort();

@@ -19,8 +19,7 @@ void Load(Entity* self, Entity*) {
 void GraphicsDraw(Entity* self, Entity*) {
     if (graphicsEngine.GetCurrentBuffer() == nullptr) return;
     const Variables& v = VariablesOf<Variables>(self);
-    graphicsEngine.AddFrame(v.position.x, v.position.y, 0.0f, v.size.x, v.size.y, 0.0f,
-                            FrameMap(v.texture != nullptr ? v.texture : "", 0, 0), -1);
+    graphicsEngine.AddFrame(v.position.x, v.position.y, 0.0f, v.size.x, v.size.y, 0.0f, FrameOf(v.texture), -1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/EditorTools.h"
+#include "editor/LastLevel.h"
 #include "editor/LevelEditor.h"
 #include "editor/LevelNameRule.h"
 #include "framework/GameVariables.h"
@@ -217,6 +218,7 @@ void OpenInEditor(const Editor& editor, Entity* button, const LevelCollision& gr
     const ObjectData::Grid::StartCheck start = ObjectData::Grid::KeepOneStart(g.grid, g.StartPos);
     editor.vars->LevelName = name;
     EditorLevelName = name;
+    LastLevel::Keep(name);
     TakeSize(editor.level, button, g.grid.GetWidth(), g.grid.GetHeight());
     LevelData::LevelEditor::MarkSaved(editor.level);
     LevelData::LevelEditor::ShowMessage(editor.level,

@@ -67,13 +67,13 @@ void DrawSelector(Entity* self, Entity*) {
     const float w = v.size.x / r, h = v.size.y / r;
     const int colour = static_cast<int>(v.color);
     if (chosen)
-        graphicsEngine.AddFrame(x, y, v.position.z, w, h, 0.0f, FrameMap(v.backgroundPressed, 0, 0), colour);
+        graphicsEngine.AddFrame(x, y, v.position.z, w, h, 0.0f, FrameOf(v.backgroundPressed), colour);
     else if (v.hover)
-        graphicsEngine.AddFrame(x, y, v.position.z + 1.0f, w * 1.1f, h * 1.1f, 0.0f, FrameMap(v.backgroundHover, 0, 0),
+        graphicsEngine.AddFrame(x, y, v.position.z + 1.0f, w * 1.1f, h * 1.1f, 0.0f, FrameOf(v.backgroundHover),
                                 colour);
     else
-        graphicsEngine.AddFrame(x, y, v.position.z, w, h, 0.0f, FrameMap(v.backgroundIdle, 0, 0), colour);
-    graphicsEngine.AddFrame(x, y, v.position.z + 2.0f, w * 0.7f, h * 0.7f, 0.0f, FrameMap(v.texture, 0, 0), colour);
+        graphicsEngine.AddFrame(x, y, v.position.z, w, h, 0.0f, FrameOf(v.backgroundIdle), colour);
+    graphicsEngine.AddFrame(x, y, v.position.z + 2.0f, w * 0.7f, h * 0.7f, 0.0f, FrameOf(v.texture), colour);
 }
 
 template <int Tool>
@@ -94,7 +94,7 @@ void DrawEditCursor(Entity* self, Entity*) {
     Widgets::Camera(cx, cy, r);
     // The picture hangs from its top-left corner at the pointer.
     graphicsEngine.AddFrame((v.position.x + v.size.x / 2.0f) / r + cx, (v.position.y - v.size.y / 2.0f) / r + cy,
-                            v.position.z, v.size.x / r, v.size.y / r, 0.0f, FrameMap(v.texture, 0, 0), -1);
+                            v.position.z, v.size.x / r, v.size.y / r, 0.0f, FrameOf(v.texture), -1);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void QueueValue(const View& view, int value, float x, float y) {
 void QueueMark(const View& view, const char* picture, float x, float y, float depth) {
     Buffer* buffer = graphicsEngine.GetCurrentBuffer();
     if (buffer == nullptr) return;
-    buffer->AddFrame(x, y, depth, view.unitX, view.unitY, 0.0f, FrameMap(picture, 0, 0), -1);
+    buffer->AddFrame(x, y, depth, view.unitX, view.unitY, 0.0f, FrameOf(picture), -1);
 }
 
 bool ButtonDown(int button) { return Mouse.Pressed(static_cast<unsigned char>(button)); }

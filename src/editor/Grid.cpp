@@ -139,8 +139,7 @@ void GraphicsDraw(Entity* self, Entity*) {
     int columnOffset = 0, rowOffset = 0;
     ScrollOffsets(self, columnOffset, rowOffset);
 
-    buffer->AddBackground(v.position.x, v.position.y, -1.0f, v.size.x, v.size.y, 0.0f,
-                          FrameMap(v.tex != nullptr ? v.tex : "", 0, 0), -1);
+    buffer->AddBackground(v.position.x, v.position.y, -1.0f, v.size.x, v.size.y, 0.0f, FrameOf(v.tex), -1);
 
     const int w = editor->ScreenWidth * editor->ZoomScale;
     const int h = editor->ScreenHeight * editor->ZoomScale;
@@ -180,9 +179,9 @@ void GraphicsDraw(Entity* self, Entity*) {
     }
 
     if (v.grid.GetValidFlag())
-        buffer->AddFrame(-0.28f, -0.375f, 15.0f, 0.18f, 0.18f, 0.0f, FrameMap("valid", 0, 0), -1);
+        buffer->AddFrame(-0.28f, -0.375f, 15.0f, 0.18f, 0.18f, 0.0f, FrameOf("valid"), -1);
     else
-        buffer->AddFrame(-0.28f, -0.38f, 15.0f, 0.18f, 0.18f, 0.0f, FrameMap("nonValid", 0, 0), -1);
+        buffer->AddFrame(-0.28f, -0.38f, 15.0f, 0.18f, 0.18f, 0.0f, FrameOf("nonValid"), -1);
     SetUpTileLists(*buffer);
 }
 
@@ -261,7 +260,8 @@ StartCheck KeepOneStart(LevelCollision& grid, D3DXVECTOR2& start) {
 int TileList(int value) {
     switch (value) {
         case LevelCellValue::GrassTile: return 7;
-        case LevelCellValue::DirtTile: return 3;
+        // Dirt is a quad in its picture's own earth colours: in the ground's
+        // list it took the ground's dark shade and hardly showed on the view.
         // Spikes are drawn in their own pale colours, as quads: in the
         // ground's list they took the ground's dark colour and were lost on
         // the dark view.
@@ -275,7 +275,7 @@ int TileList(int value) {
 }
 
 void QueueOutside(Buffer& buffer, float x, float y, float width, float height) {
-    buffer.AddFrame(x, y, kQuadDepth, width, height, 0.0f, FrameMap("white", 0, 0), static_cast<int>(kOutsideColour));
+    buffer.AddFrame(x, y, kQuadDepth, width, height, 0.0f, FrameOf("white"), static_cast<int>(kOutsideColour));
 }
 
 void SetUpTileLists(Buffer& buffer) {

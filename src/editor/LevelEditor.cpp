@@ -7,6 +7,7 @@
 #include "editor/EditorDialog.h"
 #include "editor/EditorTools.h"
 #include "editor/Grid.h"
+#include "editor/LastLevel.h"
 #include "editor/LevelEditorObjectList.h"
 #include "framework/Engine.h"
 #include "framework/GameVariables.h"
@@ -127,8 +128,14 @@ void SetRange(Entity* bar, int over, bool vertical, bool first) {
 // cannot be read is replaced in memory only, so nothing overwrites it.
 // Whatever opens has exactly one level start.
 void OpenLevel(Entity* self, Variables& v, ObjectData::Grid::Variables& g) {
+    // The first visit of a run opens the level last worked on, while its file is there.
+    if (EditorLevelName.empty()) {
+        const std::string last = LastLevel::Read();
+        if (!last.empty() && LevelCollision::FileExists(last + ".lvl")) EditorLevelName = last;
+    }
     const bool fresh = EditorLevelName.empty();
     if (fresh) EditorLevelName = "Default";
+    LastLevel::Keep(EditorLevelName);
     v.LevelName = EditorLevelName;
     const std::string file = v.LevelName + ".lvl";
     bool opened = g.grid.Load(file);

@@ -1,6 +1,7 @@
 #include "editor/LevelEditorCreateAs.h"
 
 #include "editor/EditorTools.h"
+#include "editor/LastLevel.h"
 #include "editor/LevelNameRule.h"
 #include "framework/GameVariables.h"
 #include "framework/Level.h"
@@ -47,6 +48,7 @@ void ConfirmLogic(Entity* button, Entity*) {
     if (!EditorDialog::SaveLevelFile(confirm->dialog, editor.grid->grid, name)) return;
     editor.vars->LevelName = name;
     EditorLevelName = name;
+    LastLevel::Keep(name);
     LevelData::LevelEditor::ShowMessage(editor.level, "");
     EditorDialog::Close(button);
 }

@@ -114,7 +114,7 @@ void GraphicsDraw(Entity* self, Entity*) {
     const Variables& v = VariablesOf<Variables>(self);
     const int colour = static_cast<int>(v.SelectedTab == 0 ? kTilesColour : kObjectsColour);
     buffer->AddBackground(v.position.x, v.position.y + 0.1f, 1.5f, v.size.x + 0.1f, v.size.y * 0.75f, 0.0f,
-                          FrameMap(v.BackgroundTab, 0, 0), colour);
+                          FrameOf(v.BackgroundTab.c_str()), colour);
     if (v.SelectedTab < 0 || v.SelectedTab >= kTabs) return;
     const LevelCollision& layout = v.ObjectListGrid[v.SelectedTab];
     const float zoom = static_cast<float>(std::max(editor->ZoomScale, 1));

@@ -184,7 +184,8 @@ void Behavior(Entity* self, Entity* gridObject) {
     Variables& v = VariablesOf<Variables>(self);
     ObjectData::Grid::Variables& grid = *view->gridObject;
     if (view->gridObject->drawing) MouseStep(v, grid, EditorTools::CursorCell(*view, self));
-    if (Keyboard.Pressed(DIK_LCONTROL) && Keyboard.Triggered(DIK_A)) SelectAll(v, grid);
+    // Left Ctrl+A as pressed, however quickly both keys came and went.
+    if (Keyboard.Chord(DIK_LCONTROL, DIK_A)) SelectAll(v, grid);
     if (Keyboard.Triggered(DIK_DELETE)) Delete(v, grid);
 }
 

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -48,6 +50,61 @@ int Retried(int (*call)(int), int fd) {
 std::string FolderOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string NameOf(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the bytes of the file at path live: path itself, or, through any
+// symbolic links, the name the last of them leads to. Fails, saying why,
+// when that is something other than a regular file or no file at all.
+struct Target {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+};
+bool FindTarget(const std::string& path, Target& target, std::string& why) {
+    std::string at = path;
+    // As many links as the system follows itself.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                why = NameOf(path) + ": " + std::strerror(errno);
+                return false;
+            }
+            // Nothing there (a link may name a file still to be made).
+            target.path = at;
+            return true;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char next[PATH_MAX];
+            const ssize_t length = ::readlink(at.c_str(), next, sizeof next - 1);
+            if (length <= 0) {
+                why = NameOf(path) + ": " + std::strerror(length < 0 ? errno : ENOENT);
+                return false;
+            }
+            const std::string named(next, static_cast<std::size_t>(length));
+            at = named.front() == '/' ? named : FolderOf(at) + "/" + named;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            why = NameOf(path) + " is a folder";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            why = NameOf(path) + " is not a regular file";
+            return false;
+        }
+        target.path = at;
+        target.exists = true;
+        target.mode = st.st_mode & 0777;
+        return true;
+    }
+    why = NameOf(path) + ": " + std::strerror(ELOOP);
+    return false;
 }
 
 // Flushes a folder, so that a rename into it survives a power loss. A folder
@@ -104,11 +161,18 @@ void FileBatch::Drop(Entry& entry) {
     entry.temp.clear();
 }
 
+bool FileBatch::Fail(const std::string& path, const std::string& reason) {
+    failed.push_back(path);
+    if (why.empty()) why = reason;
+    return false;
+}
+
 bool FileBatch::Add(const std::string& path, const void* data, std::size_t size) {
-    if (path.empty()) {
-        failed.push_back(path);
-        return false;
-    }
+    if (path.empty()) return Fail(path, "no file name");
+    std::string reason;
+    Target target;
+    if (!FindTarget(path, target, reason)) return Fail(path, reason);
+    const std::string name = NameOf(path);
     // The last bytes given for a path are the ones that replace it.
     for (auto it = entries.begin(); it != entries.end(); ++it)
         if (it->path == path) {
@@ -120,22 +184,24 @@ bool FileBatch::Add(const std::string& path, const void* data, std::size_t size)
     int fd = -1;
     // A name left behind by a crashed run is skipped, not reused; a bounded number of tries.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
+        temp = target.path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writeCounter.fetch_add(1));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) {
-        failed.push_back(path);
-        return false;
-    }
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
-    if (::close(fd) != 0) ok = false;
+    if (fd < 0) return Fail(path, name + ": " + std::strerror(errno));
+    auto step = [&](bool done) {
+        if (!done && reason.empty()) reason = name + ": " + std::strerror(errno);
+        return done;
+    };
+    bool ok = step(WriteAll(fd, static_cast<const unsigned char*>(data), size));
+    if (ok && target.exists) ok = step(::fchmod(fd, target.mode) == 0);
+    const bool closed = ::close(fd) == 0;
+    if (ok) ok = step(closed);
     if (!ok) {
         ::unlink(temp.c_str());
-        failed.push_back(path);
-        return false;
+        return Fail(path, reason);
     }
-    entries.push_back({path, temp});
+    entries.push_back({path, target.path, temp});
     return true;
 }
 
@@ -153,29 +219,37 @@ bool FileBatch::Commit() {
         flushed = SyncFileSystems(temps);
     }
     if (!flushed) {
+        const std::string reason = std::strerror(errno);
         for (Entry& entry : written) {
             Drop(entry);
-            failed.push_back(entry.path);
+            Fail(entry.path, NameOf(entry.path) + ": " + reason);
         }
         return false;
     }
     std::set<std::string> folders;
     for (Entry& entry : written) {
-        if (::rename(entry.temp.c_str(), entry.path.c_str()) != 0) {
+        if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
+            const std::string reason = NameOf(entry.path) + ": " + std::strerror(errno);
             Drop(entry);
-            failed.push_back(entry.path);
+            Fail(entry.path, reason);
             continue;
         }
         entry.temp.clear();
-        folders.insert(FolderOf(entry.path));
+        folders.insert(FolderOf(entry.target));
     }
     // The renames themselves are only kept once the folders' entries are on disk.
     bool kept = true;
-    for (const std::string& folder : folders) kept = SyncFolder(folder) && kept;
+    for (const std::string& folder : folders)
+        if (!SyncFolder(folder)) {
+            kept = false;
+            if (why.empty()) why = NameOf(written.front().path) + ": " + std::strerror(errno);
+        }
     return kept && failed.empty();
 }
 
-bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* why) {
     FileBatch batch;
-    return batch.Add(path, data, size) && batch.Commit();
+    if (batch.Add(path, data, size) && batch.Commit()) return true;
+    if (why != nullptr) *why = batch.Why();
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/BuiltInLevels.h"
 #include "framework/Globals.h"
+#include "framework/PlayerNotice.h"
 #include "framework/UserFile.h"
 
 namespace Progress {
@@ -156,7 +157,11 @@ bool Load() {
 bool Save() {
     if (Globals.userDataFolder[0] == '\0') return false;
     const std::string text = ToText(Current());
-    return WriteFileReplacing(FilePath(), text.data(), text.size());
+    std::string why;
+    if (WriteFileReplacing(FilePath(), text.data(), text.size(), &why)) return true;
+    // The old file stands as it was; the player is told.
+    PlayerNotice::Post("Your progress could not be saved: " + why);
+    return false;
 }
 
 bool Reachable(const Record& record, int index) {

@@ -68,7 +68,8 @@ Record& Current();
 // Reads the file into Current(): a missing, unreadable or damaged file gives
 // a fresh record. Answers whether the file was read as it stands.
 bool Load();
-// Writes Current() whole; false when it could not (the old file stays).
+// Writes Current() whole; false when it could not (the old file stays, and
+// the player is told on the screen: "Your progress could not be saved: ...").
 bool Save();
 std::string FilePath();
 
@@ -90,8 +91,9 @@ struct Hooks {
 };
 extern Hooks hooks;
 // Keeps the main window's present choice: when it differs from the kept one,
-// the file is written. Run at every level switch, so F4 and the options'
-// toggle are both kept.
+// the file is written. Run whenever a window's full-screen wish changes (F4,
+// the options' toggle) and at every level switch, so the choice is on the
+// disk at once, whatever ends the program later.
 void KeepWindowChoice();
 
 }  // namespace Progress

@@ -10,6 +10,7 @@
 #include "framework/Game.h"
 #include "framework/GameVariables.h"
 #include "framework/Globals.h"
+#include "framework/PlayerNotice.h"
 #include "framework/UserFile.h"
 
 namespace {
@@ -33,10 +34,10 @@ std::string SavedName(const std::string& name) {
 std::mutex saving;
 std::string kept;
 
-bool Write(const std::string& text) {
+bool Write(const std::string& text, std::string* why = nullptr) {
     if (Globals.userDataFolder[0] == '\0') return false;
     // Whole or not at all: a crash mid-write leaves the earlier save.
-    return WriteFileReplacing(SaveFilePath(), text.data(), text.size());
+    return WriteFileReplacing(SaveFilePath(), text.data(), text.size(), why);
 }
 
 bool ReadLine(std::istream& in, std::string& line) {
@@ -100,9 +101,15 @@ std::string SaveText() {
 void DataSave() {
     if (GetMyGame() == nullptr || Globals.userDataFolder[0] == '\0') return;
     const std::string text = SaveText();
-    std::lock_guard<std::mutex> hold(saving);
-    kept = text;
-    Write(text);
+    std::string why;
+    bool saved = false;
+    {
+        std::lock_guard<std::mutex> hold(saving);
+        kept = text;
+        saved = Write(text, &why);
+    }
+    // The old file stands as it was; the player is told.
+    if (!saved) PlayerNotice::Post("Your settings could not be saved: " + why);
 }
 
 void KeepSettings() {

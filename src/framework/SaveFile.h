@@ -10,7 +10,10 @@ constexpr std::size_t kSavedNameLength = 127;
 
 // Writes the game entity's saved variables. The file is written under a
 // temporary name and then renamed over the old one, so a failed write leaves
-// the previous file as it was. Reports nothing.
+// the previous file as it was, and the player is told on the screen
+// ("Your settings could not be saved: ..."). A save file that is a symbolic
+// link is written where the link leads; a folder, named pipe or device at
+// its name is left alone.
 void DataSave();
 
 // The text DataSave writes, made from the game entity's variables now.

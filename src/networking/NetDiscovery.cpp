@@ -1,12 +1,12 @@
 // Discovery on the discovery port, hosting, the connection handshake, the
 // receive thread's sorting of datagrams, and leaving.
+#include <arpa/inet.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "framework/Fatal.h"
 #include "framework/Time.h"
@@ -156,20 +156,23 @@ bool NetEngine::HostServer(const std::string& name) {
     discoverySocket.SetBlocking(false);
     discoverySocket.SetSendSource(discoveryAddress);
 
-    sendSocket.Close();
-    if (!sendSocket.Open(0) || !sendSocket.BindSocket(Address(ownIP, 0))) {
+    // The game port carries the link both ways: every client knows the
+    // server as this one address and port.
+    gameSocket.Close();
+    if (!gameSocket.Open(config.gamePort) || !gameSocket.BindSocket(ownAddress)) {
         discoverySocket.Close();
-        return fail(sendSocket);
+        return fail(gameSocket);
     }
-    sendSocket.SetBlocking(true);
-
-    receiveSocket.Close();
-    if (!receiveSocket.Open(config.gamePort) || !receiveSocket.BindSocket(ownAddress)) {
-        discoverySocket.Close();
-        sendSocket.Close();
-        return fail(receiveSocket);
+    gameSocket.SetBlocking(false);
+    {
+        // The keys of this hosting: whatever an earlier one handed out is void.
+        std::lock_guard hold(admissionLock);
+        hostKeys = KeyPair::Make();
+        cookieSecret = RandomKey();
+        for (LinkKey& k : admitted) k.fill(0);
+        admittedNext = 0;
+        for (Offered& o : offered) o = Offered{};
     }
-    receiveSocket.SetBlocking(false);
     ownId = 0;
     StartReceiving();
     return true;
@@ -229,16 +232,19 @@ bool NetEngine::ConnectToServer(const std::string& name, const std::string& ip) 
     {
         std::lock_guard hold(slots[0].lock);
         slots[0].SetNewClient(Address(it->address.GetIP(), config.gamePort), 0, config.timeOut);
+        // A key pair of this attempt's own.
+        joinKeys = KeyPair::Make();
     }
+    refusal = 0;
     ownAddress.SetAddress(ownIP, 0);
-    sendSocket.Close();
-    if (!sendSocket.Open(0)) return false;
-    sendSocket.BindSocket(ownAddress);
-    sendSocket.SetBlocking(true);
-    receiveSocket.Close();
-    if (!receiveSocket.Open(0)) return false;
-    receiveSocket.BindSocket(ownAddress);
-    receiveSocket.SetBlocking(false);
+    wordSocket.Close();
+    if (!wordSocket.Open(0)) return false;
+    wordSocket.BindSocket(ownAddress);
+    wordSocket.SetBlocking(true);
+    gameSocket.Close();
+    if (!gameSocket.Open(0)) return false;
+    gameSocket.BindSocket(ownAddress);
+    gameSocket.SetBlocking(false);
     if (!SendConnectMessage()) return false;
     StartReceiving();
     return true;
@@ -250,20 +256,22 @@ bool NetEngine::SendConnectMessage() {
         std::lock_guard hold(slots[0].lock);
         server = slots[0].address;
     }
+    // The word comes from the game socket: its address and port are the
+    // client's for the whole link.
     unsigned char word[2] = {CONNECT_WORD & 0xFF, CONNECT_WORD >> 8};
-    int r = receiveSocket.SendTo(server, reinterpret_cast<const char*>(word), 2);
+    int r = gameSocket.SendTo(server, reinterpret_cast<const char*>(word), 2);
     if (r == -2 || r == -3) {
         std::lock_guard hold(slots[0].lock);
         slots[0].Kill();
-        receiveSocket.Close();
+        gameSocket.Close();
         return false;
     }
     unsigned char second[2] = {SEND_SOCKET_WORD & 0xFF, SEND_SOCKET_WORD >> 8};
-    r = sendSocket.SendTo(server, reinterpret_cast<const char*>(second), 2);
+    r = wordSocket.SendTo(server, reinterpret_cast<const char*>(second), 2);
     if (r == -2 || r == -3) {
         std::lock_guard hold(slots[0].lock);
         slots[0].Kill();
-        sendSocket.Close();
+        wordSocket.Close();
         return false;
     }
     {
@@ -274,19 +282,12 @@ bool NetEngine::SendConnectMessage() {
     return true;
 }
 
-bool NetEngine::VarifyClient(const Address& from, const unsigned char* data, int length, unsigned char& slotId) {
-    const std::uint64_t key = (std::uint64_t(1) << 32) | from.GetAddr().sin_addr.s_addr;
-    // A connection word from a client's address but not from the port its
-    // own word came from is a new run of the program there (the earlier one
-    // ended without a word): it is answered as a stranger's, with an offer.
-    const bool connectWord = length == 2 && static_cast<std::uint16_t>(data[0] | data[1] << 8) == CONNECT_WORD;
+bool NetEngine::VarifyClient(const Address& from, unsigned char& slotId) {
+    const std::uint64_t key = Client::LiveKey(from);
     for (unsigned int i = 0; i <= config.maxClients; ++i) {
         if (slots[i].liveAddress.load() != key) continue;
         std::lock_guard hold(slots[i].lock);
-        if (i != 0 && (slots[i].superseded || (connectWord && slots[i].address.GetPort() != from.GetPort()))) continue;
-        if (slots[i].inUse && slots[i].address == from) {
-            // Heard now, whatever the game thread is doing.
-            slots[i].lastHeard = TimeGetTime();
+        if (slots[i].inUse && !slots[i].superseded && slots[i].address == from) {
             slotId = static_cast<unsigned char>(i);
             return true;
         }
@@ -295,163 +296,216 @@ bool NetEngine::VarifyClient(const Address& from, const unsigned char* data, int
     return false;
 }
 
-// ---------------------------------------------------------------- the offer of a slot
+// ---------------------------------------------------------------- the handshake
 
-namespace {
-// The next of a sequence no one outside can predict: split-mix steps from a
-// random start.
-std::uint32_t NextToken(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
+std::uint32_t NetEngine::CookieWindow() const {
+    const std::uint32_t span = std::max(1, config.timeOut / 2);
+    return TimeGetTime() / span;
 }
-}  // namespace
+
+Cookie NetEngine::CookieOf(const Address& from, std::uint32_t window) const {
+    return MakeCookie(cookieSecret, from.GetAddr().sin_addr.s_addr, from.GetAddr().sin_port, window);
+}
 
 void NetEngine::Offer(const Address& from) {
     if (!hosting.load()) return;
-    // The free slots, looked at one lock at a time before the offers are.
-    std::vector<unsigned char> free;
-    for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        if (slots[i].liveAddress.load() != 0) continue;
-        std::lock_guard hold(slots[i].lock);
-        if (!slots[i].inUse) free.push_back(static_cast<unsigned char>(i));
-    }
-    const std::uint32_t now = TimeGetTime();
-    SlotOffer answer;
+    LinkKey key;
+    Cookie cookie;
     {
-        std::lock_guard hold(offerLock);
-        if (tokenState == 0) tokenState = (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}() ^ now;
-        SlotOffer* mine = nullptr;
-        SlotOffer* spare = nullptr;  // a free entry, else the oldest offer
-        for (SlotOffer& o : offers) {
-            if (o.live && std::int32_t(now - o.madeAt) > config.timeOut) o.live = false;
-            if (o.live && o.address == from) mine = &o;
-            if (spare == nullptr || (spare->live && (!o.live || std::int32_t(o.madeAt - spare->madeAt) < 0)))
-                spare = &o;
-        }
-        const bool stillFree = mine && std::find(free.begin(), free.end(), mine->id) != free.end();
-        if (!stillFree) {
-            if (mine) mine->live = false;
-            if (free.empty()) return;  // a full server offers nothing
-            // A slot not offered to anybody else if there is one: two real
-            // clients asking at once then get two slots.
-            unsigned char id = free.front();
-            for (unsigned char f : free) {
-                bool offered = false;
-                for (const SlotOffer& o : offers) offered = offered || (o.live && o.id == f);
-                if (!offered) {
-                    id = f;
-                    break;
-                }
-            }
-            mine = mine ? mine : spare;
-            mine->address.SetAddress(from);
-            mine->id = id;
-            mine->token = NextToken(tokenState);
-            mine->madeAt = now;
-            mine->live = true;
-        }
-        // Asked again: the offer lasts the time-out from the latest word (a
-        // client whose game runs slowly confirms a frame after its last one).
-        mine->madeAt = now;
-        answer = *mine;
+        std::lock_guard hold(admissionLock);
+        if (OfferedLately(from)) return;
+        key = hostKeys.publicKey;
+        cookie = CookieOf(from, CookieWindow());
     }
     // The answer goes to where the word came from: only a peer that reads
-    // what arrives there learns the number its confirmation must carry. The
-    // same offer is repeated to the same address while it lasts.
-    Log("** Offering slot %d to %s\n", int(answer.id), from.GetIP().c_str());
-    PrivateNetMessage::PMSG_SetClientID welcome(answer.id, answer.token);
-    SendAlone(answer.address, welcome, 0);
+    // what arrives there learns the cookie its confirmation must carry. The
+    // same address is offered the same cookie while the window lasts, so a
+    // word sent again is simply answered again.
+    if (MayNote(from)) Log("** Offering a slot to %s:%d\n", from.GetIP().c_str(), int(ntohs(from.GetPort())));
+    PrivateNetMessage::PMSG_Offer offer(key, cookie);
+    MsgPack pack(false);
+    BuildPack(pack, offer, false, false, 0);
+    SendDatagram(from, pack.data, pack.Length(), false);
+}
+
+bool NetEngine::OfferedLately(const Address& from) {
+    const std::uint64_t address = Client::LiveKey(from);
+    const std::uint32_t now = TimeGetTime();
+    unsigned at = unsigned((address * 0x9E3779B97F4A7C15ull) >> 40) % OFFERED;
+    for (int probe = 0; probe < 8; ++probe, at = (at + 1) % OFFERED) {
+        Offered& o = offered[at];
+        const bool recent = o.address != 0 && now - o.at < OFFER_QUIET;
+        if (o.address == address && recent) return true;
+        if (o.address == address || !recent) {
+            o.address = address;
+            o.at = now;
+            return false;
+        }
+    }
+    return false;
+}
+
+bool NetEngine::Admit(const Address& from, const unsigned char* data, int length) {
+    if (!hosting.load() || length < int(SEAL_BYTES) + 5) return false;
+    const unsigned char* pack = data + SEAL_BYTES;
+    const int packLength = length - int(SEAL_BYTES);
+    // The confirmation is the first message of the joiner's first reliable
+    // pack; only it is read before the seal is checked.
+    if (!(pack[2] & 1) || (pack[0] | pack[1] << 8) == 0) return false;
+    BitReader in(pack + 2, std::size_t(packLength) - 2);
+    in.Read(1);
+    const auto sequence = static_cast<std::uint16_t>(in.Read(16));
+    if (in.Peek(BaseNetMessage::ID_BITS) != PrivateNetMessage::PMSG_ConfirmConnect::MSG_ID) return false;
+    PrivateNetMessage::PMSG_ConfirmConnect confirm;
+    if (!confirm.Deserialize(in)) return false;
+    SessionKeys keys;
+    {
+        std::lock_guard hold(admissionLock);
+        // The cookie of this address and port, of this window or the last:
+        // the joiner received the offer here, within the time-out.
+        const std::uint32_t window = CookieWindow();
+        if (!SameCookie(confirm.cookie.value, CookieOf(from, window)) &&
+            !SameCookie(confirm.cookie.value, CookieOf(from, window - 1)))
+            return false;
+        for (const LinkKey& k : admitted)
+            if (k == confirm.key.value) return false;  // a joiner admitted before: a copy of its confirmation
+        if (!ServerSessionKeys(hostKeys, confirm.key.value, keys)) return false;
+    }
+    LinkSeal seal;
+    seal.SetKeys(keys);
+    if (!seal.Open(data, unsigned(length))) return false;
+
+    // A proven joiner: the first free slot is its, and no one else's. A
+    // session it had before at this address and port (an earlier run of the
+    // program there) takes nothing more and is timed out at the next update.
+    unsigned char id = 255;
+    {
+        std::lock_guard holdSend(sendLock);
+        for (unsigned int i = 1; i <= config.maxClients; ++i) {
+            Client& slot = slots[i];
+            std::lock_guard holdSlot(slot.lock);
+            if (!slot.inUse || slot.superseded || !(slot.address == from)) continue;
+            Log("** Client %d is an earlier run of the program at %s:%d\n", int(i), from.GetIP().c_str(),
+                int(ntohs(from.GetPort())));
+            slot.superseded = true;
+            slot.lastHeard = TimeGetTime() - std::uint32_t(config.timeOut) - 1000u;
+        }
+        for (unsigned int i = 1; i <= config.maxClients && id == 255; ++i) {
+            Client& slot = slots[i];
+            std::lock_guard holdSlot(slot.lock);
+            if (slot.inUse) continue;
+            slot.SetNewClient(from, static_cast<unsigned char>(i), config.timeOut, true);
+            slot.seal = seal;
+            slot.peerKey = confirm.key.value;
+            slot.expectedSequence = sequence;
+            // The acceptance is the session's first reliable pack.
+            PrivateNetMessage::PMSG_SetClientID welcome(static_cast<unsigned char>(i));
+            PrivateSendNetMessageToClient(slot, welcome, true, false);
+            id = static_cast<unsigned char>(i);
+        }
+    }
+    if (id == 255) {
+        // Every slot is taken: the joiner is told so, sealed with the keys
+        // its confirmation agreed, and nothing is kept.
+        if (MayNote(from))
+            Log("** Refused a joiner at %s:%d: the game is full\n", from.GetIP().c_str(), int(ntohs(from.GetPort())));
+        PrivateNetMessage::PMSG_Refuse refuse(PrivateNetMessage::PMSG_Refuse::GAME_FULL);
+        MsgPack answer(false);
+        BuildPack(answer, refuse, false, false, 0);
+        unsigned char datagram[MAX_DATAGRAM_BYTES];
+        const unsigned int n = seal.Close(answer.data, answer.Length(), datagram);
+        SendDatagram(from, datagram, n, false);
+        return true;
+    }
+    {
+        std::lock_guard hold(admissionLock);
+        admitted[admittedNext] = confirm.key.value;
+        admittedNext = (admittedNext + 1) % ADMITTED;
+    }
+    Log("** Client %d confirmed its slot from %s:%d\n", int(id), from.GetIP().c_str(), int(ntohs(from.GetPort())));
+    HandleNewPack(pack, id, packLength);
+    return true;
 }
 
 bool NetEngine::TakeOffer(const Address& from, const unsigned char* data, int length) {
-    if (!hosting.load() || length < 5 || !(data[2] & 1)) return false;
-    SlotOffer offer;
-    {
-        std::lock_guard hold(offerLock);
-        const std::uint32_t now = TimeGetTime();
-        SlotOffer* mine = nullptr;
-        for (SlotOffer& o : offers)
-            if (o.live && o.address == from && std::int32_t(now - o.madeAt) <= config.timeOut) mine = &o;
-        if (!mine) return false;
-        offer = *mine;
-    }
+    if (length < 3 || (data[2] & 1)) return false;  // an offer travels in an unreliable pack
     std::vector<BaseNetMessage*> messages;
     if (!ReadPack(data, length, messages)) return false;
-    const bool confirms = !messages.empty() && messages[0]->typeId == PrivateNetMessage::PMSG_ConfirmConnect::MSG_ID;
-    const bool proven =
-        confirms && static_cast<PrivateNetMessage::PMSG_ConfirmConnect*>(messages[0])->token.value == offer.token;
+    bool taken = false;
+    if (messages.size() == 1 && messages[0]->typeId == PrivateNetMessage::PMSG_Offer::MSG_ID) {
+        const auto& offer = static_cast<const PrivateNetMessage::PMSG_Offer&>(*messages[0]);
+        std::lock_guard holdSend(sendLock);
+        Client& server = slots[0];
+        std::lock_guard holdSlot(server.lock);
+        if (server.inUse && server.connecting && server.address == from) {
+            bool fresh = false;
+            if (!server.seal.Keyed()) {
+                // The first offer fixes the server's key for this attempt.
+                SessionKeys keys;
+                if (ClientSessionKeys(joinKeys, offer.key.value, keys)) {
+                    server.seal.SetKeys(keys);
+                    server.peerKey = offer.key.value;
+                    fresh = true;
+                }
+            }
+            if (server.seal.Keyed() && server.peerKey == offer.key.value) {
+                taken = true;
+                // A new cookie (a later window) is confirmed as well: the
+                // joiner repeats its confirmation until it is acknowledged,
+                // and one whose cookie has grown old is replaced.
+                if (fresh || !SameCookie(server.cookie, offer.cookie.value)) {
+                    server.cookie = offer.cookie.value;
+                    PrivateNetMessage::PMSG_ConfirmConnect confirm(offer.cookie.value, joinKeys.publicKey);
+                    PrivateSendNetMessageToClient(server, confirm, true, false);
+                }
+            }
+        }
+    }
     for (BaseNetMessage* m : messages) {
         m->Free();
         delete m;
     }
-    if (!confirms) return false;
+    return taken;
+}
+
+void NetEngine::Refused(unsigned int reason) {
     {
-        // One guess an offer: a blind sender does not get to try again.
-        std::lock_guard hold(offerLock);
-        for (SlotOffer& o : offers)
-            if (o.live && o.address == from) o.live = false;
+        std::lock_guard hold(slots[0].lock);
+        if (!slots[0].inUse || ownId.load() != 255) return;  // only a client still joining is refused
     }
-    if (!proven) {
-        Log("** Refused a confirmation from %s: not the number it was sent\n", from.GetIP().c_str());
-        return false;
-    }
-    BitReader header(data + 2, std::size_t(length) - 2);
-    header.Read(1);
-    const auto sequence = static_cast<std::uint16_t>(header.Read(16));
-    {
-        std::lock_guard holdSend(sendLock);
-        Client& slot = slots[offer.id];
-        std::lock_guard holdSlot(slot.lock);
-        if (slot.inUse) {
-            Log("** Refused a confirmation from %s: slot %d was taken meanwhile\n", from.GetIP().c_str(),
-                int(offer.id));
-            return false;
+    Log("** The server refused this client: %s\n",
+        reason == PrivateNetMessage::PMSG_Refuse::GAME_FULL ? "the game is full" : "no reason given");
+    Disconnect();
+    refusal = reason;
+    if (onRefused)
+        onRefused(reason);
+    else if (onKillServer)
+        onKillServer();
+}
+
+bool NetEngine::MayNote(const Address& from) {
+    const std::uint64_t key = Client::LiveKey(from);
+    const std::uint32_t now = TimeGetTime();
+    Noted* spare = nullptr;
+    for (Noted& n : noted) {
+        const bool old = n.address == 0 || now - n.at >= 1000u;
+        if (n.address == key) {
+            if (!old) return false;
+            n.at = now;
+            return true;
         }
-        // Answers go to where the connection word came from (the client's
-        // receiving socket), not to the socket the confirmation left from.
-        slot.SetNewClient(offer.address, offer.id, config.timeOut, true);
-        slot.nextSequence = 1;  // the offer went as number 0
-        slot.expectedSequence = sequence;
+        if (old && spare == nullptr) spare = &n;
     }
-    Log("** Client %d confirmed its slot\n", int(offer.id));
-    SupersedeEarlierRuns(offer.id);
-    HandleNewPack(data, offer.id, length);
+    if (spare == nullptr) return false;  // every line of the table is from within the second
+    spare->address = key;
+    spare->at = now;
     return true;
 }
 
-bool NetEngine::HasOfferFor(const Address& from) {
-    std::lock_guard hold(offerLock);
-    const std::uint32_t now = TimeGetTime();
-    for (const SlotOffer& o : offers)
-        if (o.live && o.address == from && std::int32_t(now - o.madeAt) <= config.timeOut) return true;
-    return false;
-}
-
-void NetEngine::SupersedeEarlierRuns(unsigned char slotId) {
-    const std::uint64_t key = slots[slotId].liveAddress.load();
-    // The machine's earlier run ended without a word and its slot would wait
-    // out the time-out: its new run has just proved itself, so the old slot
-    // is no longer this machine's and is timed out at the next update (which
-    // drops its player on every machine).
-    for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        if (i == slotId || slots[i].liveAddress.load() != key) continue;
-        std::lock_guard hold(slots[i].lock);
-        if (!slots[i].inUse) continue;
-        Log("** Client %d is an earlier run of client %d's machine\n", int(i), int(slotId));
-        slots[i].superseded = true;
-        slots[i].lastHeard = TimeGetTime() - std::uint32_t(config.timeOut) - 1000u;
-    }
-}
-
-int NetEngine::OpenOffers() {
-    std::lock_guard hold(offerLock);
-    const std::uint32_t now = TimeGetTime();
-    int open = 0;
-    for (const SlotOffer& o : offers)
-        if (o.live && std::int32_t(now - o.madeAt) <= config.timeOut) ++open;
-    return open;
+void NetEngine::NoteRefused(const Address& from, const char* why) {
+    ++datagramsRefused;
+    if (!debugOn.load() || debugLog.load() == nullptr || !MayNote(from)) return;
+    Log("** Dropped a datagram from %s:%d: %s\n", from.GetIP().c_str(), int(ntohs(from.GetPort())), why);
 }
 
 void NetEngine::KillClient(unsigned int id) {
@@ -465,20 +519,27 @@ void NetEngine::KillClient(unsigned int id) {
 }
 
 void NetEngine::Disconnect() {
+    // Only a link that was there is dropped: single play, a lobby that only
+    // searched and a second disconnect say nothing about a network.
+    bool linked = hosting.load() || ownId.load() != 255;
+    for (unsigned int i = 0; i <= 15 && !linked; ++i) {
+        std::lock_guard hold(slots[i].lock);
+        linked = slots[i].inUse || slots[i].connecting;
+    }
     ShutDown();
-    std::printf(" * Your connection has been dropped..\n\n");
+    if (linked) std::printf(" * Your connection has been dropped..\n\n");
 }
 
 void NetEngine::ShutDown() {
     StopReceiving();
-    receiveSocket.Close();
+    gameSocket.Close();
     for (unsigned int i = 0; i <= 15; ++i) {
         std::lock_guard hold(slots[i].lock);
         slots[i].Kill();
         slots[i].connecting = false;
     }
     ClearMsgList();
-    sendSocket.Close();
+    wordSocket.Close();
     // Closed too, so that hosting again in the same run can bind the port anew.
     discoverySocket.Close();
     hosting = false;
@@ -488,37 +549,38 @@ void NetEngine::ShutDown() {
     pingNumber = 0;
     connectRetryTimer = 0;
     ClearSyncs();
-    std::lock_guard hold(offerLock);
-    for (SlotOffer& o : offers) o.live = false;
 }
 
 // ---------------------------------------------------------------- receiving
 
 void NetEngine::StartReceiving() {
+    receiveFailed = false;
     if (config.receiveThread) receiver.Start(*this);
 }
 
 void NetEngine::StopReceiving() { receiver.Stop(true); }
 
+// The game socket also sends, from the game thread: the thread that owns
+// the engine closes it (ShutDown) once this thread has ended, and a receive
+// that fails ends only the receiving.
 void NetEngine::ReceiveThread(NetEngine& engine, const std::atomic<bool>& stop) {
     while (!stop.load()) {
         if (!engine.ReceiveOnce(16)) return;
     }
-    engine.receiveSocket.Close();
 }
 
 bool NetEngine::ReceiveOnce(int waitMs) {
-    if (!receiveSocket.IsOpen()) return false;
-    unsigned char buffer[MAX_PACK_BYTES];
+    if (!gameSocket.IsOpen() || receiveFailed.load()) return false;
+    unsigned char buffer[MAX_DATAGRAM_BYTES];
     Address from;
-    int n = receiveSocket.ReceiveFrom(from, reinterpret_cast<char*>(buffer), sizeof buffer, waitMs);
+    int n = gameSocket.ReceiveFrom(from, reinterpret_cast<char*>(buffer), sizeof buffer, waitMs);
     if (n == -1) return true;
     if (n < 0) {
         char line[64];
         std::snprintf(line, sizeof line, "\n\n * Recvfrom failed!\nError: %d\n\n", errno);
         Log("%s", line);
         DebugOutput(line);
-        receiveSocket.Close();
+        receiveFailed = true;
         return false;
     }
     HandleDatagram(from, buffer, n);
@@ -535,33 +597,53 @@ void NetEngine::HandleDatagram(const Address& from, const unsigned char* data, i
     // game thread takes that lock every frame and must never wait behind
     // parsing. What a pack delivers is handed over in one move at the end.
     unsigned char slotId;
-    // A new run of a client's machine confirms its offer from the machine's
-    // address: its confirmation is not a pack of the earlier run's slot.
-    if (length >= 5 && HasOfferFor(from) && TakeOffer(from, data, length)) {
-        HandOver();
-        return;
+    const bool known = VarifyClient(from, slotId);
+    if (known) {
+        // A peer's datagram counts only with its session's seal, checked
+        // before a byte of the pack is read; then the peer is heard.
+        bool proven;
+        {
+            Client& slot = slots[slotId];
+            std::lock_guard hold(slot.lock);
+            proven = slot.inUse && slot.seal.Open(data, unsigned(length));
+            if (proven) slot.lastHeard = TimeGetTime();
+        }
+        if (proven) {
+            HandleNewPack(data + SEAL_BYTES, slotId, length - int(SEAL_BYTES));
+            HandOver();
+            return;
+        }
+        // A client still joining hears its server's offers (a later one
+        // brings a cookie of a later window).
+        if (slotId == 0) {
+            if (!TakeOffer(from, data, length)) NoteRefused(from, "no seal of its session");
+            return;
+        }
+        // A connection word, or a fresh confirmation, from a client's own
+        // address and port: the program there has started again (its word
+        // may also have crossed its acceptance). It is answered as a
+        // stranger's; an admitted confirmation takes the place of the old session.
     }
-    if (VarifyClient(from, data, length, slotId)) {
-        if (length >= 3) HandleNewPack(data, slotId, length);
-        HandOver();
-        return;
-    }
-    // A stranger: its connection word is answered with the offer of a slot,
-    // and only the pack that confirms that offer makes it a peer. Nothing
-    // else from it is read.
+    // A stranger: its connection word is answered with an offer, and only
+    // the confirmation of that offer makes it a peer. Nothing else from it
+    // is read.
     if (length == 2) {
         if (static_cast<std::uint16_t>(data[0] | data[1] << 8) == CONNECT_WORD) Offer(from);
         return;
     }
-    if (TakeOffer(from, data, length)) HandOver();
+    if (Admit(from, data, length)) {
+        HandOver();
+        return;
+    }
+    NoteRefused(from, known ? "no seal of its session" : "no peer's and no confirmation");
 }
 
 bool NetEngine::PollReceive(int waitMs) { return ReceiveOnce(waitMs); }
 
 int NetEngine::DrainReceive(int limit) {
     int read = 0;
-    while (read < limit && receiveSocket.IsOpen()) {
-        pollfd p{receiveSocket.GetHandle(), POLLIN, 0};
+    while (read < limit && gameSocket.IsOpen()) {
+        pollfd p{gameSocket.GetHandle(), POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
         if (!ReceiveOnce(0)) break;
         ++read;

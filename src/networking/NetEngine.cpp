@@ -37,11 +37,15 @@ BaseThread::BaseThread() : id(++threadCounter) {}
 
 // ---------------------------------------------------------------- slots
 
+std::uint64_t Client::LiveKey(const Address& a) {
+    return std::uint64_t(1) << 48 | std::uint64_t(a.GetAddr().sin_addr.s_addr) << 16 | a.GetAddr().sin_port;
+}
+
 void Client::SetNewClient(const Address& a, unsigned char newId, int time, bool handshakeDone) {
     isNew = true;
     id = newId;
     inUse = true;
-    liveAddress = (std::uint64_t(1) << 32) | a.GetAddr().sin_addr.s_addr;
+    liveAddress = LiveKey(a);
     connecting = !handshakeDone;
     expectedSequence = 0;
     nextSequence = 0;
@@ -53,12 +57,16 @@ void Client::SetNewClient(const Address& a, unsigned char newId, int time, bool 
     packsSent = 0;
     acksReceived = 0;
     rtt = 16;
+    seal.Clear();
+    peerKey.fill(0);
+    cookie.fill(0);
     ClearPackList();
 }
 
 void Client::Kill() {
     inUse = false;
     liveAddress = 0;
+    seal.Clear();
     ClearPackList();
 }
 
@@ -75,6 +83,7 @@ NetEngine::NetEngine(const NetConfig& cfg) : receiver(&NetEngine::ReceiveThread)
     // The message tables are complete before the engine is: whatever order
     // the units are set up in, the engine can free its messages to the end.
     (void)MessageFactoryTable();
+    PrepareLinkCrypto();
     slots = std::make_unique<Client[]>(16);
     for (unsigned int i = 0; i < 16; ++i) slots[i].id = static_cast<unsigned char>(i);
     ApplyConfig(cfg);

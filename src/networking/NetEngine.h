@@ -5,9 +5,10 @@
 // sync points and the receive thread.
 //
 // Locks, always in this order: the send lock, one slot lock (never two slot
-// locks at once). The received-message lock, the offer lock and the activity
-// lock are taken alone: received messages run after the received-message lock
-// is released.
+// locks at once). The received-message lock, the admission lock and the
+// activity lock are taken alone: received messages run after the
+// received-message lock is released.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "networking/LinkSeal.h"
 #include "networking/NetMessage.h"
 #include "networking/Socket.h"
 
@@ -28,8 +30,10 @@ namespace PrivateNetMessage {
 class PMSG_Ack;
 }
 
-// The largest datagram: one pack.
-constexpr unsigned int MAX_PACK_BYTES = 1400;
+// The largest datagram, and the largest pack: a datagram of a session is
+// its seal and its pack.
+constexpr unsigned int MAX_DATAGRAM_BYTES = 1400;
+constexpr unsigned int MAX_PACK_BYTES = MAX_DATAGRAM_BYTES - SEAL_BYTES;
 
 // The longest server name a discovery reply carries; a longer one is cut.
 constexpr unsigned int MAX_SERVER_NAME = 800 - 9 - 64;
@@ -102,19 +106,27 @@ struct Client {
     // whichever thread receives, read by the update, so that a peer whose
     // datagrams arrive is never timed out however slowly the game runs.
     std::atomic<std::uint32_t> lastHeard{0};
-    // A newer run of the program on the peer's machine has taken a slot of
-    // its own: nothing more is this slot's, and it is timed out.
-    bool superseded = false;
     unsigned char id = 0;
     bool inUse = false;
-    // The peer's IPv4 address with bit 32 set while the slot is in use, else
-    // 0: read without the lock, so that datagrams from strangers are sorted
-    // out without touching any slot lock the game thread needs.
+    // A new session has been admitted from the peer's address and port (the
+    // program there started again): nothing more is this slot's, and it is
+    // timed out at the next update.
+    bool superseded = false;
+    // The peer's address and port (LiveKey) while the slot is in use, else 0:
+    // read without the lock, so that datagrams from strangers are sorted out
+    // without touching any slot lock the game thread needs.
     std::atomic<std::uint64_t> liveAddress{0};
-    // On a client, slot 0 until the server's PMSG_SetClientID has run: only
-    // the handshake's own link messages count meanwhile. A server's slots are
-    // made only for a proven address and never connect.
+    // On a client, slot 0 until the server has accepted its confirmation:
+    // only the handshake's own link messages count meanwhile. A server's
+    // slots are made only for a proven joiner and never connect.
     bool connecting = false;
+    // The session: its keys, the running numbers sent and accepted.
+    LinkSeal seal;
+    // The other side's public key of the session (on a client: the server's,
+    // taken from the first offer and kept for the whole attempt).
+    LinkKey peerKey{};
+    // On a client: the cookie of the last offer it confirmed.
+    Cookie cookie{};
     bool isNew = true;
     std::vector<MsgPack> unreliablePacks;
     std::vector<std::unique_ptr<MsgPack>> reliablePacks;
@@ -125,6 +137,8 @@ struct Client {
     void SetNewClient(const Address& a, unsigned char newId, int time, bool handshakeDone = false);
     void Kill();
     void ClearPackList();
+    // The key of an address and port in use: never 0.
+    static std::uint64_t LiveKey(const Address& a);
 };
 
 struct ServerInfo {
@@ -138,7 +152,7 @@ struct ServerInfo {
     int lifetime = 0;
     std::shared_ptr<BaseNetMessage> info;
     // The list holds one entry per server address: two games of one name stay two.
-    bool operator==(const ServerInfo& o) const { return address == o.address; }
+    bool operator==(const ServerInfo& o) const { return address.SameHost(o.address); }
 };
 
 struct SyncEvent {
@@ -217,6 +231,7 @@ public:
     using ServerInfoWriter = std::function<unsigned int(unsigned char* buffer, unsigned int capacity)>;
     using ClientCallBack = void (*)(char id);
     using ServerCallBack = void (*)();
+    using RefusedCallBack = void (*)(unsigned int reason);
     using EventRaiser = std::function<void(const std::string& eventName)>;
 
     explicit NetEngine(const NetConfig& config = NetConfig());
@@ -239,6 +254,11 @@ public:
     void SetOnKillClientCallBack(ClientCallBack f) { onKillClient = f; }
     void SetOnServerConnectCallBack(ServerCallBack f) { onServerConnect = f; }
     void SetOnKillServerCallBack(ServerCallBack f) { onKillServer = f; }
+    // Called (on the game thread) when the server refused this client's
+    // confirmation; the reason is PMSG_Refuse's. Without it, on-kill-server
+    // is called instead.
+    void SetOnRefusedCallBack(RefusedCallBack f) { onRefused = f; }
+    RefusedCallBack GetOnRefusedCallBack() const { return onRefused; }
     ClientCallBack GetOnNewClientCallBack() const { return onNewClient; }
     ClientCallBack GetOnKillClientCallBack() const { return onKillClient; }
     ServerCallBack GetOnServerConnectCallBack() const { return onServerConnect; }
@@ -254,6 +274,10 @@ public:
     void SetCleintID(unsigned char id) { ownId = id; }
     std::string GetPlayerName() const;
     unsigned char GetMostRecentClient() const { return mostRecentClient; }
+    // Makes id the client that "the most recent client" names: a level that
+    // brings joiners in one by one describes itself to each in turn, though
+    // another may have been announced since.
+    void SetMostRecentClient(unsigned char id) { mostRecentClient = id; }
     unsigned char NumClients() const { return numClients.load(); }
     std::vector<unsigned int> GetClientList() const;
     std::string GetClientIP(unsigned int id);
@@ -261,7 +285,14 @@ public:
     float GetDropPercent(unsigned int id) const;
     void ClearDrop();
     unsigned int GetBPS() const { return bytesPerSecond.load(); }
+    // The flow limit of one link: the budget, halved while the round trips
+    // are long and doubled again when they are short.
     unsigned int GetFlow() const { return flowLimit.load(); }
+    // What the engine may send a second in all: the budget and the flow limit
+    // hold for each link, so a server multiplies them by its live clients (a
+    // 16-player match relays fifteen players to each of fifteen clients).
+    unsigned int SendBudget() const { return config.sendBudget * Links(); }
+    unsigned int SendLimit() const { return flowLimit.load() * Links(); }
     const std::vector<ServerInfo>& GetServerList() const { return serverList; }
     const std::string& GetOwnIP() const { return ownIP; }
 
@@ -277,6 +308,8 @@ public:
     void ForwardMessageFrom(unsigned int fromId, BaseNetMessage& msg, bool reliable);
     int SendAllMessages();
     void SendNetMessageNow(BaseNetMessage& msg);
+    // The same to one peer only (its slot: on a client, 0 is the server).
+    void SendNetMessageNowTo(unsigned int id, BaseNetMessage& msg);
     int ExecuteMessages();
 
     // Discovery and connecting.
@@ -341,8 +374,12 @@ public:
     std::size_t ReceivedQueueLength() const;
     bool IsHosting() const { return hosting.load(); }
     bool IsSearching() const { return searching; }
-    // Slots offered and not yet confirmed.
-    int OpenOffers();
+    // Why the server last refused this client (PMSG_Refuse's reason; 0: it
+    // has not been refused since it last asked to join).
+    unsigned int RefusalReason() const { return refusal.load(); }
+    // Datagrams dropped since the engine was made because they failed the
+    // session's proof or were no part of a handshake.
+    std::uint64_t DatagramsRefused() const { return datagramsRefused.load(); }
     // Ends every link and empties every list without a word on the output:
     // the program's way out, before anything static is taken apart.
     void ShutDown();
@@ -354,22 +391,45 @@ private:
     friend class PrivateNetMessage::PMSG_Ping;
     friend class PrivateNetMessage::PMSG_SetClientID;
     friend class PrivateNetMessage::PMSG_SetRTT;
+    friend class PrivateNetMessage::PMSG_Refuse;
 
     void PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg, bool reliable, bool immediate);
     void ApplyConfig(const NetConfig& replacement);
+    // Seals the pack with the slot's session and sends it to the slot's
+    // peer; the caller holds the slot's lock. Nothing leaves a slot without keys.
     void SendPack(Client& slot, const MsgPack& pack);
-    void SendPackTo(const Address& to, const MsgPack& pack);
-    // One reliable pack of one message, sent at once and never resent (the
-    // handshake's answer; the client's retries stand in for resends).
-    void SendAlone(const Address& to, const BaseNetMessage& msg, std::uint16_t sequence);
+    // Sends a datagram as it stands; a link's counts against the budget, an
+    // answer to a stranger (an offer, a sealed refusal) does not.
+    void SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered = true);
     void ResendDue(Client& slot);
     void HandleDatagram(const Address& from, const unsigned char* data, int length);
+    // A pack (the datagram without its seal) of a peer whose seal held.
     void HandleNewPack(const unsigned char* data, unsigned char slot, int length);
-    // A stranger's connection word: the offer of a slot, answered at once.
+    // A stranger's connection word: an offer with the cookie of its address,
+    // answered at once; nothing is kept.
     void Offer(const Address& from);
-    // A stranger's pack: a slot when it is the confirmation of an offer made
-    // to this address. False when it is not.
+    // Whether the address and port had an offer within OFFER_QUIET ms (else
+    // it is noted as offered now); under the admission lock.
+    bool OfferedLately(const Address& from);
+    // A stranger's sealed pack: a slot (or the refusal of a full game) when it
+    // is a confirmation with the cookie of its address and a seal made with
+    // the keys its public key agrees. False when it is not.
+    bool Admit(const Address& from, const unsigned char* data, int length);
+    // On a client still joining, an offer from its server: the keys of the
+    // session and a confirmation queued for the offer's cookie.
     bool TakeOffer(const Address& from, const unsigned char* data, int length);
+    // The server has refused this client's confirmation (game thread).
+    void Refused(unsigned int reason);
+    // A dropped datagram: counted, and one debug line a second at most for its address.
+    void NoteRefused(const Address& from, const char* why);
+    // Whether a debug line about that address may be written now (receiving side).
+    bool MayNote(const Address& from);
+    // A pack of one message, as the engine writes packs.
+    static void BuildPack(MsgPack& pack, const BaseNetMessage& msg, bool reliable, bool immediate,
+                          std::uint16_t sequence);
+    // The cookie of an address in a window of time (windows of half the time-out).
+    Cookie CookieOf(const Address& from, std::uint32_t window) const;
+    std::uint32_t CookieWindow() const;
     // Reads every message of a pack; false (and nothing in out) when any of
     // them does not read: a damaged pack delivers nothing.
     bool ReadPack(const unsigned char* data, int length, std::vector<BaseNetMessage*>& out) const;
@@ -380,16 +440,12 @@ private:
     void HandOver();
     void AckMsg(unsigned int seq, unsigned char slot);
     void KillClient(unsigned int id);
-    // An offer to that address still stands (receive side).
-    bool HasOfferFor(const Address& from);
-    // The other slots of the machine of slot (its earlier runs) are timed
-    // out at the next update.
-    void SupersedeEarlierRuns(unsigned char slot);
     // Works out the slot's time left from when it was last heard; true once
     // it is below 0. The caller holds the slot's lock.
     bool TimedOut(Client& slot);
     void ClearMsgList();
-    bool VarifyClient(const Address& from, const unsigned char* data, int length, unsigned char& slot);
+    // The slot whose peer is that address and port (in use).
+    bool VarifyClient(const Address& from, unsigned char& slot);
     bool SendConnectMessage();
     void StartReceiving();
     void StopReceiving();
@@ -405,6 +461,7 @@ private:
     ClientCallBack onKillClient = nullptr;
     ServerCallBack onServerConnect = nullptr;
     ServerCallBack onKillServer = nullptr;
+    RefusedCallBack onRefused = nullptr;
     EventRaiser raiseEvent;
     std::function<void(const BaseNetMessage&)> messageObserver;
 
@@ -417,7 +474,11 @@ private:
     unsigned int frameTime = 0;
     std::atomic<bool> hosting{false};
     bool searching = false;
-    UDPSocket sendSocket, receiveSocket, discoverySocket;
+    // The game socket carries the link both ways (a peer is one address and
+    // port); the word socket sends only the client's second connection word,
+    // which every receiver ignores; the discovery socket asks and answers on
+    // the discovery port.
+    UDPSocket gameSocket, wordSocket, discoverySocket;
     Address ownAddress;
     std::string ownIP;
     Address discoveryAddress;
@@ -432,6 +493,8 @@ private:
     std::atomic<unsigned int> sentUnmetered{0};
     std::atomic<unsigned int> ringIndex{0};
     std::atomic<unsigned int> flowLimit{0};
+    // The links the budget is spent on: a server's live clients (at least one).
+    unsigned int Links() const { return std::max(1u, unsigned(numClients.load())); }
     unsigned int averageRTT = 0;
     int flowTimer = 500;
     int connectRetryTimer = 0;
@@ -447,21 +510,46 @@ private:
     // Filled by whichever thread receives, outside the received-message lock,
     // and handed over to receivedMessages in one move.
     std::vector<DelayMsg> arrived;
-    // Slots offered to addresses that asked and have not yet shown that they
-    // receive: no slot is held for them, so strangers keep nobody out. One
-    // offer an address, for at most the time-out; when the table is full the
-    // oldest offer goes.
-    struct SlotOffer {
-        Address address;
-        std::uint32_t token = 0;
-        std::uint32_t madeAt = 0;
-        unsigned char id = 0;
-        bool live = false;
+    // The server's key pair and cookie secret, drawn anew each time it hosts
+    // (under the admission lock; offers hold nothing else), and a client's
+    // key pair of one attempt to join (under slot 0's lock).
+    KeyPair hostKeys;
+    LinkKey cookieSecret{};
+    KeyPair joinKeys;
+    // The public keys of the joiners admitted while hosting (the latest
+    // ADMITTED): a confirmation sent again from the joiner's address after
+    // its slot has gone brings no new slot. Under the admission lock.
+    static constexpr int ADMITTED = 64;
+    LinkKey admitted[ADMITTED] = {};
+    int admittedNext = 0;
+    std::mutex admissionLock;
+    // When each address and port was last offered a slot, in a table of fixed
+    // size (under the admission lock): a word sent again within OFFER_QUIET
+    // ms is not answered again (the joiner's own words come 250 ms apart),
+    // so a flood of words from a few addresses costs the server a look-up
+    // each, not a keyed hash and a send, and its receiving keeps up. When
+    // the few places an address may take are all held by others heard
+    // within OFFER_QUIET, the word is answered: a crowd is never turned away.
+    struct Offered {
+        std::uint64_t address = 0;
+        std::uint32_t at = 0;
     };
-    static constexpr int OFFERS = 64;
-    SlotOffer offers[OFFERS];
-    std::uint64_t tokenState = 0;
-    std::mutex offerLock;
+    static constexpr unsigned OFFERED = 1024;
+    static constexpr std::uint32_t OFFER_QUIET = 100;
+    Offered offered[OFFERED];
+    // When each address last had a debug line for a dropped datagram
+    // (receiving side only): at most one a second an address, and none for an
+    // address while the table holds only addresses heard within the second.
+    struct Noted {
+        std::uint64_t address = 0;
+        std::uint32_t at = 0;
+    };
+    static constexpr int NOTED = 64;
+    Noted noted[NOTED];
+    std::atomic<std::uint64_t> datagramsRefused{0};
+    // The game socket's receiving has failed: the link hears nothing more.
+    std::atomic<bool> receiveFailed{false};
+    std::atomic<unsigned int> refusal{0};
     Thread<NetEngine&> receiver;
 
     std::atomic<std::uint64_t> datagramsHandled{0};

@@ -271,6 +271,8 @@ class PMSG_Pong;
 class PMSG_Ping;
 class PMSG_SetClientID;
 class PMSG_SetRTT;
+class PMSG_Offer;
+class PMSG_Refuse;
 }  // namespace PrivateNetMessage
 
 using MessageTypes = TypeList<
@@ -282,7 +284,8 @@ using MessageTypes = TypeList<
     NetMessage::MSG_SendCreateMsg, NetMessage::MSG_UpdatePlayer, NetMessage::MSG_Throw, NetMessage::MSG_SetClientInfo,
     NetMessage::MSG_SetCheckPoint, NetMessage::MSG_ChangeScore, NetMessage::MSG_AnimateSpring,
     PrivateNetMessage::PMSG_Ack, PrivateNetMessage::PMSG_ConfirmConnect, PrivateNetMessage::PMSG_Pong,
-    PrivateNetMessage::PMSG_Ping, PrivateNetMessage::PMSG_SetClientID, PrivateNetMessage::PMSG_SetRTT>;
+    PrivateNetMessage::PMSG_Ping, PrivateNetMessage::PMSG_SetClientID, PrivateNetMessage::PMSG_SetRTT,
+    PrivateNetMessage::PMSG_Offer, PrivateNetMessage::PMSG_Refuse>;
 static_assert(MessageTypes::Count <= BaseNetMessage::MAX_NUM_MSGS, "at most 63 message types can exist");
 
 using MessageCreate = BaseNetMessage* (*)();

@@ -7,6 +7,7 @@
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
 #include "networking/Permissions.h"
+#include "networking/Referee.h"
 
 namespace Networking {
 
@@ -82,8 +83,9 @@ void NetEngine::PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg,
         return;
     }
     Log("   * Sending %s NON-RELIABLY to client %d.\n", MessageName(msg.typeId), int(slot.id));
-    // Over the flow limit, unreliable messages are dropped. Bytes queued or sent
-    // since the meter was last read count too, so a frame cannot overshoot.
+    // Over the flow limit of every link together, unreliable messages are
+    // dropped. Bytes queued or sent since the meter was last read count too,
+    // so a frame cannot overshoot.
     MsgPack* target = nullptr;
     if (!immediate) {
         for (MsgPack& pack : slot.unreliablePacks) {
@@ -94,7 +96,7 @@ void NetEngine::PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg,
         }
     }
     unsigned int needed = (BaseNetMessage::ID_BITS + bits + 7) / 8 + (target ? 0 : NEW_PACK_BYTES);
-    if (bytesPerSecond.load() + sentUnmetered.load() + queuedUnsent.load() + needed > flowLimit.load()) return;
+    if (bytesPerSecond.load() + sentUnmetered.load() + queuedUnsent.load() + needed > SendLimit()) return;
     queuedUnsent += needed;
     if (!target) {
         slot.unreliablePacks.emplace_back(false);
@@ -153,23 +155,29 @@ void NetEngine::ForwardMessageFrom(unsigned int fromId, BaseNetMessage& msg, boo
 
 // ---------------------------------------------------------------- sending
 
-void NetEngine::SendPackTo(const Address& to, const MsgPack& pack) {
-    // Every datagram on the game socket counts against the budget: packs,
-    // resends, pings and pongs.
-    sentBytes[ringIndex.load()] += pack.Length();
-    sentUnmetered += pack.Length();
-    int r = sendSocket.SendTo(to, reinterpret_cast<const char*>(pack.data), pack.Length());
+void NetEngine::BuildPack(MsgPack& pack, const BaseNetMessage& msg, bool reliable, bool immediate,
+                          std::uint16_t sequence) {
+    StartPack(pack, reliable, immediate, sequence);
+    Append(pack, msg);
+}
+
+void NetEngine::SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered) {
+    if (length == 0) return;
+    // Every datagram of a link counts against the budget: packs, resends,
+    // pings and pongs, with their seals. The answers to strangers (offers,
+    // refusals) are no link's: counted, a flood of connection words would
+    // take the players' budget and drop every snapshot of the match.
+    if (metered) {
+        sentBytes[ringIndex.load()] += length;
+        sentUnmetered += length;
+    }
+    int r = gameSocket.SendTo(to, reinterpret_cast<const char*>(data), length);
     if (r == -2 || r == -3) std::printf("SOCKET FAILED\n");
 }
 
-void NetEngine::SendPack(Client& slot, const MsgPack& pack) { SendPackTo(slot.address, pack); }
-
-void NetEngine::SendAlone(const Address& to, const BaseNetMessage& msg, std::uint16_t sequence) {
-    MsgPack pack(true);
-    StartPack(pack, true, false, sequence);
-    Append(pack, msg);
-    std::lock_guard holdSend(sendLock);
-    SendPackTo(to, pack);
+void NetEngine::SendPack(Client& slot, const MsgPack& pack) {
+    unsigned char datagram[MAX_DATAGRAM_BYTES];
+    SendDatagram(slot.address, datagram, slot.seal.Close(pack.data, pack.Length(), datagram));
 }
 
 int NetEngine::SendAllMessages() {
@@ -220,30 +228,25 @@ int NetEngine::SendAllMessages() {
 }
 
 void NetEngine::SendNetMessageNow(BaseNetMessage& msg) {
-    MsgPack pack(false);
-    StartPack(pack, false, true, 0);
-    Append(pack, msg);
-    Address to;
     bool client;
     {
         std::lock_guard hold(slots[0].lock);
         client = slots[0].inUse;
-        to = slots[0].address;
     }
     if (client) {
-        SendPackTo(to, pack);
+        SendNetMessageNowTo(0, msg);
         return;
     }
     if (!IsServer()) return;
-    for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        bool inUse;
-        {
-            std::lock_guard hold(slots[i].lock);
-            inUse = slots[i].inUse;
-            to = slots[i].address;
-        }
-        if (inUse) SendPackTo(to, pack);
-    }
+    for (unsigned int i = 1; i <= config.maxClients; ++i) SendNetMessageNowTo(i, msg);
+}
+
+void NetEngine::SendNetMessageNowTo(unsigned int id, BaseNetMessage& msg) {
+    if (id > config.maxClients) return;
+    MsgPack pack(false);
+    BuildPack(pack, msg, false, true, 0);
+    std::lock_guard hold(slots[id].lock);
+    if (slots[id].inUse) SendPack(slots[id], pack);
 }
 
 void NetEngine::ResendDue(Client& slot) {
@@ -404,6 +407,14 @@ void NetEngine::Deliver(std::vector<BaseNetMessage*>& messages, unsigned char sl
             delete msg;
             continue;
         }
+        // The server's acceptance ends a client's handshake here, as it is
+        // read: what follows it in the session is the server's word, to be
+        // heard although the game thread has not yet taken the id.
+        if (connecting && msg->typeId == PrivateNetMessage::PMSG_SetClientID::MSG_ID && slotId == 0) {
+            const unsigned int id = static_cast<const PrivateNetMessage::PMSG_SetClientID*>(msg)->clientId.value;
+            std::lock_guard hold(slots[0].lock);
+            if (id >= 1 && id <= 15 && slots[0].inUse) connecting = slots[0].connecting = false;
+        }
         if (RunsAtOnce(msg->typeId)) {
             msg->CallBack(*this);
             msg->Free();
@@ -444,6 +455,14 @@ int NetEngine::ExecuteMessages() {
     // Callbacks run without the received-message lock, so one that sends or
     // disconnects cannot stall the receive thread.
     for (BaseNetMessage* msg : due) {
+        // What a client says happened is the server's to uphold before it is
+        // carried out and relayed (checked against the world, here on the game thread).
+        if (FromClientOnServer(*this, *msg) && !Upheld(*msg)) {
+            Log("   * Refused %s from client %d.\n", MessageName(msg->typeId), int(msg->sender));
+            msg->Free();
+            delete msg;
+            continue;
+        }
         Log("   * Executing %s from client %d.\n", MessageName(msg->typeId), int(msg->sender));
         if (messageObserver) messageObserver(*msg);
         msg->CallBack(*this);

@@ -41,9 +41,11 @@ bool AboutOwnPlayer(const BaseNetMessage& m, unsigned int sender) {
             return As<MSG_Throw>(m).playerId.value != sender;
         case MSG_SetClientInfo::MSG_ID: return As<MSG_SetClientInfo>(m).clientId.value == sender;
         case MSG_ChangeScore::MSG_ID: {
-            // A dying player hands what it lost to the player holding it.
+            // A dying player hands what it lost to the player holding it, or
+            // tells what its death cost it.
             const auto& c = As<MSG_ChangeScore>(m);
-            return c.playerId.value != sender && c.delta.value >= 0 && c.delta.value <= kMostKillPoints;
+            if (c.playerId.value == sender) return c.delta.value <= 0 && c.delta.value >= -kMostKillPoints;
+            return c.delta.value >= 0 && c.delta.value <= kMostKillPoints;
         }
         default: return false;
     }
@@ -60,6 +62,7 @@ MaySend SenderRule(unsigned int typeId) {
         case MSG_SetCheckPoint::MSG_ID:
         case MSG_AnimateSpring::MSG_ID:
         case PMSG_Ack::MSG_ID:
+        case PMSG_Ping::MSG_ID:
         case PMSG_Pong::MSG_ID: return MaySend::Either;
         case MSG_Explode::MSG_ID:
         case MSG_GrabPlayer::MSG_ID:
@@ -73,8 +76,8 @@ MaySend SenderRule(unsigned int typeId) {
         case PMSG_ConfirmConnect::MSG_ID: return MaySend::Client;
         default:
             // The server's own word: discovery, the level and its flow, the
-            // objects it makes, deletes and describes, its pings and the
-            // handshake's ids and times.
+            // objects it makes, deletes and describes, and the handshake's
+            // offers, ids, refusals and times.
             return MaySend::Server;
     }
 }
@@ -101,7 +104,8 @@ bool MayRun(const BaseNetMessage& message, unsigned int sender) {
 }
 
 bool PartOfHandshake(unsigned int typeId) {
-    return typeId == PMSG_SetClientID::MSG_ID || typeId == PMSG_ConfirmConnect::MSG_ID || typeId == PMSG_Ack::MSG_ID;
+    return typeId == PMSG_SetClientID::MSG_ID || typeId == PMSG_ConfirmConnect::MSG_ID || typeId == PMSG_Ack::MSG_ID ||
+           typeId == PMSG_Refuse::MSG_ID;
 }
 
 }  // namespace Networking

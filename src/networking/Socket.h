@@ -37,8 +37,11 @@ public:
     const sockaddr_in& GetAddr() const { return addr; }
     sockaddr_in& GetAddr() { return addr; }
 
-    // Same IPv4 address; ports are not compared.
-    bool operator==(const Address& other) const { return addr.sin_addr.s_addr == other.addr.sin_addr.s_addr; }
+    // The same IPv4 address and port: one peer. Two programs on one machine
+    // are two peers.
+    bool operator==(const Address& other) const { return SameHost(other) && addr.sin_port == other.addr.sin_port; }
+    // The same IPv4 address, whatever the port.
+    bool SameHost(const Address& other) const { return addr.sin_addr.s_addr == other.addr.sin_addr.s_addr; }
 
 private:
     sockaddr_in addr;

@@ -25,7 +25,7 @@ struct PlayerMessage {
         GrabPlayer,    // first grabs second (player numbers)
         CancelGrab,    // first lets go of second
         Throw,         // first is thrown, to the right when right is set
-        ChangeScore,   // player number first gains second points
+        ChangeScore,   // player number first gains second points (loses, below 0)
     };
     Kind kind = UpdatePlayer;
     Entity* player = nullptr;

@@ -94,6 +94,11 @@ void AddGrass(Entity* self, Entity*) {
 void Behavior(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     if (!Ready(v)) return;
+    // A blade's "Flatten" weighs every player that touches it, so it runs
+    // once a frame however many players stand in its cells: run once for
+    // each of them, a blade among a crowd would bend as many times harder,
+    // and the work would grow with the square of the players.
+    std::vector<Entity*> flattened;
     for (int n = 0; n < 16; ++n) {
         Entity* player = self->GetMyObject(PlayerObjectName(n).c_str());
         if (player == nullptr) continue;
@@ -104,7 +109,12 @@ void Behavior(Entity* self, Entity*) {
         const auto count = v.grassBladeCount->find(cell);
         if (count == v.grassBladeCount->end()) continue;
         const std::vector<Entity*>& slots = (*v.grassBlade)[cell];
-        for (std::uint32_t i = 0; i < count->second; ++i) Entity::_DoEvent("Flatten", slots[i], slots[i]);
+        for (std::uint32_t i = 0; i < count->second; ++i) {
+            Entity* blade = slots[i];
+            if (std::find(flattened.begin(), flattened.end(), blade) != flattened.end()) continue;
+            flattened.push_back(blade);
+            Entity::_DoEvent("Flatten", blade, blade);
+        }
     }
 }
 

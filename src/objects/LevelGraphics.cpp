@@ -56,9 +56,9 @@ struct Frames {
     const Frame* spikeLight[8];
 
     Frames() {
-        flatgrass = &FrameMap("flatgrass", 0, 0);
-        dirt = &FrameMap("dirt", 0, 0);
-        spikeBase = &FrameMap("spikeBase", 0, 0);
+        flatgrass = &FrameOf("flatgrass");
+        dirt = &FrameOf("dirt");
+        spikeBase = &FrameOf("spikeBase");
         char name[32];
         for (int k = 0; k < 8; ++k) {
             std::snprintf(name, sizeof name, "spike0%d", k);
@@ -219,7 +219,7 @@ void GraphicsDraw(Entity* self, Entity*) {
     std::srand(TimeGetTime());
 
     const float hw = gameplayHooks.aspect() * s * 0.5f, hh = s * 0.5f;
-    const Frame& piece = FrameMap("breakableBlocks", 0, 0);
+    const Frame& piece = FrameOf("breakableBlocks");
     for (int n = 0; n < kDebrisSlots; ++n) {
         const int i = static_cast<int>((static_cast<std::uint32_t>(v.breakCurrent) + static_cast<std::uint32_t>(n)) %
                                        kDebrisSlots);

@@ -19,7 +19,7 @@ void GraphicsDraw(Entity*, Entity*) {
     if (buffer == nullptr) return;
     float cx = 0.0f, cy = 0.0f, r = 1.0f;
     gameplayHooks.camera(cx, cy, r);
-    buffer->AddBackground(cx, cy, 0.0f, gameplayHooks.aspect() * 3.0f / r, 3.0f / r, 0.0f, FrameMap("white", 0, 0),
+    buffer->AddBackground(cx, cy, 0.0f, gameplayHooks.aspect() * 3.0f / r, 3.0f / r, 0.0f, FrameOf("white"),
                           static_cast<int>(kBackdropColour));
 }
 

@@ -60,7 +60,7 @@ bool InView(const Entity* self, float x, float y, float halfW, float up, float d
     return x + halfW >= cx - hw && x - halfW <= cx + hw && y + up >= cy - hh && y - down <= cy + hh;
 }
 
-const Frame& FirstFrame(const char* set) { return FrameMap(set != nullptr ? set : "", 0, 0); }
+const Frame& FirstFrame(const char* set) { return FrameOf(set); }
 
 void AddTile(unsigned list, float x, float y, float z, float w, float h, float rotation, const char* set,
              std::uint32_t colour) {

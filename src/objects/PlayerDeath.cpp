@@ -193,12 +193,17 @@ void OnDeath(Entity* self, Entity*) {
         // A kill costs at most what the player has, and never adds to it.
         const int loss = std::clamp(GameVars().SCORE_KILL, 0, std::max(v.score, 0));
         v.score -= loss;
+        bool handed = false;
         if (v.grabbedBy != -1 && loss > 0) {
             if (Entity* holder = FindPlayer(self, v.grabbedBy)) {
                 Vars(holder).score += loss;
                 Send(PlayerMessage::ChangeScore, v.grabbedBy, loss);
+                handed = true;
             }
         }
+        // The server counts every client's score by the rules: a client tells
+        // it what a death cost, as the holder's points tell it of a kill.
+        if (!handed && loss > 0 && me != 0) Send(PlayerMessage::ChangeScore, me, -loss);
     }
     if (v.grabbed > 0) {
         Send(PlayerMessage::CancelGrab, v.grabbedBy, me);

@@ -12,6 +12,7 @@
 #include "framework/LevelCollision.h"
 #include "objects/GameplayHooks.h"
 #include "objects/Player.h"
+#include "objects/PlayerTrail.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
 
@@ -42,14 +43,6 @@ void Approach(D3DXVECTOR3& value, const D3DXVECTOR3& goal, float keep) {
 void Approach(D3DXVECTOR2& value, const D3DXVECTOR2& goal, float keep) {
     value.x = value.x * keep + goal.x * (1.0f - keep);
     value.y = value.y * keep + goal.y * (1.0f - keep);
-}
-
-void AddTrail(Variables& v, const D3DXVECTOR3& position, const D3DXVECTOR2& size, float alpha) {
-    const int i = static_cast<int>(static_cast<unsigned>(v.trailCurrent) % kTrailLength);
-    v.trailPosition[i] = position;
-    v.trailSize[i] = size;
-    v.trailAlpha[i] = alpha;
-    ++v.trailCurrent;
 }
 
 // The player's number from its name "Player_" + ('0' + n); 0 for other names.
@@ -247,28 +240,16 @@ void TurnAndSmooth(Variables& v) {
     if (v.runCycle < -kPi) v.runCycle += kTwoPi;
 }
 
-void Trail(Variables& v, const D3DXVECTOR3 (&before)[6]) {
-    for (int i = 0; i < kTrailLength; ++i) {
-        if (v.trailAlpha[i] <= 0.001f) continue;
-        v.trailAlpha[i] *= 0.88f;
-        v.trailSize[i].x *= 0.95f;
-        v.trailSize[i].y *= 0.95f;
+void Trail(Variables& v, const D3DXVECTOR3 (&before)[kTrailParts]) {
+    Part parts[kTrailParts];
+    Parts(v, parts);
+    D3DXVECTOR3 now[kTrailParts];
+    D3DXVECTOR2 size[kTrailParts];
+    for (int p = 0; p < kTrailParts; ++p) {
+        now[p] = PartPlace(v, *parts[p].position);
+        size[p] = D3DXVECTOR2(2.5f * parts[p].size->x * v.size.x, 2.5f * parts[p].size->y * v.size.y);
     }
-    if (v.spdBoost > 0.0f) {
-        Part parts[6];
-        Parts(v, parts);
-        for (int p = 0; p < 6; ++p) {
-            const D3DXVECTOR3 to = PartPlace(v, *parts[p].position);
-            const D3DXVECTOR3& from = before[p];
-            const float length = Length(to.x - from.x, to.y - from.y);
-            const int n = 1 + static_cast<int>(16.0f * length);
-            const D3DXVECTOR2 size(2.5f * parts[p].size->x * v.size.x, 2.5f * parts[p].size->y * v.size.y);
-            for (int k = 1; k <= n; ++k) {
-                const float t = static_cast<float>(k) / static_cast<float>(n);
-                AddTrail(v, D3DXVECTOR3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, to.z), size, 0.3f);
-            }
-        }
-    }
+    LayTrail(v, before, now, size);
     v.oldPosition = v.position;
 }
 
@@ -416,7 +397,7 @@ void Draw(Entity* self, Entity*) {
                                0xFFFFFFFFu);
         Part parts[6];
         Parts(v, parts);
-        const Frame& light = FrameMap("light", 0, 0);
+        const Frame& light = FrameOf("light");
         for (const Part& part : parts) {
             const D3DXVECTOR3 at = PartPlace(v, *part.position);
             const float w = part.size->x * v.size.x, h = part.size->y * v.size.y;
@@ -430,16 +411,10 @@ void Draw(Entity* self, Entity*) {
         }
     }
 
-    for (int i = 0; i < kTrailLength; ++i) {
-        // A point whose alpha byte is 0 would draw nothing: it is not queued.
-        if (v.trailAlpha[i] <= 0.001f || static_cast<int>(v.trailAlpha[i] * 255.0f) == 0) continue;
-        const D3DXVECTOR3& p = v.trailPosition[i];
-        gameplayHooks.addFrame(p.x, p.y, p.z - 0.01f, v.trailSize[i].x, v.trailSize[i].y, 0.0f, "firefly",
-                               WithAlpha(v.playerColor, v.trailAlpha[i]));
-    }
+    if (buffer != nullptr) QueueTrail(v, FrameOf("firefly"), *buffer);
 
     if (buffer != nullptr) {
-        const Frame& splat = FrameMap("playerSplat", 0, 0);
+        const Frame& splat = FrameOf("playerSplat");
         for (int i = 0; i < kSplatCount; ++i) {
             if (v.splatAlpha[i] <= 0.01f) continue;
             const D3DXVECTOR3& p = v.splatPosition[i];

@@ -64,6 +64,15 @@ void Shatter(Variables& v) {
     }
 }
 
+// The moon breaks, with a rumble, unless it has broken already.
+void ShatterNow(Entity* self, Entity*) {
+    Variables& v = VariablesOf<Variables>(self);
+    if (v.shardsVisible) return;
+    gameplayHooks.rumbleRemote(200);
+    gameplayHooks.lightVibratePad(200);
+    Shatter(v);
+}
+
 void Behavior(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     CameraGlobals::y = v.camY;
@@ -75,9 +84,7 @@ void Behavior(Entity* self, Entity*) {
 
     if (!v.shardsVisible) {
         if (!anythingPressed()) return;
-        gameplayHooks.rumbleRemote(200);
-        gameplayHooks.lightVibratePad(200);
-        Shatter(v);
+        ShatterNow(self, nullptr);
     }
     for (int i = 0; i < kPieces; ++i) {
         D3DXVECTOR2& velocity = v.shardVelocity[i];
@@ -125,6 +132,7 @@ void _Init(Object*& slot) {
     prototype->_TempAddEngine("Behavior", &Behavior);
     prototype->_TempAddEngine("GraphicsDraw", &GraphicsDraw);
     prototype->_AddEvent("Load", &Load);
+    prototype->_AddEvent("Shatter", &ShatterNow);
     ObjectTemplate::StartVariables(prototype, table);
     Variables& v = prototype->vars;
     const _DATA& p = *prototype;

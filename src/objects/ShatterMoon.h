@@ -39,6 +39,10 @@ void Behavior(Entity* self, Entity* other);
 void GraphicsDraw(Entity* self, Entity* other);
 // Breaks the moon into its pieces (the shatter's steps after the rumble).
 void Shatter(Variables& v);
+// "Shatter": the moon breaks now, with its rumble, unless it has already
+// (the title raises it for a press made while the screen before it was
+// wiped away).
+void ShatterNow(Entity* self, Entity* other);
 
 void _Init(Object*& slot);
 

@@ -67,7 +67,7 @@ inline std::uint32_t Colour(float phase, float alpha) {
 // (cx, cy) with reciprocal scale r and the view's aspect, at depth z.
 template <class Vars, class Buffer>
 void Draw(const Vars& v, Buffer& buffer, float cx, float cy, float r, float aspect, float z) {
-    const Frame& star = FrameMap("star", 0, 0);
+    const Frame& star = FrameOf("star");
     for (int i = 0; i < kStars; ++i) {
         buffer.AddBackground(v.starPosition[i].x * aspect / r + cx, v.starPosition[i].y / r + cy, z,
                              v.starSize[i].x / r, v.starSize[i].y / r, 0.0f, star,

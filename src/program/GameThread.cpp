@@ -41,18 +41,23 @@ void GameThread() {
         std::fprintf(stderr, "glimmerfall: no screen is called \"%s\"; starting on the licence\n", first.c_str());
         first = "Eula";
     }
+    TraceStartup("game thread: settings read, first window in place");
     if (startupHooks.createFirstState != nullptr) {
         startupHooks.createFirstState(first.c_str());
     } else {
         State::_list.push_back(new State(first, true));
     }
+    TraceStartup("game thread: first screen made");
 
+    bool firstFrameTraced = false;
     while (!Quitting.load()) {
         FrameStartTime.store(TimeGetTime());
         gameFrameRate.StartFRC();
         // The game's and every state's update, then the deferred function,
         // inside one guard: an escaped exception restarts the states.
         State::UpdateAll();
+        if (!firstFrameTraced) TraceStartup("game thread: first frame handed over");
+        firstFrameTraced = true;
         KeepSettings();
         gameFrameRate.EndFRC();
         State::EndOfFrame();

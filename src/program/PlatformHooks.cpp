@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "framework/Fatal.h"
 #include "framework/Level.h"
@@ -13,6 +14,7 @@
 #include "framework/StartupTrace.h"
 #include "framework/State.h"
 #include "platform/graphics/GraphicsEngine.h"
+#include "platform/graphics/SheetData.h"
 #include "platform/input/Input.h"
 #include "platform/input/XBox.h"
 #include "platform/window/DisplayLink.h"
@@ -38,11 +40,40 @@ namespace {
     _exit(1);
 }
 
-bool OpenFirstWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+bool Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The game shows its windows on a desktop: the X display or the Wayland one
+// the environment names. SDL would otherwise fall back on drawing nowhere
+// (its offscreen driver) and the game would run unseen; a run that means to
+// draw headless (tests, tools) names its driver in SDL_VIDEODRIVER.
+bool OpenVideo() {
+    if (Named("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         ShowMessage("Window Creation Error!", "Cannot Create Window");
         return false;
     }
+    std::string drivers;
+    if (Named("DISPLAY")) drivers = "x11";
+    if (Named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    const char* display = SDL_getenv("DISPLAY");
+    const std::string where = Named("DISPLAY")
+                                  ? std::string("the display \"") + display + "\" (DISPLAY) cannot be opened"
+                              : Named("WAYLAND_DISPLAY") ? std::string("the Wayland display cannot be opened")
+                                                         : std::string("no display is named (DISPLAY is not set)");
+    std::fprintf(stderr, "glimmerfall: no desktop to show the game on: %s; start it from an X11 or Wayland desktop\n",
+                 where.c_str());
+    return false;
+}
+
+bool OpenFirstWindow() {
+    if (!OpenVideo()) return false;
     // The pad's layer of SDL is started here, on the thread that pumps the
     // events, before the start-up thread runs beside that pump.
     XBox_::StartSdl();
@@ -68,6 +99,10 @@ bool StartGraphics() {
                      [] {
                          if (graphicsEngine.GetRenderThread().joinable()) graphicsEngine.GetRenderThread().detach();
                      }});
+    // The sheet decoders the game thread may still start as the render
+    // thread ends (or after it was left running) are ended with the others.
+    AddThreadHandle({"Sheet decoders", [] { return SheetDecodersDone(); }, [] { EndSheetDecoders(); },
+                     [] { LeaveSheetDecoders(); }});
     return started;
 }
 
@@ -80,6 +115,12 @@ void CreateFirstState(const char* levelName) {
     using namespace LevelData::Eula;
     if (CreateStateByName(levelName, kWidth, kHeight, kResolution) == nullptr)
         State::_list.push_back(new State(levelName, true));
+    // The main window carries the game's name, whichever screen comes first,
+    // unless that screen names its window itself (the stencil editor does):
+    // a window no screen named still bears its level's name.
+    State* main = State::_list.front();
+    if (GUI::GuiWindow* window = WindowOf(main); window != nullptr && window->GetTitle() == main->GetStateName())
+        window->SetTitle("Glimmerfall");
 }
 
 // The player's windowed choice is the first window's: the program's main

@@ -38,13 +38,13 @@
 // system's reports of its showing taken, and is active; a mark waits for the
 // full-screen change. On a busy machine the render thread first shows a window
 // any number of frames after its state opened, and after a newer window's
-// state opened too (whose activity it then takes). A window is hidden, and
-// takes no input, while the render thread changes it to or from full screen,
-// and its size changes with it; on a busy machine that takes any number of
-// game frames, which would drop keys or put a click where the window used to
-// be. And as a window appears the system reports the pointer where it really
-// is (it entered the window): a person moves the pointer only after seeing the
-// window, and so must the script, or that report would take its pointer away.
+// state opened too (whose activity it then takes). While the render thread
+// changes a window to or from full screen its place and size change; on a
+// busy machine that takes any number of game frames, and a click given
+// meanwhile would land where the window used to be. And as a window appears
+// the system reports the pointer where it really is (it entered the window): a
+// person moves the pointer only after seeing the window, and so must the
+// script, or that report would take its pointer away.
 //
 // A script given whole: a run that takes more than 20,000 frames or ten
 // minutes in all, or that goes on for 1,000 frames after its last step (the

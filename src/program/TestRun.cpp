@@ -1,11 +1,14 @@
 #include "program/TestRun.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "framework/Game.h"
 #include "framework/Level.h"
@@ -15,6 +18,7 @@
 #include "framework/Variables.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/messages/MSG_UpdatePlayer.h"
 #include "objects/Player.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/input/Input.h"
@@ -25,11 +29,29 @@
 
 namespace {
 
+// How often this machine saw each remote player's place change by a
+// snapshot from the network (a newer snapshot at another place than the last
+// one counted), since the last "updates" line.
+struct Arrivals {
+    struct Last {
+        std::uint16_t snapshot = 0;
+        float x = 0, y = 0;
+        bool any = false;
+    };
+    std::map<std::string, Last> last;
+    std::map<std::string, int> counted;
+    // The peers the snapshots came from (counted or not).
+    std::set<int> senders;
+    long long since = 0;
+};
+
 struct Run {
     std::optional<ScriptedInput::Runner> runner;
     std::FILE* trace = nullptr;
     std::FILE* netLog = nullptr;
     long long lastPlayers = 0;
+    long long lastMeter = 0;
+    Arrivals arrivals;
     // What was last written of each kind, so a line is written on a change only.
     std::string levels, role, games, texts, message, syncs;
 };
@@ -129,6 +151,53 @@ std::string Players(State* state) {
     return players;
 }
 
+// A received snapshot as it is carried out: counted when it moves a remote
+// player of the current level (a newer snapshot, another place).
+void CountArrival(const Networking::NetMessage::MSG_UpdatePlayer& update) {
+    Arrivals& a = Current().arrivals;
+    a.senders.insert(int(update.sender));
+    const std::string& name = update.name.value;
+    if (name == NetworkingEngine.GetPlayerName()) return;
+    State* state = State::_currentState;
+    Entity* player =
+        state != nullptr && state->GetLevel() != nullptr ? state->GetLevel()->GetMyObject(name.c_str()) : nullptr;
+    if (!ObjectData::Player::IsPlayer(player)) return;
+    Arrivals::Last& last = a.last[name];
+    const auto number = static_cast<std::uint16_t>(update.snapshot.value);
+    const bool newer = !last.any || number == 0 || static_cast<std::int16_t>(number - last.snapshot) > 0;
+    const float x = update.position.value.x, y = update.position.value.y;
+    const bool moved = !last.any || std::fabs(x - last.x) > 0.0f || std::fabs(y - last.y) > 0.0f;
+    if (!newer) return;
+    last = Arrivals::Last{number, x, y, true};
+    if (moved) ++a.counted[name];
+}
+
+// The remote players of the level with how often each was moved by the
+// network since the last line, and the milliseconds that covers.
+std::string Updates(State* state, long long now) {
+    Arrivals& a = Current().arrivals;
+    std::string line = state->GetLevelName() + " " + std::to_string(now - a.since);
+    const std::string own = NetworkingEngine.GetPlayerName();
+    for (unsigned int i = 0; i < 16; ++i) {
+        const std::string name = Networking::PlayerObjectName(i);
+        if (name == own || !ObjectData::Player::IsPlayer(state->GetLevel()->GetMyObject(name.c_str()))) continue;
+        line += " " + name + "=" + std::to_string(a.counted[name]);
+    }
+    std::string from;
+    for (int id : a.senders) from += (from.empty() ? "" : ",") + std::to_string(id);
+    line += " from=" + from;
+    a.counted.clear();
+    a.senders.clear();
+    a.since = now;
+    return line;
+}
+
+std::string Meter() {
+    Networking::NetEngine& net = NetworkingEngine;
+    return "sent=" + std::to_string(net.GetBPS()) + " flow=" + std::to_string(net.SendLimit()) +
+           " budget=" + std::to_string(net.SendBudget());
+}
+
 std::string Syncs() {
     std::string syncs;
     for (const Networking::SyncEvent& e : NetworkingEngine.GetSyncEvents())
@@ -151,9 +220,21 @@ void TraceFrame(int) {
     OnChange(run.message, "message", Message(newest));
     OnChange(run.syncs, "syncs", Syncs());
     const long long now = Now();
-    if (newest != nullptr && newest->GetLevelName() == "Multiplayer" && now - run.lastPlayers >= 250) {
+    const bool inMatch = newest != nullptr && newest->GetLevelName() == "Multiplayer";
+    if (inMatch && now - run.lastPlayers >= 250) {
         run.lastPlayers = now;
         Write("players", Players(newest));
+    }
+    if (!inMatch) {
+        run.arrivals.counted.clear();
+        run.arrivals.senders.clear();
+        run.arrivals.since = now;
+    } else if (now - run.arrivals.since >= 1000) {
+        Write("updates", Updates(newest, now));
+    }
+    if ((NetworkingEngine.IsServer() || NetworkingEngine.IsClient()) && now - run.lastMeter >= 1000) {
+        run.lastMeter = now;
+        Write("meter", Meter());
     }
 }
 
@@ -234,6 +315,11 @@ bool StartTestRun(const TestRunOptions& options, std::string& error) {
     if (options.drawRate > 0) GraphicsEngine::SetDrawRate(options.drawRate);
     if (run.trace != nullptr) {
         NetworkingEngine.SetMessageObserver([](const Networking::BaseNetMessage& message) {
+            if (message.typeId == Networking::NetMessage::MSG_UpdatePlayer::MSG_ID) {
+                // Many a second: counted, and reported once a second.
+                CountArrival(static_cast<const Networking::NetMessage::MSG_UpdatePlayer&>(message));
+                return;
+            }
             Write("exec", std::string(Networking::MessageName(message.typeId)) + " from " +
                               std::to_string(int(message.sender)));
         });

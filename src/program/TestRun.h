@@ -18,7 +18,14 @@
 //   texts LEVEL T|T…     the texts the newest state shows (on a change)
 //   message LEVEL TEXT   the network message line's text (on a change)
 //   players LEVEL NAME=X,Y,SCORE…   the players of the match level (4 a second)
+//   updates LEVEL MS NAME=N… from=ID,…   how often each remote player of the
+//                        match level was moved by a snapshot from the network
+//                        in the last MS milliseconds, and the peers snapshots
+//                        came from (once a second)
+//   meter sent=B flow=F budget=G   the network engine's bytes per second, its
+//                        flow limit and its send budget (once a second while linked)
 //   exec MESSAGE from N  a received network message as it is carried out
+//                        (snapshots are counted in "updates" instead)
 //   step LINE COMMAND    a script step as it is carried out
 //   syncs NAME(ARRIVED,LEFT)…   the engine's sync points (on a change)
 #include <string>

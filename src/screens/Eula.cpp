@@ -58,7 +58,7 @@ void SetUpWindow(Entity*, Entity*) {
     TripleBuffer::OnReset();
     Progress::Load();
     if (!Progress::Current().windowed) State::ToggleFullscreen();
-    State::SetTitle("Tavelin");
+    State::SetTitle("Glimmerfall");
 }
 
 void Build(Entity* self, Entity*) {

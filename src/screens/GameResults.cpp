@@ -44,10 +44,37 @@ void Load(Entity* self, Entity*) {
     }
 }
 
-// The title prompt that asks for a key.
-void SpawnPrompt() { LevelTemplate::Spawn("TitleInstruction"); }
+// The ranking keeps the network engine running: the host's switch to it
+// may still be on its way to a client (a lost datagram is resent only by the
+// update), and a client's acknowledgements leave only with the update.
+void SpawnMatchEnd() {
+    MenuScreen::TakeNetworkingUpdate();
+    SpawnPrompt();
+}
+
+// Has every client still linked to the host acknowledged every reliable
+// word the host sent it? A client that is gone has been timed out.
+bool EveryClientHasItAll() {
+    Networking::NetEngine& net = Net();
+    if (!net.IsServer()) return true;
+    for (unsigned int id : net.GetClientList()) {
+        if (id == 0) continue;
+        const Networking::NetEngine::SlotState slot = net.GetSlotState(id);
+        if (slot.inUse && (slot.savedPacks > 0 || slot.reliablePacks > 0)) return false;
+    }
+    return true;
+}
+
+void MatchUpdate(Entity* self, Entity* other) {
+    // The host stays until every client has the ranking: leaving for the
+    // main menu ends the link, and with it the resends.
+    if (!EveryClientHasItAll()) return;
+    Update(self, other);
+}
 
 }  // namespace
+
+void SpawnPrompt() { LevelTemplate::Spawn("TitleInstruction"); }
 
 std::vector<int> Rank(const std::array<std::int32_t, 16>& scores) {
     std::vector<int> remaining;
@@ -79,10 +106,14 @@ std::string RankLabel(int rank) {
 }
 
 void _Copy(Entity* copy, const Entity* source) {
-    // The match is over: a machine leaving now throws no one off the results.
-    Net().SetOnKillClientCallBack(nullptr);
-    Net().SetOnKillServerCallBack(nullptr);
-    MenuScreen::Copy<Variables, &SpawnPrompt>(copy, source);
+    // The match is over: a machine leaving now throws no one off the results,
+    // nothing is waited for any more, and the host takes no new players.
+    Networking::NetEngine& net = Net();
+    net.SetOnKillClientCallBack(nullptr);
+    net.SetOnKillServerCallBack(nullptr);
+    net.ClearSyncs();
+    if (net.IsHosting()) net.StopBroadcasting();
+    MenuScreen::Copy<Variables, &SpawnMatchEnd>(copy, source);
 }
 
 void Arm(Entity* level) { VariablesOf<Variables>(level).press.Arm(); }
@@ -109,6 +140,6 @@ void Update(Entity* self, Entity*) {
     if (VariablesOf<Variables>(self).press.Check()) State::SetLevel(self->_state, "MainMenu");
 }
 
-Level* _Init() { return MenuScreen::Register<Variables>("GameResults", table, &_Copy, Event(), &Load, &Update); }
+Level* _Init() { return MenuScreen::Register<Variables>("GameResults", table, &_Copy, Event(), &Load, &MatchUpdate); }
 
 }  // namespace LevelData::GameResults

@@ -1,7 +1,9 @@
 #pragma once
 // "GameResults": the ranking that ends a networked match, one line per player
-// who scored, in the player's colour. "SPResults" shares its copy step and
-// its "Update": both leave for the main menu on a new press.
+// who scored, in the player's colour. It runs the network engine's update, so
+// that the host's last words reach every client, and the host leaves only
+// once they have. "SPResults" shares its title prompt and its "Update": both
+// leave for the main menu on a new press.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,9 +32,12 @@ constexpr std::uint32_t kHeadingColour = 0xFFC4BCAC;
 // The heading of a results screen: centred at the top, large, in that colour.
 ScreenSteps::LabelSetup Heading(const char* text);
 
-// The copy step both results screens share: the engines, the title prompt,
-// then "Load".
+// The copy step of "GameResults": the match's end on the network engine
+// (no call-backs, no sync points, no new players), the engines (the network
+// update among them), the title prompt, then "Load".
 void _Copy(Entity* copy, const Entity* source);
+// The title prompt that asks for a key.
+void SpawnPrompt();
 // Their builders' first step: a control held as the screen opens (the last
 // level's run, say) does not end it unseen.
 void Arm(Entity* level);

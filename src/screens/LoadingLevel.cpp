@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "framework/Engine.h"
 #include "framework/GameVariables.h"
 #include "framework/LevelTemplate.h"
 #include "framework/State.h"
+#include "framework/Time.h"
 #include "networking/LevelTransfer.h"
 #include "networking/Match.h"
 #include "networking/NetEngine.h"
@@ -35,14 +40,29 @@ constexpr int kLoadingTimeOut = 30000;
 constexpr int kStartTimeOut = 20000;
 constexpr int kCreateTimeOut = 30000;
 
+// How long the screen stays once every machine holds the next level, so
+// that each player can read its name: the host reaches "StartLevel", which
+// sends every machine on, only this long after the last machine confirmed
+// the level (a client learns the name with the level, before it confirms).
+constexpr std::uint32_t kReadingTimeMs = 1500;
+
 // What the screen tells the player while the machines wait for each other:
 // the next level's name and who is still being waited for.
 struct Status {
     std::string nameAtLoad;  // a client learns the next level's name with its rules
     std::string shown;
+    // The machines the host knows to be on this screen. It only grows: a
+    // machine once ready stays ready while it is here, whichever point the
+    // host waits at.
+    std::vector<unsigned int> ready;
+    // On the host: since when every client has held the next level (the
+    // reading time runs from there), or nothing while one has not.
+    std::optional<std::uint32_t> allHoldSince;
 };
 Status status;
 constexpr char kStatusName[] = "LoadingStatus";
+// Set as this machine joins a match; the next "Load" takes it.
+bool justJoined = false;
 
 void Copy(Entity* copy, const Entity* source) {
     ConstructVariables<Variables>(copy, source);
@@ -73,6 +93,28 @@ std::string PlayerLabel(unsigned int id) {
     return name.empty() ? "Player " + std::to_string(id + 1) : name;
 }
 
+const Networking::SyncEvent* Pending(const char* name) {
+    for (const Networking::SyncEvent& e : Net().GetSyncEvents())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool Reached(const Networking::SyncEvent& point, unsigned int id) {
+    return std::find(point.arrived.begin(), point.arrived.end(), id) != point.arrived.end();
+}
+
+void MarkReady(unsigned int id) {
+    if (std::find(status.ready.begin(), status.ready.end(), id) == status.ready.end()) status.ready.push_back(id);
+}
+
+// On the host: the machines that have reached either point since the last
+// look are ready.
+void NoteArrivals() {
+    for (const char* name : {"LoadingLevel", "StartLevel"})
+        if (const Networking::SyncEvent* point = Pending(name))
+            for (unsigned int id : point->arrived) MarkReady(id);
+}
+
 // The lines of the screen as this machine knows them: the server knows who
 // has reached the hand-over point it waits at; a client knows the level once
 // the server has sent its rules.
@@ -85,22 +127,40 @@ std::string StatusText() {
         text += "...";
     text += "\n";
     if (!server) return text + PlayerLabel(Net().NetID()) + " ready\nWaiting for the host";
-    const Networking::SyncEvent* waiting = nullptr;
-    for (const Networking::SyncEvent& e : Net().GetSyncEvents())
-        if (e.name == "LoadingLevel" || e.name == "StartLevel") {
-            waiting = &e;
-            break;
-        }
     for (unsigned int id : Net().GetClientList()) {
         if (id > 15) continue;
-        const bool ready = waiting == nullptr ||
-                           std::find(waiting->arrived.begin(), waiting->arrived.end(), id) != waiting->arrived.end();
+        const bool ready = id == 0 || std::find(status.ready.begin(), status.ready.end(), id) != status.ready.end();
         text += PlayerLabel(id) + (ready ? " ready\n" : " waiting\n");
     }
     return text;
 }
 
+// On the host, while it waits at "StartLevel": once every client has
+// confirmed the level and the reading time has passed since the last one
+// did, the host reaches the point itself, which sends every machine on. A
+// client that joins meanwhile confirms the level too, and the reading time
+// starts again from its confirmation.
+void HoldStart() {
+    const Networking::SyncEvent* start = Net().IsServer() ? Pending("StartLevel") : nullptr;
+    if (start == nullptr || Reached(*start, 0)) {
+        status.allHoldSince.reset();
+        return;
+    }
+    const std::vector<unsigned int> clients = Net().GetClientList();
+    if (!std::all_of(clients.begin(), clients.end(), [&](unsigned int id) { return id == 0 || Reached(*start, id); })) {
+        status.allHoldSince.reset();
+        return;
+    }
+    const std::uint32_t now = TimeGetTime();
+    if (!status.allHoldSince) status.allHoldSince = now;
+    if (now - *status.allHoldSince >= kReadingTimeMs) Net().SendSync("StartLevel");
+}
+
 void Update(Entity* self, Entity*) {
+    if (Net().IsServer()) {
+        NoteArrivals();
+        HoldStart();
+    }
     Entity* line = self->GetMyObject(kStatusName);
     ObjectData::Text::Variables* t = ObjectData::Text::Find(line);
     if (t == nullptr) return;
@@ -126,6 +186,11 @@ void SendLoadLevel(const char* level) {
 void Load(Entity* self, Entity*) {
     Net().SetOnKillClientCallBack(nullptr);
     Net().SetOnKillServerCallBack(&OnServerLost);
+    // A joiner starts from before the first entry, so that it asks for the
+    // level in play: the rules the host sends to every client (as another
+    // joiner gets its level) may have reached it before this screen and set
+    // the host's index.
+    if (std::exchange(justJoined, false) && Net().IsClient()) CurrentLevelIndex = -1;
     ++CurrentLevelIndex;
     status.nameAtLoad = CurrentLevelName;
     const bool server = Net().IsServer();
@@ -158,11 +223,13 @@ void Load(Entity* self, Entity*) {
     Net().SendSync("LoadingLevel");
 }
 
-// Every machine has reached "LoadingLevel" (or the point timed out).
+// Every machine has reached "LoadingLevel" (or the point timed out and the
+// machines that missed it were dropped): all that are left are here. The
+// host reaches "StartLevel" once they all hold the level (HoldStart).
 void NextLevel(Entity*, Entity*) {
+    for (unsigned int id : Net().GetClientList()) MarkReady(id);
     SendLevelToClient(Net(), 0, false);
     Net().AddHandOverPoint("StartLevel", "StartLevel", kStartTimeOut);
-    Net().SendSync("StartLevel");
 }
 
 // Every machine holds the level's grid (or the point timed out).
@@ -173,6 +240,8 @@ void StartLevel(Entity* self, Entity*) {
 }
 
 }  // namespace
+
+void JoinedMatch() { justJoined = true; }
 
 bool LoadEntry(std::size_t index) {
     if (index >= LevelOrder.size()) return false;

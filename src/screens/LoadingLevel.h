@@ -22,6 +22,9 @@ Level* _Init();
 // missing). False when it does not load.
 bool LoadEntry(std::size_t index);
 
+// This machine has just joined a match: its next "Load" asks the host for
+// the level in play, whatever rules reached it meanwhile.
+void JoinedMatch();
 // The server-lost call-back: "Connection dropped." on the main menu.
 void OnServerLost();
 

@@ -4,6 +4,8 @@
 #include "framework/State.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "networking/messages/PMSG_Refuse.h"
+#include "screens/LoadingLevel.h"
 #include "screens/MenuVariants.h"
 #include "screens/ScreenSteps.h"
 #include "screens/ServerMenu.h"
@@ -39,6 +41,16 @@ void LostWhileListing() {
     EngineData::NetworkingUpdate::Target().FindServers();
 }
 
+// The server refused the join (its game filled meanwhile): the lobby says so
+// and goes on listing games.
+void RefusedWhileListing(unsigned int reason) {
+    Entity::_CallEvent("KillUnowned");
+    MenuScreen::ShowNetError(State::_currentState, reason == Networking::PrivateNetMessage::PMSG_Refuse::GAME_FULL
+                                                       ? kGameFull
+                                                       : "Connection dropped.");
+    EngineData::NetworkingUpdate::Target().FindServers();
+}
+
 void Build(Entity* self, Entity*) {
     GameData::TheGame::GameVariables& game = GameVars();
     MenuScreen::Backdrop("BACK Main Menu");
@@ -49,6 +61,7 @@ void Build(Entity* self, Entity*) {
     net.FindServers();
     net.SetOnServerConnectCallBack(&ServerConnected);
     net.SetOnKillServerCallBack(&LostWhileListing);
+    net.SetOnRefusedCallBack(&RefusedWhileListing);
     // Another screen's client call-backs would act on this one: a quick game
     // hosted from here prepares no clients of its own.
     net.SetOnNewClientCallBack(nullptr);
@@ -76,6 +89,7 @@ void Build(Entity* self, Entity*) {
 
 void ServerConnected() {
     CurrentLevelIndex = -1;
+    LevelData::LoadingLevel::JoinedMatch();
     if (State::_currentState != nullptr) State::SetLevel(State::_currentState, "LoadingLevel");
 }
 

@@ -23,6 +23,10 @@ Level* _Init();
 void ServerConnected();
 void ServerLost();
 
+// What the lobby says of a game that has all the players it can take: one
+// the list marks full, and one whose server refused the join.
+inline constexpr const char* kGameFull = "The game is full.";
+
 // A one-line label of the menu screens' font, laid out at once.
 Object* Caption(const std::string& text, float x, float y, float charHeight, std::int32_t hAlign, std::uint32_t colour);
 

@@ -49,6 +49,16 @@ void BindStill(Object* o);
 // on every frame once the screen is black, runs follow.
 void FadeThen(Entity* self, Event follow);
 
+// A button that asks before it acts: its first click (Ask) shows the
+// question in its label and makes the next click act. A press anywhere
+// else, or its window losing the keyboard (a dialog opened over it), puts
+// the question away: the button reads and acts as before. BindAsking gives
+// a button that rule.
+void Ask(Entity* self, Event act, const char* question);
+void BindAsking(Object* o);
+// Whether the button asks its question now.
+bool Asking(const Entity* self);
+
 template <const char* Target>
 void GoTo(Entity* self, Entity*) {
     State::SetLevel(self->_state, Target);

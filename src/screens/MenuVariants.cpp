@@ -17,8 +17,11 @@
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputHooks.h"
+#include "platform/input/Mouse.h"
 #include "platform/input/WiiRemote.h"
 #include "platform/window/WebPage.h"
+#include "screens/GamePages.h"
 #include "screens/MenuVariantSteps.h"
 #include "widgets/Cursor.h"
 #include "widgets/Text.h"
@@ -26,12 +29,14 @@
 
 namespace MenuVariants {
 
-const char* const kFirstPageAddress = "https://example.org/glimmerfall/friends";
-const char* const kSecondPageAddress = "https://example.org/glimmerfall/news";
+const char* const kFirstPage = GamePages::kFriends;
+const char* const kSecondPage = GamePages::kNews;
+const char* const kPageMissing = "The page is missing from where the game was installed.";
+const char* const kNoOpener = "No program to open web pages was found: install xdg-utils.";
 
 namespace {
 
-void OpenPage(const char* address) { OpenWebPage(address); }
+bool OpenPage(const char* address) { return OpenWebPage(address); }
 bool RemoteConnected() { return WiiRemote.Connected(); }
 bool ClosePressed() { return inputEngine.MenuPauseButtonPressed() || inputEngine.BackButtonPressed(); }
 
@@ -51,7 +56,7 @@ void MoonCursorDraw(Entity* self, Entity*) {
     const float w = v.size.x / H, h = v.size.y / H, r = v.rotation;
     const float x = (v.position.x + std::cos(r) * w * 0.5f) / s + cx;
     const float y = (v.position.y + std::sin(r) * h * 0.5f) / s + cy;
-    const Frame& frame = FrameMap(v.texture != nullptr ? v.texture : "", 0, 0);
+    const Frame& frame = FrameOf(v.texture);
     buffer->AddFrame(x, y, v.position.z, w / s, h / s, r + 1.570795f, frame, static_cast<int>(0xFFFFFFFFu));
     if (!v.visible) return;
     const int halo = static_cast<int>(ObjectData::Cursor::Tint(v.moonPhase));
@@ -120,6 +125,54 @@ void SuperBehavior(Entity* self, Entity*) { Entity::_DoEvent("Super.Behavior", s
 void FadeThen(Entity* self, Event follow) {
     self->CallEvent("StartFadingOut");
     self->SetEvent("FadedOut", follow);
+}
+
+namespace {
+
+// What an asking button read and did before its question.
+struct Before {
+    Event logic;
+    std::string label;
+};
+std::unordered_map<const Entity*, Before>& Questions() {
+    static std::unordered_map<const Entity*, Before> questions;
+    return questions;
+}
+
+void PutAway(Entity* self) {
+    auto it = Questions().find(self);
+    if (it == Questions().end()) return;
+    self->SetEvent("Logic", it->second.logic);
+    SetLabel(self, it->second.label);
+    Questions().erase(it);
+}
+
+void AskingBehavior(Entity* self, Entity* other) {
+    Entity::_DoEvent("Super.Behavior", other, self);
+    if (!Asking(self)) return;
+    const bool* pressedHere = FindVariable<bool>(self, enum_triggered);
+    const bool elsewhere = Mouse.Triggered(0) && (pressedHere == nullptr || !*pressedHere);
+    if (elsewhere || !inputHooks.windowActive()) PutAway(self);
+}
+
+void AskingUnload(Entity* self, Entity* other) {
+    Questions().erase(self);
+    Entity::_DoEvent("Super.Unload", other, self);
+}
+
+}  // namespace
+
+void Ask(Entity* self, Event act, const char* question) {
+    if (!Asking(self)) Questions()[self] = Before{self->GetEvent("Logic"), Label(self)};
+    self->SetEvent("Logic", act);
+    SetLabel(self, question);
+}
+
+bool Asking(const Entity* self) { return Questions().count(self) != 0; }
+
+void BindAsking(Object* o) {
+    BindEngine(o, "Behavior", &AskingBehavior);
+    BindEvent(o, "Unload", &AskingUnload);
 }
 
 void StillFigure(Object* o) {

@@ -25,7 +25,9 @@ std::span<const ExObjectEntry> Rows();
 // remote's connection (the rumble goes through the gameplay hooks). Tests
 // replace them.
 struct Hooks {
-    void (*openPage)(const char* address);
+    // Starts the desktop's opener on the address; false when no opener
+    // could be started.
+    bool (*openPage)(const char* address);
     bool (*remoteConnected)();
     // The controls that close a menu: pause without Enter, or back.
     bool (*closePressed)();
@@ -33,9 +35,13 @@ struct Hooks {
 extern Hooks hooks;
 void ResetHooks();
 
-// The addresses the two social buttons open.
-extern const char* const kFirstPageAddress;
-extern const char* const kSecondPageAddress;
+// The pages the main menu's Friends and News buttons open (GamePages), and
+// what the menu says when it cannot: the page is not where the game was
+// installed, or no opener is installed to show it.
+extern const char* const kFirstPage;
+extern const char* const kSecondPage;
+extern const char* const kPageMissing;
+extern const char* const kNoOpener;
 
 // The level a fade-then-go variant leads to; empty for other variants and
 // for the one that follows `backToWhere`.

@@ -2,10 +2,15 @@
 // screens, the social-page buttons, the title's still figure.
 #include "screens/MenuVariantSteps.h"
 
+#include <cstdio>
+#include <string>
+
 #include "framework/Object.h"
 #include "framework/Variables.h"
 #include "objects/GameplayHooks.h"
 #include "objects/Player.h"
+#include "screens/GamePages.h"
+#include "screens/MenuScreen.h"
 
 namespace MenuVariants {
 
@@ -13,8 +18,21 @@ namespace {
 
 // ---- social pages ----
 
-void OpenFirstPage(Entity*, Entity*) { hooks.openPage(kFirstPageAddress); }
-void OpenSecondPage(Entity*, Entity*) { hooks.openPage(kSecondPageAddress); }
+// The page shipped with the game, in the player's browser; the menu's
+// message line says why when it cannot be shown.
+void OpenPage(Entity* self, const char* page) {
+    const std::string address = GamePages::PageAddress(page);
+    const char* trouble = nullptr;
+    if (address.empty())
+        trouble = kPageMissing;
+    else if (!hooks.openPage(address.c_str()))
+        trouble = kNoOpener;
+    if (trouble == nullptr) return;
+    std::fprintf(stderr, "%s (%s)\n", trouble, address.empty() ? page : address.c_str());
+    MenuScreen::ShowNetError(self->_state, trouble);
+}
+void OpenFirstPage(Entity* self, Entity*) { OpenPage(self, kFirstPage); }
+void OpenSecondPage(Entity* self, Entity*) { OpenPage(self, kSecondPage); }
 
 // The badge, dimmed at rest and a little larger in the button's colour under
 // the pointer.

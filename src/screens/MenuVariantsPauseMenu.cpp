@@ -5,6 +5,7 @@
 #include "framework/GameVariables.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
+#include "screens/PlayHud.h"
 #include "screens/PlayLevel.h"
 #include "screens/SinglePlayer.h"
 
@@ -41,14 +42,21 @@ void Leave(Entity* self, Entity*) {
     }
 }
 void FadeThenLeave(Entity* self, Entity*) { FadeThen(self, &Leave); }
-void AskBeforeLeaving(Entity* self, Entity*) {
-    self->SetEvent("Logic", &FadeThenLeave);
-    SetLabel(self, "#0x444434#Are you sure?");
-}
+void AskBeforeLeaving(Entity* self, Entity*) { Ask(self, &FadeThenLeave, "#0x444434#Are you sure?"); }
 
-void BindResume(Object* o) { BindEvent(o, "Logic", &Resume); }
+// The resume button stands exactly as long as the menu: while it does, the
+// level lies dimmed under the menu (the play counter stays readable above).
+constexpr float kShadeDepth = 80.0f;
+constexpr std::uint32_t kShade = 0xA6000008u;
+void ShadeTheLevel(Entity*, Entity*) { PlayHud::Picture("white", 0.0f, 0.0f, kShadeDepth, 8.0f, 2.0f, kShade); }
+
+void BindResume(Object* o) {
+    BindEvent(o, "Logic", &Resume);
+    BindEngine(o, "GraphicsUpdate", &ShadeTheLevel);
+}
 void BindHowToPlay(Object* o) { BindEvent(o, "Logic", &ShowHowToPlay); }
 void BindLeave(Object* o) {
+    BindAsking(o);
     BindEvent(o, "Logic", &AskBeforeLeaving);
     BindEvent(o, "Logic2", &FadeThenLeave);
 }

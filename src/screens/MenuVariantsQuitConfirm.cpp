@@ -9,10 +9,7 @@ namespace MenuVariants {
 namespace {
 
 // The ask-again button: the first click asks, the second leaves.
-void AskAgain(Entity* self, Entity*) {
-    self->SetEvent("Logic", &FadeTo<kMainMenu>);
-    SetLabel(self, "#0x444434#Are you sure?");
-}
+void AskAgain(Entity* self, Entity*) { Ask(self, &FadeTo<kMainMenu>, "#0x444434#Are you sure?"); }
 
 // What each close control read on the previous frame, per button. A button
 // starts as if they were down, so a key held from before never acts.
@@ -47,6 +44,7 @@ void BindQuitButton(Object* o) {
     BindEngine(o, "Behavior", &SuperBehavior);
 }
 void BindAskAgain(Object* o) {
+    BindAsking(o);
     BindEvent(o, "Logic", &AskAgain);
     BindEvent(o, "Logic2", &FadeTo<kMainMenu>);
 }

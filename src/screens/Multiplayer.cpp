@@ -60,16 +60,33 @@ bool Connected(unsigned int id) {
     return std::find(clients.begin(), clients.end(), id) != clients.end();
 }
 
-// The player of the next joiner still waiting: ids that left meanwhile, or
+bool Pending(const std::string& point) {
+    const std::vector<Networking::SyncEvent>& points = Net().GetSyncEvents();
+    return std::any_of(points.begin(), points.end(), [&](const Networking::SyncEvent& e) { return e.name == point; });
+}
+
+// The player of a joiner whose level has loaded (its point is no longer
+// pending): several may join at once and load in any order, and each is
+// made only once its own level can take it. Ids that left meanwhile, or
 // whose player exists already, are passed over.
 void NewPlayer(Entity* self, Entity*) {
     GameData::TheGame::GameVariables& game = GameVars();
-    while (!game.pendingClients.empty()) {
-        const int id = game.pendingClients.front();
-        game.pendingClients.pop_front();
-        if (id < 1 || id > 15 || !Connected(static_cast<unsigned int>(id))) continue;
+    for (auto it = game.pendingClients.begin(); it != game.pendingClients.end();) {
+        const int id = *it;
+        if (id < 1 || id > 15 || !Connected(static_cast<unsigned int>(id))) {
+            it = game.pendingClients.erase(it);
+            continue;
+        }
         const std::string name = Networking::PlayerObjectName(static_cast<unsigned int>(id));
-        if (self->GetMyObject(name.c_str()) != nullptr) continue;
+        if (Pending(name)) {
+            ++it;
+            continue;
+        }
+        game.pendingClients.erase(it);
+        if (self->GetMyObject(name.c_str()) != nullptr) return;
+        // What the level holds describes itself to this joiner, not to
+        // another announced since.
+        Net().SetMostRecentClient(static_cast<unsigned char>(id));
         self->CallEvent("OnNewPlayer");
         const D3DXVECTOR3 at{game.checkpointPosition.x, game.checkpointPosition.y, game.startPos.z};
         Networking::NetMessage::MSG_CreateNetObj create("Player", name, static_cast<unsigned int>(id), at,
@@ -99,6 +116,10 @@ void OnClientJoined(char id) {
     const std::string name = Networking::PlayerObjectName(joiner);
     GameData::TheGame::GameVariables& game = GameVars();
     Net().AddSyncEvent(name, "NewPlayer", 30000);
+    // Joiners before this one, still loading, wait only for their own
+    // levels: this one counts as there at each of their points.
+    for (int c : game.pendingClients)
+        if (c != joiner && c >= 0) Net().SetSync(Networking::PlayerObjectName(static_cast<unsigned int>(c)), joiner);
     for (unsigned int c : Net().GetClientList()) {
         if (c == joiner || c > 15) continue;
         Net().SetSync(name, c);

@@ -8,6 +8,7 @@
 #include "networking/Match.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "screens/Lobby.h"
 #include "screens/MenuScreen.h"
 #include "screens/MenuVariants.h"
 #include "screens/ServerMenu.h"
@@ -121,6 +122,11 @@ void JoinGame(Entity* self, Entity*) {
     Networking::NetEngine& net = EngineData::NetworkingUpdate::Target();
     // A second click while the first is still connecting (or while hosting) joins nothing more.
     if (net.IsClient() || net.IsServer()) return;
+    // A full game is not joined: the player is told so at once.
+    if (selected < list->serverFull.size() && list->serverFull[selected]) {
+        MenuScreen::ShowNetError(self->_state, LevelData::Lobby::kGameFull);
+        return;
+    }
     ZeroScores();
     const std::string name = list->serverNames[selected];
     const std::string at = selected < list->serverAddresses.size() ? list->serverAddresses[selected] : std::string();

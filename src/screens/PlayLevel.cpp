@@ -17,6 +17,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/XBox.h"
 #include "platform/sound/SoundEngine.h"
+#include "widgets/WidgetSupport.h"
 
 bool ConnectionDropped = false;
 bool LevelLoadFailed = false;
@@ -379,9 +380,12 @@ void OpenPauseMenu(Entity* level) {
     soundEngine.SetPaused(true);
     State* state = level->_state;
     LevelTemplate::SpawnIn(state, "MMCursor", "Cursor");
-    LevelTemplate::SpawnIn(state, "PauseMenuResumeButton", "ResButton");
+    Object* resume = LevelTemplate::SpawnIn(state, "PauseMenuResumeButton", "ResButton");
     LevelTemplate::SpawnIn(state, "PauseMenuReturnMainMenu", "MainMButton");
     LevelTemplate::SpawnIn(state, "PauseMenuHowToPlay", "HTOPButton");
+    // The menu opens from the keyboard or the pad: Resume is chosen, and the
+    // pointer waits beside it rather than wherever the mouse was left.
+    Widgets::GiveFocus(resume);
     if (state != nullptr && !controls.networkGame()) HoldWorld(state);
 }
 

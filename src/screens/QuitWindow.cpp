@@ -14,6 +14,11 @@ const char* const kQuestion = "Are you sure you wish to quit?  Any unsaved progr
 namespace {
 
 struct Variables {};
+
+// The plate the question stands on, and the question's letters.
+constexpr float kPlateY = 0.24f;
+constexpr D3DXVECTOR2 kPlateSize{1.1153f, 0.33f};
+constexpr float kQuestionHeight = 0.075f;
 VariableOffsetTable table;
 
 void Spawn() { LevelTemplate::Spawn("MMCursor", "Cursor"); }
@@ -56,15 +61,18 @@ void Build(Entity* self, Entity*) {
         s->multiLine = true;
         s->hAlign = 1;
         s->colorize = true;
-        s->charHeight = 0.1f;
+        // Inside the plate behind it, with a margin: the question's lines
+        // (two or three, as the letters' widths fall) all stand on it.
+        s->charHeight = kQuestionHeight;
         s->primaryColor = 0xFF444434u;
         s->x = 0.0f;
-        s->y = 0.2f;
+        s->y = kPlateY;
+        s->vAlign = 1;
         s->z = 1000.0f;
-        s->width = State::GetResolution() - 0.2f;
-        s->height = 0.4f;
+        s->width = kPlateSize.x - 0.14f;
+        s->height = kPlateSize.y - 0.04f;
     }
-    MenuScreen::Picture("baseButton", 0.0f, 0.24f, 1.1153f, 0.33f);
+    MenuScreen::Picture("baseButton", 0.0f, kPlateY, kPlateSize.x, kPlateSize.y);
     Answer(-0.4f, "Quit", &QuitProgram);
     Answer(0.4f, "Cancel", &CloseDialog);
 }

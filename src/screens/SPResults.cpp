@@ -37,8 +37,9 @@ void Load(Entity* self, Entity*) {
 }  // namespace
 
 Level* _Init() {
-    return MenuScreen::Register<GameResults::Variables>("SPResults", table, &GameResults::_Copy, Event(), &Load,
-                                                        &GameResults::Update);
+    return MenuScreen::Register<GameResults::Variables>(
+        "SPResults", table, &MenuScreen::Copy<GameResults::Variables, &GameResults::SpawnPrompt>, Event(), &Load,
+        &GameResults::Update);
 }
 
 }  // namespace LevelData::SPResults

@@ -1,6 +1,7 @@
 #include "screens/ServerMenu.h"
 
 #include "framework/Object.h"
+#include "framework/Time.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
 #include "networking/messages/MSG_ServerInfo.h"
@@ -41,6 +42,25 @@ void Load(Entity* self, Entity*) {
         heading->text = "Available Games";
         Widgets::RaiseOwn(v.stencilName, "CalcText", self);
     }
+
+    v.hint = Object::MakeCopy(self->_state, "Text", "");
+    if (Text::Variables* hint = Text::Find(v.hint)) {
+        TextSettings& s = hint->settings;
+        s.fixedWidth = false;
+        s.multiLine = true;
+        s.x = v.position.x;
+        s.y = v.position.y;
+        s.z = v.position.z + 1.0f;
+        s.width = v.size.x - 0.04f;
+        s.height = v.size.y;
+        s.font = "default";
+        s.colorize = true;
+        s.primaryColor = 0xFF444434u;
+        s.hAlign = 1;
+        s.vAlign = 1;
+        s.charHeight = 0.04f;
+    }
+    v.emptySince = TimeGetTime();
 
     const float h = v.size.y / static_cast<float>(kLines);
     for (int i = 0; i < kLines; ++i) {
@@ -97,16 +117,32 @@ void Init(Entity* self, Entity*) {
     Refresh(self);
 }
 
+// The empty list is never a blank box: it says it searches, and after a
+// few seconds with no game how to host one.
+void ShowHint(Variables& v) {
+    Text::Variables* hint = Text::Find(v.hint);
+    if (hint == nullptr) return;
+    const std::uint32_t now = TimeGetTime();
+    if (!v.serverNames.empty()) v.emptySince = now;
+    const char* text = "";
+    if (v.serverNames.empty()) text = now - v.emptySince < kSearchingMs ? kSearching : kHowToHost;
+    if (hint->text == text) return;
+    hint->text = text;
+    Widgets::RaiseOwn(v.hint, "CalcText", v.hint);
+}
+
 void Behavior(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     const std::vector<std::string> before = v.serverNames, beforeAt = v.serverAddresses;
     v.stencilNames.clear();
     v.serverNames.clear();
     v.serverAddresses.clear();
+    v.serverFull.clear();
     for (const Networking::ServerInfo& server : EngineData::NetworkingUpdate::Target().GetServerList()) {
         v.stencilNames.push_back(ServerListLine(server));
         v.serverNames.push_back(server.name);
         v.serverAddresses.push_back(server.address.GetIP());
+        v.serverFull.push_back(ServerFull(server));
     }
     // A server that appeared or vanished moves the lines under the
     // selection (even when another took its place in the same frame): the
@@ -117,6 +153,7 @@ void Behavior(Entity* self, Entity*) {
     } else {
         Refresh(self);
     }
+    ShowHint(v);
     const int first = FirstShown(v);
     for (int i = 0; i < kLines; ++i) {
         TextButton::Variables* b =
@@ -141,11 +178,23 @@ void GraphicsDraw(Entity* self, Entity*) {
 
 }  // namespace
 
+namespace {
+// The most players a game has: its host and fifteen clients.
+constexpr unsigned int kMostPlayers = 16;
+
+unsigned int Players(const Networking::ServerInfo& server) {
+    const auto* info = dynamic_cast<const Networking::NetMessage::MSG_ServerInfo*>(server.info.get());
+    return info != nullptr ? info->playerCount.value : 0u;
+}
+}  // namespace
+
+bool ServerFull(const Networking::ServerInfo& server) { return Players(server) >= kMostPlayers; }
+
 std::string ServerListLine(const Networking::ServerInfo& server) {
     const auto* info = dynamic_cast<const Networking::NetMessage::MSG_ServerInfo*>(server.info.get());
     const std::string level = info != nullptr ? info->levelName.value : std::string();
-    const unsigned int players = info != nullptr ? info->playerCount.value : 0u;
-    return "Server: " + server.name + "  Level: " + level + "  Players: " + std::to_string(players);
+    return "Server: " + server.name + "  Level: " + level + "  Players: " + std::to_string(Players(server)) +
+           (ServerFull(server) ? " (full)" : "");
 }
 
 Variables* Find(Entity* entity) {

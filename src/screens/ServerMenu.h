@@ -33,7 +33,21 @@ struct Variables {
     // Each server's address, beside serverNames: games of one name are told
     // apart by it (not a script variable).
     std::vector<std::string> serverAddresses;
+    // The line inside the empty list: searching, then how to host a game
+    // (not a script variable).
+    Object* hint = nullptr;
+    std::uint32_t emptySince = 0;  // when the list was last seen holding a game (ms)
+    // Whether each server's game is full, beside serverNames (not a script variable).
+    std::vector<bool> serverFull;
 };
+
+// What the empty list says: for its first seconds that it searches, then
+// how a game comes to be listed.
+inline constexpr char kSearching[] = "Searching for games on your network...";
+inline constexpr char kHowToHost[] =
+    "No game found on your network yet.\nTo host one, choose Quickstart or Custom Game:\n"
+    "the players on your network then see it here.";
+inline constexpr std::uint32_t kSearchingMs = 3000;
 
 using _DATA = ObjectTemplate::Data<Variables>;
 
@@ -42,7 +56,11 @@ void _Init(Object*& slot);
 // The list's variables, or null for other objects.
 Variables* Find(Entity* entity);
 
-// A server's line: its name, the level it plays and its player count.
+// A server's line: its name, the level it plays and its player count, marked
+// " (full)" when the game has all the players it can take.
 std::string ServerListLine(const Networking::ServerInfo& server);
+
+// Whether a server announces as many players as a game can have (16).
+bool ServerFull(const Networking::ServerInfo& server);
 
 }  // namespace ObjectData::ServerMenu

@@ -14,6 +14,7 @@
 #include "screens/PlayHud.h"
 #include "screens/ScreenSteps.h"
 #include "widgets/Text.h"
+#include "widgets/WidgetSupport.h"
 
 namespace LevelData::SinglePlayerMenu {
 
@@ -29,9 +30,12 @@ constexpr char kLineInk[] = "#0xF4F1FF#";
 constexpr std::uint32_t kRecordColour = 0xFFD8D2F0u;
 constexpr std::uint32_t kDimColour = 0xFF7C7898u;
 constexpr float kListTop = 0.3f, kLineStep = 0.054f;
-constexpr float kLineX = -0.12f;
+// The lines' plates stand inside the list's frame, clear of its border even
+// when a chosen plate grows.
+constexpr float kLineX = -0.08f;
 constexpr D3DXVECTOR2 kLineSize{0.32f, 0.046f};
-constexpr float kRecordsX = 0.08f;
+// Clear of a parked pointer beside the lines' plates.
+constexpr float kRecordsX = 0.15f;
 constexpr float kChoiceX = -0.62f;
 constexpr D3DXVECTOR2 kChoiceSize{0.36f, 0.08f};
 
@@ -138,14 +142,19 @@ void Build(Entity* self, Entity*) {
     const Progress::Record& progress = Progress::Current();
     const int next = Progress::ContinueLevel(progress);
     const std::string ink = "#0x444434#";
-    ScreenSteps::TextButton(kContinue, {kChoiceX, 0.22f, 0.0f}, kChoiceSize, ink + "Continue", &ContinueLogic);
+    Object* continueButton =
+        ScreenSteps::TextButton(kContinue, {kChoiceX, 0.22f, 0.0f}, kChoiceSize, ink + "Continue", &ContinueLogic);
     ScreenSteps::Label(
         Small("Level " + std::to_string(next + 1) + ": " + PlayHud::LevelTitle(next), kChoiceX, 0.155f, kRecordColour));
     ScreenSteps::TextButton(kNewGame, {kChoiceX, 0.04f, 0.0f}, kChoiceSize, ink + "New Game", &NewGameLogic);
     ScreenSteps::Label(Small("From level 1; your records stay", kChoiceX, -0.025f, kRecordColour));
     for (int i = 0; i < Progress::kLevels && i < static_cast<int>(BuiltInLevelNames.size()); ++i)
         LevelLine(progress, i);
-    ScreenSteps::TextButton(kBack, {kChoiceX, -0.4f, 0.0f}, kChoiceSize, ink + "Main Menu", &BackLogic);
+    // Inside the panel's frame, clear of its border.
+    ScreenSteps::TextButton(kBack, {kChoiceX, -0.34f, 0.0f}, kChoiceSize, ink + "Main Menu", &BackLogic);
+    // Continue is chosen as the screen opens: the first Enter plays it, and
+    // the button shows it (grown, the pointer beside it) until the mouse moves.
+    Widgets::GiveFocus(continueButton);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "screens/MenuScreen.h"
 #include "screens/ScreenInput.h"
+#include "screens/Transition.h"
+
+#include <utility>
 
 namespace Splash {
 
@@ -20,11 +23,15 @@ Variables& Vars(Entity* level) { return VariablesOf<Variables>(level); }
 
 void Copy(Entity* copy, const Entity* source) { MenuScreen::Copy<Variables, &Spawn>(copy, source); }
 
-void Arm(Entity* level) { Vars(level).pressedBefore = screenInput.anythingPressed(); }
+void Arm(Entity* level) {
+    Variables& v = Vars(level);
+    v.pressedBefore = screenInput.anythingPressed();
+    v.carried = ObjectData::Transition::TakeWipePress();
+}
 
 bool NewPress(Variables& v) {
     const bool now = screenInput.anythingPressed();
-    const bool press = now && !v.pressedBefore;
+    const bool press = (now && !v.pressedBefore) || std::exchange(v.carried, false);
     v.pressedBefore = now;
     return press;
 }

@@ -15,6 +15,9 @@ struct Variables {
     // Some input was down on the frame before (the screen's own, not a
     // table variable): a control held as the screen opens is no new press.
     bool pressedBefore = true;
+    // A press made while the screen before was wiped away, taken as this
+    // screen's first new press.
+    bool carried = false;
 };
 
 using _DATA = LevelTemplate::Data<Variables>;
@@ -24,11 +27,13 @@ Variables& Vars(Entity* level);
 // The splashes' copy step: stars and the fade.
 void Copy(Entity* copy, const Entity* source);
 
-// The builders' first step: notes what is held as the screen opens.
+// The builders' first step: notes what is held as the screen opens, and
+// takes a press made during the wipe that led here.
 void Arm(Entity* level);
 
 // Whether this frame brings a new press of any key, mouse button or pad or
-// remote button: something is down that was not on the frame before.
+// remote button: something is down that was not on the frame before, or a
+// press made during the wipe that led here (once).
 bool NewPress(Variables& v);
 
 // One frame of a splash: Escape quits; a new press ends it at once; after

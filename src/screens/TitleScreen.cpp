@@ -35,15 +35,19 @@ void Build(Entity* self, Entity*) {
 void Update(Entity* self, Entity*) {
     Splash::Variables& v = Splash::Vars(self);
     MenuScreen::QuitOnEscape(self);
+    // A press during the wipe that led here shatters the moon as one made
+    // on the title does.
+    const bool carried = v.carried;
     const bool press = Splash::NewPress(v);
     if (v.skip) {
         if (++v.counter > 240 || press) {
             v.counter = std::max(v.counter, 241);
             self->DoEvent("Logic");
         }
-    } else if (screenInput.anythingPressed()) {
+    } else if (screenInput.anythingPressed() || carried) {
         v.skip = true;
         v.counter = 0;
+        if (Entity* moon = self->GetMyObject("moon")) moon->DoEvent("Shatter");
     }
 }
 

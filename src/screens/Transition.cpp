@@ -1,16 +1,22 @@
 #include "screens/Transition.h"
 
+#include <utility>
+
 #include "objects/GameplayHooks.h"
 #include "objects/LoadingLevelBackground.h"
 #include "platform/graphics/Buffer.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
+#include "screens/ScreenInput.h"
 
 namespace ObjectData::Transition {
 
 namespace {
 
 VariableOffsetTable table;
+
+// A new press seen while a screen was wiped away, not yet taken.
+bool wipePress = false;
 
 float WindowResolution() { return gameplayHooks.aspect(); }
 
@@ -20,11 +26,14 @@ void DrawPanel(float x, float y, float z, float width, float height, const char*
     Buffer* buffer = graphicsEngine.GetCurrentBuffer();
     if (buffer == nullptr) return;
     ObjectData::LoadingLevelBackground::SetUpFadeList(*buffer);
-    buffer->AddTile(15, x, y, z, width, height, 0.0f, FrameMap(texture != nullptr ? texture : "", 0, 0),
-                    static_cast<int>(0xFFFFFFFFu));
+    buffer->AddTile(15, x, y, z, width, height, 0.0f, FrameOf(texture), static_cast<int>(0xFFFFFFFFu));
 }
 
-void StartFadingIn(Entity* self, Entity*) { VariablesOf<Variables>(self).counter = 1; }
+// A screen that fades in without taking the wipe's press drops it.
+void StartFadingIn(Entity* self, Entity*) {
+    VariablesOf<Variables>(self).counter = 1;
+    wipePress = false;
+}
 
 // A fade out already under way goes on; otherwise one starts.
 void StartFadingOut(Entity* self, Entity*) {
@@ -37,8 +46,15 @@ void StartFadingOut(Entity* self, Entity*) {
 Hooks hooks{&WindowResolution, &DrawPanel};
 void ResetHooks() { hooks = Hooks{&WindowResolution, &DrawPanel}; }
 
+bool TakeWipePress() { return std::exchange(wipePress, false); }
+
 void Step(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
+    // While the panel hides the screen, a new press is kept for the next one;
+    // not the press that began the wipe this frame (the counter is -1 then).
+    const bool pressed = screenInput.anythingPressed();
+    if (v.counter <= -2 && pressed && !v.pressedBefore) wipePress = true;
+    v.pressedBefore = pressed;
     const float w = hooks.resolution();
     if (v.counter >= 30) {
         self->CallEvent("FadedIn");

@@ -16,7 +16,17 @@ struct Variables {
     D3DXVECTOR3 position{0.0f, 0.0f, 100000.0f};
     // 0 idle; 1..30 fading in (30 done); -1..-30 fading out (-30 done).
     std::int32_t counter = 0;
+    // Some control was down on the frame before (the panel's own, not a
+    // table variable): a press held from before the wipe is no new press.
+    bool pressedBefore = true;
 };
+
+// A new press of any control (key, mouse or pad button) made while a screen
+// is wiped away is kept for the screen the wipe leads to: the start-up
+// screens take it as their own (a splash ends, the title's moon shatters),
+// so a player who presses during the white wipe need not press again. Any
+// other screen's fade-in drops it. Game thread only.
+bool TakeWipePress();
 
 using _DATA = ObjectTemplate::Data<Variables>;
 

@@ -86,7 +86,7 @@ void Hover(Entity* self, Entity*) {
             const float x = box.left + box.width * 0.5f;
             const float y = box.top - (static_cast<float>(i) + 0.5f) * stripHeight;
             graphicsEngine.AddFrame(x / r + cx, y / r + cy, pointer->z, box.width / r, stripHeight / r, 0.0f,
-                                    FrameMap(picture, 0, 0), static_cast<int>(0xFFFFFFFFu));
+                                    FrameOf(picture), static_cast<int>(0xFFFFFFFFu));
         }
     }
     // Made afresh on every hovered frame; this one goes at the frame's end.

@@ -39,7 +39,10 @@ void Behavior(Entity* self, Entity*) {
     float mx = 0.0f, my = 0.0f;
     MouseInGame(mx, my);
     const float dx = mx - v.position.x, dy = my - v.position.y;
-    if (dx != 0.0f || dy != 0.0f) {
+    // Only the mouse's own motion leaves a trail: a pointer parked beside a
+    // focused button comes back to the mouse every frame without one.
+    const bool moved = Mouse.DeltaX() != 0.0f || Mouse.DeltaY() != 0.0f;
+    if (moved && (dx != 0.0f || dy != 0.0f)) {
         const int c = v.currentShard;
         const float H = Widgets::WindowHeight();
         const float sx = v.size.x / H, sy = v.size.y / H;
@@ -93,14 +96,14 @@ void GraphicsDraw(Entity* self, Entity*) {
     const float H = Widgets::WindowHeight();
     // Shards live in game units, as the pointer does: each is drawn where it
     // stands in the view, its size given in pixels of the window's height.
-    const Frame& shard = FrameMap("moonShard", 0, 0);
+    const Frame& shard = FrameOf("moonShard");
     for (int i = 0; i < kShards; ++i) {
         buffer->AddTile(0, cx + v.shardPosition[i].x / q, cy + v.shardPosition[i].y / q, -10000.3f,
                         v.shardSize[i].x / H / q, v.shardSize[i].y / H / q, v.shardRotation[i], shard, tint);
     }
     const float w = v.size.x / H, h = v.size.y / H;
     graphicsEngine.AddFrame(v.position.x + w / 2.0f, v.position.y - h / 2.0f, v.position.z, w, h,
-                            v.rotation + 1.570795f, FrameMap(v.texture != nullptr ? v.texture : "", 0, 0), tint);
+                            v.rotation + 1.570795f, FrameOf(v.texture), tint);
 }
 
 void _Init(Object*& slot) {

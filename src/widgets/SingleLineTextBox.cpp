@@ -74,12 +74,19 @@ void Behavior(Entity* self, Entity*) {
         v.selected = false;
     }
 
-    if (!inputHooks.windowActive()) {
+    // The pointer: a press on the box gives it the keyboard and places the
+    // caret; a press anywhere else takes the keyboard away and leaves the
+    // text alone, and so does the drag that follows it.
+    const bool active = inputHooks.windowActive();
+    const Widgets::TextEditing::Press press =
+        active ? Widgets::TextEditing::Pointer(*t, overCursor, v.pointer, v.cursor) : Widgets::TextEditing::Press::none;
+    if (!active) {
         v.selected = false;
+        v.pointer.dragging = false;
     } else {
-        if (Mouse.Triggered(0)) {
-            v.selected = overCursor;
-            if (overCursor) v.snapCursor = false;
+        if (press != Widgets::TextEditing::Press::none) {
+            v.selected = press == Widgets::TextEditing::Press::inside;
+            if (v.selected) v.snapCursor = false;
         }
         if (m != nullptr) {
             if (focusedHere() && !v.selected) {
@@ -99,7 +106,6 @@ void Behavior(Entity* self, Entity*) {
             p->y = v.position.y - v.size.y * 0.5f;
         }
     }
-    Widgets::TextEditing::MouseCaret(*t, v.cursor);
     // The keys typed before the Enter are this box's; Enter then hands the
     // focus on.
     if (s.cursorLoc != -1 && v.selected) Widgets::TextEditing::Keys(*t, v.validCharacterList, false);
@@ -112,7 +118,10 @@ void Behavior(Entity* self, Entity*) {
         Keyboard.UseUpTrigger(DIK_RETURN);
         if (m != nullptr) m->selectButtonWasPressed = true;
     }
-    if (!v.selected) v.snapCursor = true;
+    if (!v.selected) {
+        v.snapCursor = true;
+        Widgets::TextEditing::LoseSelection(s);
+    }
     if (v.isSelectedColor && v.selected) v.colorBG = v.selectionColor;
 
     Layout(v, *t);

@@ -7,6 +7,7 @@
 // on when Enter is pressed.
 #include "collision/CollisionEngine.h"
 #include "framework/Vector.h"
+#include "widgets/TextEditing.h"
 #include "widgets/WidgetTemplate.h"
 
 namespace ObjectData::SingleLineTextBox {
@@ -32,6 +33,7 @@ struct Variables {
     // Reached by Tab, the box selects all it holds, so that what is typed
     // replaces it (a box the program fills with a value to change).
     bool selectAllOnFocus = false;
+    Widgets::TextEditing::PointerState pointer;  // the pointer's drag and last press on the box
 };
 
 using _DATA = ObjectTemplate::Data<Variables>;

@@ -4,7 +4,6 @@
 
 #include "framework/Object.h"
 #include "platform/input/InputHooks.h"
-#include "platform/input/Mouse.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/Text.h"
 #include "widgets/TextEditing.h"
@@ -64,19 +63,24 @@ void Behavior(Entity* self, Entity*) {
     Text::Variables* t = Text::Find(v.textObject);
     if (t == nullptr) return;
     TextSettings& s = t->settings;
+    // Only a press on the text gives the box the keyboard; a press elsewhere
+    // takes it away with the caret, and leaves the text alone, as does the
+    // drag that follows it.
     Object* cursor = Widgets::FindCursor(self);
+    const bool over = cursor != nullptr && collisionEngine.Check(self, cursor);
     if (!inputHooks.windowActive()) {
         v.selected = false;
-    } else if (Mouse.Triggered(0)) {
-        if (cursor != nullptr && collisionEngine.Check(self, cursor)) {
-            v.selected = true;
-        } else {
+        v.pointer.dragging = false;
+    } else {
+        const Widgets::TextEditing::Press press = Widgets::TextEditing::Pointer(*t, over, v.pointer, v.cursor);
+        if (press == Widgets::TextEditing::Press::inside) v.selected = true;
+        if (press == Widgets::TextEditing::Press::outside) {
             v.selected = false;
             s.cursorLoc = -1;
         }
     }
-    Widgets::TextEditing::MouseCaret(*t, v.cursor);
     if (s.cursorLoc != -1 && v.selected) Widgets::TextEditing::Keys(*t, v.validCharacterList, true);
+    if (!v.selected) Widgets::TextEditing::LoseSelection(s);
 
     if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(v.vScroll))
         s.startLine = static_cast<int>(bar->value);

@@ -6,6 +6,7 @@
 // keyboard (it is no member of the focus order).
 #include "collision/CollisionEngine.h"
 #include "framework/Vector.h"
+#include "widgets/TextEditing.h"
 #include "widgets/WidgetTemplate.h"
 
 namespace ObjectData::TextBox {
@@ -23,6 +24,7 @@ struct Variables {
     Object* textObject = nullptr;
     Object* hScroll = nullptr;
     Object* vScroll = nullptr;
+    Widgets::TextEditing::PointerState pointer;  // the pointer's drag and last press on the box
 };
 
 using _DATA = ObjectTemplate::Data<Variables>;

@@ -74,6 +74,21 @@ void Press(Entity* self, bool& triggered, Entity* master) {
     Widgets::PlayClick();
 }
 
+// The pointer of a keyboard or pad user waits beside the focused button,
+// just past its right end and pointing back at it, clear of its caption.
+void ParkPointer(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size) {
+    D3DXVECTOR3* at = cursor != nullptr ? FindVariable<D3DXVECTOR3>(cursor, enum_position) : nullptr;
+    if (at == nullptr) return;
+    // The pointer's picture is drawn from its point along its heading, at
+    // most its own width away: a point that far past the end keeps it off
+    // the button whatever way it heads.
+    const D3DXVECTOR2* pixels = FindVariable<D3DXVECTOR2>(cursor, enum_size);
+    const float width = pixels != nullptr ? pixels->x / Widgets::WindowHeight() : 0.0f;
+    at->x = position.x + size.x * 0.5f + width;
+    at->y = position.y;
+    if (float* heading = FindVariable<float>(cursor, enum_rotation)) *heading = 3.14159265f;
+}
+
 constexpr int kHeldDelay = 30;
 constexpr int kHeldRate = 5;
 
@@ -144,13 +159,9 @@ void Step(Entity* self, bool* pressed) {
     else
         moved = false;
 
-    D3DXVECTOR3* cursorPosition = cursor != nullptr ? FindVariable<D3DXVECTOR3>(cursor, enum_position) : nullptr;
     if (moved) {
         Entity* target = self->GetInLineEntity(m->objectList, *p.position, *p.size, direction);
-        if (cursorPosition != nullptr) {
-            cursorPosition->x = p.position->x;
-            cursorPosition->y = p.position->y;
-        }
+        ParkPointer(cursor, *p.position, *p.size);
         if (m->alreadyTabbed || target == nullptr) return;
         for (auto it = m->objectList.begin(); it != m->objectList.end(); ++it) {
             if (*it == target) {
@@ -165,10 +176,7 @@ void Step(Entity* self, bool* pressed) {
     }
 
     *p.hover = true;
-    if (cursorPosition != nullptr) {
-        cursorPosition->x = p.position->x;
-        cursorPosition->y = p.position->y;
-    }
+    ParkPointer(cursor, *p.position, *p.size);
     if (inputEngine.SelectButtonPressed() && !m->selectButtonWasPressed)
         Press(self, *p.triggered, master);
     else

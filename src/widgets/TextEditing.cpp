@@ -1,9 +1,11 @@
 #include "widgets/TextEditing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 #include "platform/graphics/GraphicsEngine.h"
@@ -16,9 +18,56 @@ namespace Widgets::TextEditing {
 
 namespace {
 
-bool Repeats(unsigned char key) { return Keyboard.Held(key, Keyboard_::DELAY, Keyboard_::RATE); }
+bool ShiftDown() { return Keyboard.Pressed(DIK_LSHIFT) || Keyboard.Pressed(DIK_RSHIFT); }
 
-int ClampIndex(int index, int length) { return std::clamp(index, 0, length); }
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// The start of the line that holds index, and its end (before its line break).
+int LineStartOf(const std::string& text, int index) {
+    while (index > 0 && text[static_cast<std::size_t>(index - 1)] != '\n') --index;
+    return index;
+}
+int LineEndOf(const std::string& text, int index) {
+    while (index < Length(text) && text[static_cast<std::size_t>(index)] != '\n') ++index;
+    return index;
+}
+
+// Letters, digits and the underscore make words; a run of spaces or of any
+// other one kind of letter is a "word" of its own for a double click.
+int KindOf(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || c == '_') return 0;
+    if (c == ' ' || c == '\t') return 1;
+    if (c == '\n') return 2;
+    return 3;
+}
+
+// The word at index: [from, to).
+void WordAt(const std::string& text, int index, int& from, int& to) {
+    const int n = Length(text);
+    from = to = std::clamp(index, 0, n);
+    if (n == 0) return;
+    // Past the end, or at a line break, the word is the one before.
+    int at = from;
+    if (at == n || text[static_cast<std::size_t>(at)] == '\n') {
+        if (at == 0 || text[static_cast<std::size_t>(at - 1)] == '\n') return;
+        --at;
+    }
+    const int kind = KindOf(text[static_cast<std::size_t>(at)]);
+    from = at;
+    to = at + 1;
+    while (from > 0 && KindOf(text[static_cast<std::size_t>(from - 1)]) == kind) --from;
+    while (to < n && KindOf(text[static_cast<std::size_t>(to)]) == kind) ++to;
+}
+
+// Erases the selection; false when there is none.
+bool EraseSelection(std::string& text, TextSettings& s) {
+    if (s.selectedStart == s.cursorLoc) return false;
+    const int from = std::min(s.selectedStart, s.cursorLoc);
+    text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(std::abs(s.selectedStart - s.cursorLoc)));
+    s.selectedStart = s.cursorLoc = from;
+    return true;
+}
 
 }  // namespace
 
@@ -44,89 +93,163 @@ Object* MakeText(Entity* box, const D3DXVECTOR3& position, const D3DXVECTOR2& si
     return made;
 }
 
-void MouseCaret(ObjectData::Text::Variables& text, D3DXVECTOR2& caretPlace) {
-    TextSettings& s = text.settings;
-    float x = 0.0f, y = 0.0f;
-    if (Mouse.Triggered(0)) {
-        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
-        s.selectedStart = PinpointCursorLetter(text.text, x, y, s, caretPlace);
+void KeepInside(const std::string& text, TextSettings& s) {
+    const int n = Length(text);
+    s.cursorLoc = std::clamp(s.cursorLoc, 0, n);
+    if (s.selectedStart < 0 || s.selectedStart > n) s.selectedStart = s.cursorLoc;
+}
+
+void Apply(std::string& text, TextSettings& s, const Stroke& stroke, const bool (&allowed)[128], bool lines) {
+    KeepInside(text, s);
+    const auto c = static_cast<unsigned char>(stroke.character);
+    if (stroke.character != 0 && !stroke.ctrl) {
+        // Characters past the table are never typed (a box of one line has
+        // line breaks and tabs refused in its table).
+        if (c >= 128 || !allowed[c]) return;
+        EraseSelection(text, s);
+        text.insert(static_cast<std::size_t>(s.cursorLoc), 1, stroke.character);
+        s.selectedStart = ++s.cursorLoc;
+        return;
     }
-    if (s.selectedStart != -1 && Mouse.Pressed(0)) {
-        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
-        D3DXVECTOR2 place = caretPlace;
-        const int hit = PinpointCursorLetter(text.text, x, y, s, place);
-        if (hit != -1) {
-            s.cursorLoc = hit;
-            caretPlace = place;
+    const int n = Length(text);
+    const bool selection = s.selectedStart != s.cursorLoc;
+    // The caret moves to `to`; Shift keeps the anchor where it was (the
+    // selection reaches from it to the caret), without it nothing is selected.
+    auto moveTo = [&](int to) {
+        s.cursorLoc = std::clamp(to, 0, n);
+        if (!stroke.shift) s.selectedStart = s.cursorLoc;
+    };
+    switch (stroke.key) {
+        case DIK_A:
+            if (stroke.ctrl) {
+                s.selectedStart = 0;
+                s.cursorLoc = n;
+            }
+            break;
+        case DIK_BACK:
+            if (!EraseSelection(text, s) && s.cursorLoc > 0) {
+                --s.cursorLoc;
+                text.erase(static_cast<std::size_t>(s.cursorLoc), 1);
+                s.selectedStart = s.cursorLoc;
+            }
+            break;
+        case DIK_DELETE:
+            if (!EraseSelection(text, s) && s.cursorLoc < n) text.erase(static_cast<std::size_t>(s.cursorLoc), 1);
+            break;
+        case DIK_LEFT:
+            moveTo(selection && !stroke.shift ? std::min(s.cursorLoc, s.selectedStart) : s.cursorLoc - 1);
+            break;
+        case DIK_RIGHT:
+            moveTo(selection && !stroke.shift ? std::max(s.cursorLoc, s.selectedStart) : s.cursorLoc + 1);
+            break;
+        case DIK_HOME: moveTo(stroke.ctrl || !lines ? 0 : LineStartOf(text, s.cursorLoc)); break;
+        case DIK_END: moveTo(stroke.ctrl || !lines ? n : LineEndOf(text, s.cursorLoc)); break;
+        case DIK_UP:
+        case DIK_DOWN: {
+            if (!lines) break;
+            // The line moves work on the layout of the text as it now stands.
+            if (s.information != nullptr) CalcText(text, s, *s.information);
+            const int anchor = s.selectedStart;
+            if (stroke.key == DIK_UP)
+                TextUpLine(s);
+            else
+                TextDownLine(s);
+            s.selectedStart = anchor;
+            moveTo(s.cursorLoc);
+            break;
+        }
+        default: break;
+    }
+}
+
+std::vector<Stroke> FrameStrokes() {
+    std::vector<Stroke> strokes;
+    // Every press since the last frame in the order the player made them, each
+    // with the modifiers of its own moment, then the held keys' repeats: a slow
+    // frame holding many presses still types, erases and moves as typed. A
+    // chord with Ctrl types nothing (its character is none).
+    for (const KeyPress& press : Keyboard.FramesPresses()) {
+        if (press.character != 0) {
+            strokes.push_back({0, false, false, press.character});
+            continue;
+        }
+        switch (press.key) {
+            case DIK_BACK:
+            case DIK_DELETE:
+            case DIK_LEFT:
+            case DIK_RIGHT:
+            case DIK_UP:
+            case DIK_DOWN:
+            case DIK_HOME:
+            case DIK_END: strokes.push_back({press.key, press.shift, press.ctrl, 0}); break;
+            case DIK_A:
+                if (press.ctrl && !press.repeat) strokes.push_back({DIK_A, press.shift, true, 0});
+                break;
+            default: break;
         }
     }
+    return strokes;
 }
 
 void Keys(ObjectData::Text::Variables& text, const bool (&allowed)[128], bool lines) {
-    TextSettings& s = text.settings;
-    std::string& str = text.text;
-    const int length = static_cast<int>(str.size());
-    s.cursorLoc = ClampIndex(s.cursorLoc, length);
-    // No edit ever reaches outside the text: an anchor off it is no anchor.
-    if (s.selectedStart < 0 || s.selectedStart > length) s.selectedStart = s.cursorLoc;
-
-    const bool shift = Keyboard.Pressed(DIK_LSHIFT) || Keyboard.Pressed(DIK_RSHIFT);
-    // Each key typed since the last frame, in order; a chord with Ctrl types
-    // nothing (the keyboard leaves those out).
-    bool filter[256] = {};
-    std::copy(std::begin(allowed), std::end(allowed), filter);
-    const std::string typed = Keyboard.GetFramesKeys(filter);
+    KeepInside(text.text, text.settings);
+    for (const Stroke& stroke : FrameStrokes()) Apply(text.text, text.settings, stroke, allowed, lines);
     Keyboard.UseUpFramesKeys();
-    const bool erase = Repeats(DIK_DELETE);
-    const bool back = Repeats(DIK_BACK);
-    const int typedLength = static_cast<int>(typed.size());
-
-    if (s.selectedStart != s.cursorLoc) {
-        if (!typed.empty() || erase || back) {
-            const int from = std::min(s.selectedStart, s.cursorLoc);
-            str.erase(static_cast<std::size_t>(from),
-                      static_cast<std::size_t>(std::abs(s.selectedStart - s.cursorLoc)));
-            s.selectedStart = s.cursorLoc = from;
-        }
-        str.insert(static_cast<std::size_t>(s.cursorLoc), typed);
-        s.cursorLoc += typedLength;
-        s.selectedStart += typedLength;
-    } else {
-        str.insert(static_cast<std::size_t>(s.cursorLoc), typed);
-        s.cursorLoc += typedLength;
-        if (erase && s.cursorLoc < static_cast<int>(str.size())) str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
-        if (back && s.cursorLoc > 0) {
-            --s.cursorLoc;
-            str.erase(static_cast<std::size_t>(s.cursorLoc), 1);
-        }
-        s.selectedStart = s.cursorLoc;
-    }
-
-    const int now = static_cast<int>(str.size());
-    auto moved = [&] {
-        if (!shift) s.selectedStart = s.cursorLoc;
-    };
-    if (Repeats(DIK_LEFT)) {
-        if (s.cursorLoc > 0) --s.cursorLoc;
-        moved();
-    }
-    if (Repeats(DIK_RIGHT)) {
-        if (s.cursorLoc < now) ++s.cursorLoc;
-        moved();
-    }
-    if (!lines) return;
-    if (Repeats(DIK_UP)) {
-        // The line moves work on the layout of the text as it now stands.
-        if (s.information != nullptr) CalcText(str, s, *s.information);
-        TextUpLine(s);
-        moved();
-    }
-    if (Repeats(DIK_DOWN)) {
-        if (s.information != nullptr) CalcText(str, s, *s.information);
-        TextDownLine(s);
-        moved();
-    }
 }
+
+int CaretAt(ObjectData::Text::Variables& text, float x, float y, D3DXVECTOR2& caretPlace) {
+    TextSettings& s = text.settings;
+    // A hair inside each edge, so the point lands on a letter of that edge.
+    const float insetX = std::min(s.width * 0.5f, s.charHeight * 0.05f);
+    const float insetY = std::min(s.height * 0.5f, s.charHeight * 0.05f);
+    x = std::clamp(x, s.x - s.width * 0.5f + insetX, s.x + s.width * 0.5f - insetX);
+    y = std::clamp(y, s.y - s.height * 0.5f + insetY, s.y + s.height * 0.5f - insetY);
+    D3DXVECTOR2 place = caretPlace;
+    const int hit = PinpointCursorLetter(text.text, x, y, s, place);
+    if (hit < 0) return 0;
+    caretPlace = place;
+    return std::clamp(hit, 0, Length(text.text));
+}
+
+Press Pointer(ObjectData::Text::Variables& text, bool over, PointerState& pointer, D3DXVECTOR2& caretPlace) {
+    TextSettings& s = text.settings;
+    float x = 0.0f, y = 0.0f;
+    if (Mouse.Triggered(0)) {
+        pointer.dragging = over;
+        if (!over) {
+            pointer.lastPress = -1;
+            return Press::outside;
+        }
+        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
+        const int at = CaretAt(text, x, y, caretPlace);
+        if (Mouse.DoubleClick() && pointer.lastPress == at) {
+            int from = 0, to = 0;
+            WordAt(text.text, at, from, to);
+            s.selectedStart = from;
+            s.cursorLoc = to;
+            // A third press there starts afresh.
+            pointer.lastPress = -1;
+            pointer.dragging = false;
+            return Press::inside;
+        }
+        const bool extend = ShiftDown() && s.cursorLoc >= 0;
+        if (extend) KeepInside(text.text, s);
+        s.cursorLoc = at;
+        if (!extend) s.selectedStart = at;
+        pointer.lastPress = at;
+        return Press::inside;
+    }
+    if (!Mouse.Pressed(0)) {
+        pointer.dragging = false;
+    } else if (pointer.dragging) {
+        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
+        s.cursorLoc = CaretAt(text, x, y, caretPlace);
+        if (s.selectedStart < 0) s.selectedStart = s.cursorLoc;
+    }
+    return Press::none;
+}
+
+void LoseSelection(TextSettings& s) { s.selectedStart = s.cursorLoc; }
 
 void PlaceCaret(ObjectData::Text::Variables& text, D3DXVECTOR2& caretPlace) {
     D3DXVECTOR3 letter;

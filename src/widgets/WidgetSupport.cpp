@@ -52,6 +52,9 @@ bool GiveFocus(Entity* widget) {
     for (auto it = m->objectList.begin(); it != m->objectList.end(); ++it) {
         if (*it != widget) continue;
         m->objectListIterator = it;
+        // A select already down (the Enter that opened a menu) is no press
+        // of the widget that now has the focus.
+        m->selectButtonWasPressed = true;
         return true;
     }
     return false;
@@ -75,8 +78,7 @@ void RaiseOwn(Entity* self, const char* name, Entity* other) { Entity::_DoEvent(
 
 void DrawPicture(float x, float y, float z, float width, float height, const char* texture, std::uint32_t colour) {
     if (graphicsEngine.GetCurrentBuffer() == nullptr) return;
-    graphicsEngine.AddFrame(x, y, z, width, height, 0.0f, FrameMap(texture != nullptr ? texture : "", 0, 0),
-                            static_cast<int>(colour));
+    graphicsEngine.AddFrame(x, y, z, width, height, 0.0f, FrameOf(texture), static_cast<int>(colour));
 }
 
 void BuildCharacterTable(const std::string& allowed, bool keepBreaks, bool (&table)[128]) {

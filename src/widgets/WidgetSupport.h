@@ -32,8 +32,8 @@ float WindowAspect();
 // The objects named "Cursor" and "TabManager" of self's state, or null.
 Object* FindCursor(const Entity* self);
 Object* FindTabManager(const Entity* self);
-// Gives the focus of widget's state to widget; false when the widget is not
-// enrolled in a focus manager.
+// Gives the focus of widget's state to widget (a select already down does
+// not press it); false when the widget is not enrolled in a focus manager.
 bool GiveFocus(Entity* widget);
 // Leaves no widget of self's state focused.
 void DropFocus(const Entity* self);

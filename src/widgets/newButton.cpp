@@ -43,7 +43,7 @@ void DrawPlain(const D3DXVECTOR3& position, const D3DXVECTOR2& size, const char*
     const float k = hover ? 1.1f : 1.0f;
     const float depth = hover ? position.z + 1.0f : position.z;
     graphicsEngine.AddFrame(position.x / r + cx, position.y / r + cy, depth, size.x / r * k, size.y / r * k, 0.0f,
-                            FrameMap(texture != nullptr ? texture : "", 0, 0), static_cast<int>(color));
+                            FrameOf(texture), static_cast<int>(color));
 }
 
 void Load(Entity* self, Entity*) {

@@ -138,6 +138,28 @@ TEST_F(BakerTest, SheetsKeepTheLoadersRules) {
     EXPECT_EQ(FontMap.at("default").sheet, planned - 1);
 }
 
+// Pictures marked first are packed before the others, onto the first sheet,
+// however many taller ones there are: a screen that shows only them needs
+// one sheet. Unmarked, the tallest go first and fill it.
+TEST_F(BakerTest, PicturesMarkedFirstShareTheFirstSheet) {
+    std::string tall;
+    for (int i = 0; i < 6; ++i) tall += "picture tall" + std::to_string(i) + " 28 56\n  rect 0 0 28 56\n";
+    Source("a.pic", tall);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked first" : "unmarked");
+        const std::string first = marked ? " first" : "";
+        Source("b.pic", "picture licence 24 12" + first + "\n  rect 0 0 24 12\npicture answer 24 12" + first +
+                            "\n  rect 0 0 24 12\n");
+        const ToolRun bake = Bake(64);
+        ASSERT_EQ(bake.status, 0) << bake.out;
+        const std::vector<unsigned char> data = ReadFile(root / "out" / "sheetdata.bin");
+        LoadSheetData(data.data(), data.size(), nullptr);
+        EXPECT_EQ(TextureStringMap.at("licence")->sheet == 0, marked);
+        EXPECT_EQ(TextureStringMap.at("answer")->sheet == 0, marked);
+        FreeSheetData();
+    }
+}
+
 TEST_F(BakerTest, BadSourcesFailWithTheirPlace) {
     const struct {
         const char* text;

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/GameOnDesktop.h"
 
@@ -14,14 +16,15 @@ namespace desktop {
 
 class DesktopCase : public ::testing::Test {
 protected:
-    explicit DesktopCase(DesktopSession::Options desk = {}) : session(desk) {}
+    explicit DesktopCase(DesktopSession::Options desk = {}, std::vector<std::string> programArguments = {})
+        : session(desk), arguments(std::move(programArguments)) {}
 
     // The server is up and the program runs on a fresh home; otherwise the
     // case fails here, saying which did not start.
     void SetUp() override {
         ASSERT_TRUE(session.Ready());
         home = session.NewHome();
-        run = session.StartProgram(home);
+        run = session.StartProgram(home, arguments);
         ASSERT_NE(run, nullptr) << "the program did not start";
         game.emplace(session, *run);
     }
@@ -30,13 +33,12 @@ protected:
     // ("Escape", "the quit dialog's Quit"): it ends with status 0 and no
     // sanitizer's report.
     static void ExpectEndsWell(ProgramRun& program, const std::string& what) {
-        const std::optional<int> status = program.process.WaitExit();
-        ASSERT_TRUE(status) << "the program did not end after " << what;
-        EXPECT_EQ(*status, 0) << program.ErrorText();
-        EXPECT_FALSE(program.SanitizerReported()) << program.ErrorText();
+        ASSERT_EQ(program.EndFault("the program did not end after " + what), "");
     }
 
     DesktopSession session;
+    // What the program is started with ("--start-screen", "LevelEditor").
+    const std::vector<std::string> arguments;
     std::string home;
     ProgramRun* run = nullptr;
     std::optional<GameOnDesktop> game;

@@ -62,24 +62,14 @@ std::optional<Box> GameOnDesktop::AcceptButton(const Picture& screen, const Box&
 }
 
 std::vector<Box> GameOnDesktop::MainMenuButtons(const Picture& screen, const Box& picture) {
-    std::vector<Box> buttons;
-    if (picture.Empty()) return buttons;
-    for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.0, 0.3, 0.3, 1.0), MinPixels(picture, 2)))
-        if (region.box.width > picture.width / 8 && region.box.height > picture.height / 40)
-            buttons.push_back(region.box);
-    std::sort(buttons.begin(), buttons.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (buttons.size() != 7) buttons.clear();
-    return buttons;
+    if (picture.Empty()) return {};
+    return screen.Column(ButtonPale(), picture.Within(0.0, 0.3, 0.3, 1.0), MinPixels(picture, 2), picture.width / 8,
+                         picture.height / 40, 7);
 }
 
 std::vector<Box> GameOnDesktop::SliderKnobs(const Picture& screen, const Box& picture) {
-    std::vector<Box> knobs;
-    if (picture.Empty()) return knobs;
-    for (const auto& region : screen.Regions(KnobGold(), picture.Within(0.1, 0.3, 0.95, 0.75), MinPixels(picture, 0.1)))
-        knobs.push_back(region.box);
-    std::sort(knobs.begin(), knobs.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (knobs.size() != 2) knobs.clear();
-    return knobs;
+    if (picture.Empty()) return {};
+    return screen.Column(KnobGold(), picture.Within(0.1, 0.3, 0.95, 0.75), MinPixels(picture, 0.1), -1, -1, 2);
 }
 
 std::vector<Box> GameOnDesktop::ConfirmButtons(const Picture& screen, const Box& picture) {
@@ -109,6 +99,19 @@ std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitFor(const std::function<bo
 }
 
 std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForLicence() { return WaitFor(&IsLicence, "licence"); }
+
+std::optional<GameOnDesktop::Seen> GameOnDesktop::LicenceInAWindow() {
+    const std::optional<Seen> licence = WaitForLicence();
+    if (!licence) return std::nullopt;
+    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
+    session.Key("F4");
+    return WaitFor(
+        [&](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> w = TopWindowNow();
+            return w && w->box.width < session.Width() && IsLicence(s, p);
+        },
+        "licence-in-a-window");
+}
 
 std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForMainMenu() {
     return WaitFor([](const Picture& s, const Box& p) { return MainMenuButtons(s, p).size() == 7; }, "main-menu");

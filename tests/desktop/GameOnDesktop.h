@@ -54,6 +54,9 @@ public:
     std::optional<Seen> WaitFor(const std::function<bool(const Picture&, const Box&)>& test, const std::string& name,
                                 std::chrono::milliseconds limit = kLongestWait);
     std::optional<Seen> WaitForLicence();
+    // The licence, which a fresh start shows over the whole screen, then F4
+    // with the pointer on it: the licence in a window smaller than the screen.
+    std::optional<Seen> LicenceInAWindow();
     std::optional<Seen> WaitForMainMenu();
     // From the licence to the main menu as a new player goes: Accept where it
     // is drawn, then a key on the title screen. A click or key the program

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -180,14 +181,9 @@ bool PlayerAtStart(const Picture& screen, const Box& picture, Rgb colour) {
 // The pause menu's three buttons (Resume, How To Play, and the way out),
 // top to bottom, pale in the middle of the picture.
 std::vector<Box> PauseButtons(const Picture& screen, const Box& picture) {
-    std::vector<Box> buttons;
-    if (picture.Empty()) return buttons;
-    for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50))
-        if (region.box.width > picture.width / 8 && region.box.height > picture.height / 30)
-            buttons.push_back(region.box);
-    std::sort(buttons.begin(), buttons.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
-    if (buttons.size() != 3) buttons.clear();
-    return buttons;
+    if (picture.Empty()) return {};
+    return screen.Column(ButtonPale(), picture.Within(0.3, 0.05, 0.7, 0.95), 50, picture.width / 8, picture.height / 30,
+                         3);
 }
 
 // The tool bar's round buttons at the top left: New, Open, Save, Save As
@@ -307,6 +303,27 @@ std::optional<Box> GrassEntry(const Picture& screen, const Box& picture) {
     return regions.front().box;
 }
 
+// The tools at the bottom left: zoom, brush and box in a row, under them the
+// move tool and the fill; the move tool is the first of the lower row.
+std::optional<Box> MoveTool(const Picture& screen, const Box& picture) {
+    std::vector<Picture::Region> regions =
+        screen.Regions(ButtonNavy(), picture.Within(0.0, 0.72, 0.3, 1.0), std::max(20, picture.width / 16));
+    if (regions.size() < 5) return std::nullopt;
+    regions.resize(5);
+    std::vector<Box> tools;
+    for (const auto& r : regions) tools.push_back(r.box);
+    std::sort(tools.begin(), tools.end(), [](const Box& a, const Box& b) {
+        return std::abs(a.top - b.top) > a.height / 2 ? a.top < b.top : a.left < b.left;
+    });
+    return tools[3];
+}
+
+// The gold ring around the chosen tool.
+bool ToolChosen(const Picture& screen, const Box& tool) {
+    const Box ring{tool.left - 5, tool.top - 5, tool.width + 10, tool.height + 10};
+    return screen.Count([](Rgb p) { return p.r >= 220 && p.g >= 170 && p.g <= 225 && p.b <= 150; }, ring) >= tool.width;
+}
+
 // The goal's cell (on the floor's last cell), the cell of the edit left
 // unsaved.
 constexpr int kGoalColumn = 13, kGoalRow = 7;
@@ -318,7 +335,8 @@ const char* const kLevelName = "brook";
 // A desktop with a window manager: the editor runs in a window beside others.
 class LevelEditorOnDesktop : public DesktopCase {
 protected:
-    LevelEditorOnDesktop() : DesktopCase({1280, 720, true}) {}
+    explicit LevelEditorOnDesktop(std::vector<std::string> programArguments = {})
+        : DesktopCase({1280, 720, true}, std::move(programArguments)) {}
 
     // A key held as a hand holds it, with a rest after it: the dialog takes
     // a key each frame, and a busy machine's frames are slow.
@@ -332,6 +350,39 @@ protected:
     void PointerAside(const Lattice& grid) {
         const Box aside = grid.Cell(0, 0);
         session.MovePointer(aside.CentreX(), aside.CentreY());
+    }
+
+    // The New dialog's three boxes once typed into: each shows letters, and
+    // they have stood unchanged (but for the caret) for two seconds, since a
+    // busy program shows keys late.
+    std::optional<GameOnDesktop::Seen> TypedInto(GameOnDesktop& game, const GameOnDesktop::Seen& dialog,
+                                                 const std::string& name) {
+        const std::vector<Box> boxes = TextBoxes(dialog.screen, dialog.picture);
+        if (boxes.size() != 3) {
+            ADD_FAILURE() << "the dialog shows " << boxes.size() << " boxes, not 3";
+            return std::nullopt;
+        }
+        // Dark pixels in a box: its caret once it has the focus, its letters.
+        auto dark = [](const Picture& s, const Box& box) {
+            return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
+        };
+        std::vector<int> lastCounts(3, -1);
+        auto lastChange = std::chrono::steady_clock::now();
+        return game.WaitFor(
+            [&](const Picture& s, const Box&) {
+                bool filled = true;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const int count = dark(s, boxes[i]);
+                    // The caret's blink is no change; a letter is larger.
+                    if (std::abs(count - lastCounts[i]) > 60) {
+                        lastCounts[i] = count;
+                        lastChange = std::chrono::steady_clock::now();
+                    }
+                    filled = filled && count > 90;
+                }
+                return filled && std::chrono::steady_clock::now() - lastChange > 2s;
+            },
+            name);
     }
 
     // From the licence into the editor, the way a player goes.
@@ -443,7 +494,15 @@ protected:
         return true;
     }
 
-    std::string LevelFile() const { return home + "/Tavelin/Levels/" + kLevelName + ".lvl"; }
+    std::string LevelFile() const { return LevelFile(kLevelName); }
+    std::string LevelFile(const std::string& name) const { return home + "/Tavelin/Levels/" + name + ".lvl"; }
+};
+
+// The editor opened as the program starts, without the licence and the
+// menus before it.
+class LevelEditorAtStart : public LevelEditorOnDesktop {
+protected:
+    LevelEditorAtStart() : LevelEditorOnDesktop({"--start-screen", "LevelEditor"}) {}
 };
 
 TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPlayedAfterAnotherStart) {
@@ -470,32 +529,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     session.Type(std::string(kLevelName) + "\t16\t16");
     std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
-    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
-    ASSERT_EQ(boxes.size(), 3u);
-    // Dark pixels in a box: its caret once it has the focus, its letters.
-    auto dark = [](const Picture& s, const Box& box) {
-        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
-    };
-    // A busy program shows keys late: the boxes are taken as typed once each
-    // shows letters and they have stood unchanged (but for the caret) for
-    // two seconds.
-    std::vector<int> lastCounts(3, -1);
-    auto lastChange = std::chrono::steady_clock::now();
-    create = game->WaitFor(
-        [&](const Picture& s, const Box&) {
-            bool filled = true;
-            for (std::size_t i = 0; i < 3; ++i) {
-                const int count = dark(s, boxes[i]);
-                // The caret's blink is no change; a letter is larger.
-                if (std::abs(count - lastCounts[i]) > 60) {
-                    lastCounts[i] = count;
-                    lastChange = std::chrono::steady_clock::now();
-                }
-                filled = filled && count > 90;
-            }
-            return filled && std::chrono::steady_clock::now() - lastChange > 2s;
-        },
-        "create-typed");
+    create = TypedInto(*game, *create, "create-typed");
     ASSERT_TRUE(create);
     session.Keep(create->screen, "create-dialog");
     const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);
@@ -767,6 +801,173 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
     EXPECT_TRUE(painted) << "the click that brought the editor forward was lost";
     // The edit is not saved: the close asks, and Quit ends the program well.
     EXPECT_TRUE(CloseAndQuit(*game, *main));
+}
+
+// The New dialog's text boxes after a refused OK, as the level maker meets
+// them: the click on OK took the keyboard from the boxes, and none of them
+// shows a selection it does not have; a double click on the refused width
+// gives that box the keyboard at once and selects its number, and what is
+// typed replaces it (not "5" and "30" run together), so the next OK makes
+// the level at the new size.
+TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
+    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game->TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
+    };
+    session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
+    std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
+    ASSERT_TRUE(create);
+    const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
+    const std::vector<Box> buttons = DialogButtons(create->screen, create->picture);
+    ASSERT_EQ(boxes.size(), 3u);
+    // The name, a width out of range and a height, typed from the first box.
+    session.Type(std::string(kLevelName) + "\t5\t16");
+    auto dark = [](const Picture& s, const Box& box) {
+        return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
+    };
+    create = game->WaitFor([&](const Picture& s, const Box&) { return dark(s, boxes[2]) > 60; }, "create-typed");
+    ASSERT_TRUE(create);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ReadFile(LevelFile()).empty()) << "a width of 5 made a level";
+    // Refused: no box shows the blue of a selection.
+    auto selected = [](const Picture& s, const Box& box) {
+        return s.Count(NearColour(Rgb{0, 0, 192}, 40), box.Within(0.02, 0.15, 0.98, 0.85));
+    };
+    const Picture refused = session.Grab();
+    session.Keep(refused, "create-refused");
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(selected(refused, boxes[i]), 0) << "box " << i << " shows a selection without the keyboard";
+
+    // A double click on the width's number selects it; "30" replaces it.
+    const Box width = boxes[1];
+    session.DoubleClick(width.left + width.height / 3, width.CentreY());
+    std::optional<GameOnDesktop::Seen> chosen =
+        game->WaitFor([&](const Picture& s, const Box&) { return selected(s, width) > 20; }, "width-selected");
+    ASSERT_TRUE(chosen) << "the double click selected nothing";
+    session.Type("30");
+    std::this_thread::sleep_for(500ms);
+    session.Click(buttons[1].CentreX(), buttons[1].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(LevelFile()).size() >= 8; })) << "the second OK made no level";
+    const std::string made = ReadFile(LevelFile());
+    const int madeWidth = static_cast<unsigned char>(made[0]) | static_cast<unsigned char>(made[1]) << 8;
+    EXPECT_EQ(madeWidth, 30) << "the width typed over the selection";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+// Keys a level maker taps faster than the frames come, none of them held: a
+// burst of BackSpaces 12 ms apart in the New dialog's name, each of which
+// erases; then, with the move tool, Ctrl+A tapped (both keys down and up at
+// once), which chooses every cell, and a quick Delete, which empties them.
+TEST_F(LevelEditorAtStart, TapsFasterThanTheFramesEachCount) {
+    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+
+    // New: a name of 64 letters, 59 of them taken back by BackSpaces tapped
+    // 12 ms apart, then the sizes; OK makes the level under what is left.
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game->TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
+    };
+    std::optional<GameOnDesktop::Seen> create = game->ClickUntil(tools->newLevel, dialogUp, &IsEditor, "create-dialog");
+    ASSERT_TRUE(create);
+    const std::string kept = "quick";
+    session.Type(kept + std::string(64 - kept.size(), 'x'), 30);
+    session.Tap("BackSpace", static_cast<int>(64 - kept.size()), 12);
+    session.Type("\t16\t16");
+    create = TypedInto(*game, *create, "create-typed");
+    ASSERT_TRUE(create);
+    session.Keep(create->screen, "create-typed");
+    const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);
+    ASSERT_EQ(createButtons.size(), 2u);
+    session.Click(createButtons[1].CentreX(), createButtons[1].CentreY());
+    auto levels = [&] {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(home + "/Tavelin/Levels", error))
+            if (entry.path().extension() == ".lvl") names.push_back(entry.path().filename().string());
+        return names;
+    };
+    const bool made = WaitUntil([&] {
+        const std::vector<std::string> names = levels();
+        return !names.empty() && !ReadFile(home + "/Tavelin/Levels/" + names[0]).empty();
+    });
+    ASSERT_TRUE(made) << "OK made no level";
+    EXPECT_TRUE(std::filesystem::exists(LevelFile(kept))) << "a BackSpace of the burst was lost";
+    for (const std::string& name : levels())
+        EXPECT_TRUE(name == kept + ".lvl" || name == "Default.lvl") << "a BackSpace of the burst was lost: " << name;
+
+    std::optional<GameOnDesktop::Seen> fresh = game->WaitFor(
+        [&](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            return top && top->id == main->id && IsEditor(s, p);
+        },
+        "new-level");
+    ASSERT_TRUE(fresh);
+    const std::optional<Lattice> grid = GridLattice(fresh->screen, fresh->picture);
+    ASSERT_TRUE(grid);
+
+    // A floor of grass (the brush and its grass are chosen as the editor
+    // opens), dragged along the bottom row.
+    const Box first = grid->Cell(kStrokeFrom, kStrokeRow), last = grid->Cell(kStrokeTo, kStrokeRow);
+    session.MovePointer(first.CentreX(), first.CentreY());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    session.ButtonDown();
+    const bool firstPainted = static_cast<bool>(game->WaitFor(
+        [&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeFrom, kStrokeRow); }, "stroke-start"));
+    session.MovePointerAlong(
+        {{(first.CentreX() + last.CentreX()) / 2, first.CentreY()}, {last.CentreX(), last.CentreY()}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    session.ButtonUp();
+    PointerAside(*grid);
+    ASSERT_TRUE(firstPainted);
+    ASSERT_TRUE(game->WaitFor([&](const Picture& s, const Box&) { return StrokeShown(s, *grid); }, "stroke"));
+
+    // The move tool, then Ctrl+A tapped once: every cell is chosen (none
+    // shows the empty navy), the far corner of the view too.
+    const std::optional<Box> move = MoveTool(fresh->screen, fresh->picture);
+    ASSERT_TRUE(move);
+    ASSERT_TRUE(game->ClickUntil(
+        *move, [&](const Picture& s, const Box&) { return ToolChosen(s, *move); },
+        [&](const Picture& s, const Box&) { return !ToolChosen(s, *move); }, "move-tool"));
+    PointerAside(*grid);
+    const int farColumn = grid->columns - 2, farRow = 1;
+    ASSERT_TRUE(EmptyCell(session.Grab(), *grid, farColumn, farRow));
+    session.Tap("ctrl+a");
+    const std::optional<GameOnDesktop::Seen> chosen =
+        game->WaitFor([&](const Picture& s,
+                          const Box&) { return !EmptyCell(s, *grid, farColumn, farRow) && !EmptyCell(s, *grid, 0, 0); },
+                      "all-chosen");
+    ASSERT_TRUE(chosen) << "Ctrl+A, tapped, chose nothing";
+    session.Keep(chosen->screen, "all-chosen");
+
+    // A quick Delete: the floor is gone, and nothing stays chosen.
+    session.Tap("Delete");
+    const std::optional<GameOnDesktop::Seen> emptied = game->WaitFor(
+        [&](const Picture& s, const Box&) {
+            for (int c = kStrokeFrom; c <= kStrokeTo; ++c)
+                if (!EmptyCell(s, *grid, c, kStrokeRow)) return false;
+            return EmptyCell(s, *grid, farColumn, farRow);
+        },
+        "deleted");
+    ASSERT_TRUE(emptied) << "Delete, tapped, left the chosen cells";
+    session.Keep(emptied->screen, "deleted");
+    run->process.Signal(SIGTERM);
+    const std::optional<int> status = run->process.WaitExit();
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ TEST_F(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
 
     ProgramRun* second = session.StartProgram(home);
     ASSERT_NE(second, nullptr);
+    // The message box, not the first copy's window of the same name.
+    const pid_t firstCopy = first->process.Pid();
     const std::optional<TopWindow> box = session.WaitForWindow(
-        [](const TopWindow& w) { return w.viewable && w.name == "Glimmerfall"; }, "already-running-message");
+        [&](const TopWindow& w) { return w.viewable && w.name == "Glimmerfall" && w.pid != firstCopy; },
+        "already-running-message");
     ASSERT_TRUE(box);
     EXPECT_NE(second->ErrorText().find("Glimmerfall is already running."), std::string::npos) << second->ErrorText();
     // The message is read and put away with its button, found where the box

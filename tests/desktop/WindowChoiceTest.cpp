@@ -2,6 +2,8 @@
 // the next on the same home, on a desktop with no window manager.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "desktop/DesktopCase.h"
 
 namespace desktop {
@@ -64,6 +66,58 @@ TEST_F(WindowChoice, WindowedPlayChosenWithF4IsKeptForTheNextStart) {
     session.Key("Escape");
     ExpectEndsWell(*second, "Escape in the second run");
     EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);
+}
+
+// The choice is written the moment it changes: F4 on the main menu, then the
+// program killed as a crash kills it, still starts again in a window; F4 on
+// that licence, then a SIGTERM, starts again over the whole screen.
+TEST(WindowChoice, EachChangeIsKeptAtOnceThoughTheProgramEndsRightAfter) {
+    DesktopSession session({1280, 720, false});
+    ASSERT_TRUE(session.Ready());
+    const std::string home = session.NewHome();
+    const std::string progressFile = home + "/Tavelin/Progress.txt";
+
+    ProgramRun* first = session.StartProgram(home);
+    ASSERT_NE(first, nullptr);
+    GameOnDesktop game(session, *first);
+    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    ASSERT_TRUE(menu);
+    session.MovePointer(menu->picture.CentreX(), menu->picture.CentreY());
+    session.Key("F4");
+    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box& p) { return InAWindow(game, s, p) && IsMenu(s, p); },
+                             "main-menu-in-a-window"));
+    first->process.Signal(SIGKILL);
+    ASSERT_TRUE(first->process.WaitExit());
+    EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);
+
+    ProgramRun* second = session.StartProgram(home);
+    ASSERT_NE(second, nullptr);
+    GameOnDesktop again(session, *second);
+    std::optional<GameOnDesktop::Seen> licence = again.WaitFor(
+        [&](const Picture& s, const Box& p) { return InAWindow(again, s, p) && GameOnDesktop::IsLicence(s, p); },
+        "licence-in-a-window-after-a-kill");
+    ASSERT_TRUE(licence);
+    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
+    session.Key("F4");
+    ASSERT_TRUE(again.WaitFor(
+        [&](const Picture& s, const Box& p) {
+            return p.width >= session.Width() - 2 && p.height == session.Height() && GameOnDesktop::IsLicence(s, p);
+        },
+        "licence-full-screen"));
+    second->process.Signal(SIGTERM);
+    const std::optional<int> status = second->process.WaitExit();
+    ASSERT_TRUE(status) << "SIGTERM did not end the program";
+    EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
+    EXPECT_NE(ReadFile(progressFile).find("\nwindow full\n"), std::string::npos) << ReadFile(progressFile);
+
+    ProgramRun* third = session.StartProgram(home);
+    ASSERT_NE(third, nullptr);
+    GameOnDesktop last(session, *third);
+    licence = last.WaitForLicence();
+    ASSERT_TRUE(licence);
+    EXPECT_GE(licence->picture.width, session.Width() - 2) << "not full screen again " << Describe(licence->picture);
+    third->process.Signal(SIGTERM);
+    ASSERT_TRUE(third->process.WaitExit());
 }
 
 }  // namespace

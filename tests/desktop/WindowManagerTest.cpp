@@ -19,17 +19,8 @@ protected:
 // drawn at the window's new place, and the window manager's close ends the
 // program as the window's own close button does.
 TEST_F(WindowManager, AfterTheWindowManagerMovesTheWindowClicksLandWhereItIsDrawn) {
-    std::optional<GameOnDesktop::Seen> licence = game->WaitForLicence();
-    ASSERT_TRUE(licence);
     // F4: out of full screen into a window smaller than the screen.
-    session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
-    session.Key("F4");
-    licence = game->WaitFor(
-        [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> w = game->TopWindowNow();
-            return w && w->box.width < session.Width() && GameOnDesktop::IsLicence(s, p);
-        },
-        "licence-in-a-window");
+    const std::optional<GameOnDesktop::Seen> licence = game->LicenceInAWindow();
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "licence-in-a-window");
 

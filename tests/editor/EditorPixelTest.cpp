@@ -261,6 +261,21 @@ TEST_F(EditorPixelTest, SpikesReadOnTheViewAndOnThePalette) {
     }
 }
 
+// Dirt is told from an empty cell at a glance: warm and light on the view's
+// night blue, and beside the empty entry on the palette's panel.
+TEST_F(EditorPixelTest, DirtReadsAgainstEmptyCellsOnTheViewAndThePalette) {
+    auto& g = *ObjectData::Grid::Find(Named("EGrid"));
+    g.grid.SetCell(0.0f, 3.0f, 2);
+    Draw({"EGrid", "EObjList"});
+    Keep("dirt");
+    auto earth = [](const Rgb& p) { return p.r > p.b + 40 && p.r + p.g + p.b > 300; };
+    const double onView = Share(CellX(0), CellY(3), 0.03f, earth);
+    EXPECT_GT(onView, 0.5) << "a share of " << onView << " of the dirt cell is earth-coloured";
+    EXPECT_LT(Share(CellX(5), CellY(3), 0.03f, earth), 0.01) << "an empty cell";
+    const double onPalette = Share(-0.517f, -0.07f, 0.025f, earth);
+    EXPECT_GT(onPalette, 0.5) << "the palette's dirt: a share of " << onPalette;
+}
+
 // A cell of a value the editor does not know is shown as the marked
 // unknown cell, not as any of the things the palette offers.
 TEST_F(EditorPixelTest, CellsOfUnknownValuesAreMarkedUnknown) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,61 @@ TEST_F(LevelMakerTest, MainMenuAsksOnlyWhileThereAreUnsavedChanges) {
     Save();
     MainMenu();
     EXPECT_TRUE(FramesUntil("MainMenu", 120)) << "saved: no question";
+}
+
+// "Are you sure?" answers one click of "Main Menu": a click anywhere else,
+// or a dialog opened over the editor, puts the question away, and "Main
+// Menu" asks again rather than leaving at one click.
+TEST_F(LevelMakerTest, TheMainMenuQuestionGoesWithAClickElsewhereOrADialog) {
+    OpenEditor();
+    PickTile(-0.6833f, -0.07f);
+    Brush();
+    ClickCell(6, 2);
+    auto caption = [&] { return ObjectData::Text::Find(*FindVariable<Object*>(Named("toMMenu"), enum_textObj))->text; };
+    MainMenu();
+    ASSERT_NE(caption().find("Are you sure?"), std::string::npos) << caption();
+    ClickCell(8, 2);
+    EXPECT_EQ(caption(), "#0x444434#Main Menu") << "a click on the grid kept the question";
+    MainMenu();
+    EXPECT_FALSE(FramesUntil("MainMenu", 90)) << "it left without asking again";
+    ASSERT_NE(caption().find("Are you sure?"), std::string::npos);
+
+    OpenDialog("LevelEditorCreate");
+    AllFrame();
+    EXPECT_EQ(caption(), "#0x444434#Main Menu") << "the question stood beside the New dialog";
+    AllClick(-0.4f, -0.4f);  // the dialog's Cancel
+    ASSERT_FALSE(DialogOpen());
+    MainMenu();
+    EXPECT_FALSE(FramesUntil("MainMenu", 90)) << "it left without asking again";
+    MainMenu();
+    EXPECT_TRUE(FramesUntil("MainMenu", 120)) << "the second click of the question leaves";
+}
+
+// The editor opens the level last worked on, in this run or the one before:
+// the name is kept beside the save file. One whose file has gone opens
+// "Default" instead.
+TEST_F(LevelMakerTest, TheEditorOpensTheLevelLastWorkedOnAtTheNextStart) {
+    WriteLevel("Meadow", 30, 20);
+    EditorLevelName = "Meadow";
+    OpenEditor();
+    ASSERT_EQ(Vars().LevelName, "Meadow");
+    State::SetLevel(editor, "Menu");
+    AllFrame();
+    EditorLevelName.clear();  // the next start of the program
+    State::SetLevel(editor, "LevelEditor");
+    AllFrame();
+    AllFrame();
+    EXPECT_EQ(Vars().LevelName, "Meadow");
+    EXPECT_EQ(Grid().grid.GetWidth(), 30);
+
+    ASSERT_EQ(std::remove((folder.levels + "Meadow.lvl").c_str()), 0);
+    State::SetLevel(editor, "Menu");
+    AllFrame();
+    EditorLevelName.clear();
+    State::SetLevel(editor, "LevelEditor");
+    AllFrame();
+    AllFrame();
+    EXPECT_EQ(Vars().LevelName, "Default");
 }
 
 // Play says that it saved; a level without its goal (or start) is not

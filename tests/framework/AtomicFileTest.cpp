@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -62,6 +66,135 @@ TEST(AtomicFileTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+mode_t Kind(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+}  // namespace
+
+// What may stand at a save's name: a link a player made to keep saves
+// elsewhere is followed and its file replaced whole where it lies, the link
+// staying; anything that is not a regular file (a folder, a named pipe, a
+// device, through a link or not) is left as it is, and the write fails
+// saying why in words a player can read.
+TEST(AtomicFileTest, LinksAreFollowedAndWhatIsNoRegularFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        // Makes what stands at "save" in folder; the file the bytes must reach
+        // (empty when the write must fail).
+        std::function<std::string(const TempFolder&)> make;
+        const char* why;  // what the failure says, in part
+    };
+    const Case cases[] = {
+        {"a link to a file in another folder",
+         [](const TempFolder& f) {
+             std::filesystem::create_directory(f / "elsewhere");
+             std::ofstream(f / "elsewhere/kept.sav") << "old";
+             std::filesystem::create_symlink(f / "elsewhere/kept.sav", f / "save");
+             return f / "elsewhere/kept.sav";
+         },
+         ""},
+        {"a relative link through a second link",
+         [](const TempFolder& f) {
+             std::filesystem::create_directory(f / "elsewhere");
+             std::ofstream(f / "elsewhere/kept.sav") << "old";
+             std::filesystem::create_symlink("kept.sav", f / "elsewhere/middle");
+             std::filesystem::create_symlink("elsewhere/middle", f / "save");
+             return f / "elsewhere/kept.sav";
+         },
+         ""},
+        {"a link to a file not there yet",
+         [](const TempFolder& f) {
+             std::filesystem::create_directory(f / "elsewhere");
+             std::filesystem::create_symlink(f / "elsewhere/new.sav", f / "save");
+             return f / "elsewhere/new.sav";
+         },
+         ""},
+        {"a named pipe", [](const TempFolder& f) { return ::mkfifo((f / "save").c_str(), 0600) == 0 ? "" : "?"; },
+         "save is not a regular file"},
+        {"a link to a device",
+         [](const TempFolder& f) {
+             std::filesystem::create_symlink("/dev/null", f / "save");
+             return std::string();
+         },
+         "save is not a regular file"},
+        {"a folder",
+         [](const TempFolder& f) {
+             std::filesystem::create_directory(f / "save");
+             return std::string();
+         },
+         "save is a folder"},
+        {"a link to a folder",
+         [](const TempFolder& f) {
+             std::filesystem::create_directory(f / "elsewhere");
+             std::filesystem::create_symlink(f / "elsewhere", f / "save");
+             return std::string();
+         },
+         "save is a folder"},
+        {"a loop of links",
+         [](const TempFolder& f) {
+             std::filesystem::create_symlink(f / "other", f / "save");
+             std::filesystem::create_symlink(f / "save", f / "other");
+             return std::string();
+         },
+         "save: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string target = c.make(folder);
+        const std::string path = folder / "save";
+        const mode_t before = Kind(path);
+        std::string why;
+        const bool written = WriteFileReplacing(path, "new text", 8, &why);
+        EXPECT_EQ(written, !target.empty()) << why;
+        if (written) {
+            EXPECT_TRUE(IsLink(path)) << "the link stays a link";
+            EXPECT_EQ(Read(path), "new text");
+            EXPECT_EQ(Read(target), "new text");
+            EXPECT_EQ(Kind(target), S_IFREG);
+            // No temporary is left beside the file or the link.
+            for (const std::string& place : {folder.Path(), std::filesystem::path(target).parent_path().string()})
+                for (const auto& entry : std::filesystem::directory_iterator(place))
+                    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        } else {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+            EXPECT_EQ(Kind(path), before) << "what stood there is left as it was";
+        }
+    }
+}
+
+// A replaced file keeps the permissions the player gave it; a failed write
+// says why.
+TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndAFailureSaysWhy) {
+    TempFolder folder;
+    const std::string path = folder / "private.sav";
+    ASSERT_TRUE(WriteFileReplacing(path, "first", 5));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileReplacing(path, "second", 6));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::string why;
+    {
+        FileSizeLimit full(2);
+        EXPECT_FALSE(WriteFileReplacing(path, "lost text", 9, &why));
+    }
+    EXPECT_EQ(why, "private.sav: " + std::string(std::strerror(EFBIG)));
+    EXPECT_EQ(Read(path), "second");
+    EXPECT_FALSE(WriteFileReplacing(folder / "missing/save.txt", "x", 1, &why));
+    EXPECT_EQ(why, "save.txt: " + std::string(std::strerror(ENOENT)));
+}
 
 namespace {
 
@@ -135,6 +268,7 @@ TEST(AtomicFileTest, AFailedFlushReplacesNothingAndAnUnwrittenFileKeepsItsOldByt
         for (int i = 0; i < 12; ++i) ASSERT_TRUE(batch.Add(folder / std::to_string(i), "new", 3));
         EXPECT_FALSE(batch.Commit());
         EXPECT_EQ(batch.Failed().size(), 12u);
+        EXPECT_EQ(batch.Why(), "0: " + std::string(std::strerror(EIO)));
     }
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Read(folder / std::to_string(i)), "old");
     EXPECT_EQ(EntriesIn(folder.Path()), 12u);

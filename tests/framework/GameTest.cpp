@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "framework/GameVariables.h"
 #include "framework/Globals.h"
+#include "framework/PlayerNotice.h"
 #include "framework/SaveFile.h"
 #include "support/EntityWorld.h"
 #include "support/FileSizeLimit.h"
@@ -164,6 +167,18 @@ TEST_F(GameTest, WhatCannotBeASaveFileGivesTheDefaultsWithoutWaitingOrReadingOn)
         EXPECT_EQ(v.SCORE_GOAL, 20);
         EXPECT_TRUE(v.rumbleOn);
         EXPECT_FLOAT_EQ(v.mVolume, 0.5f);
+        // Saving leaves what is no file of the player's alone, and says so.
+        std::filesystem::file_status before = std::filesystem::symlink_status(SaveFilePath());
+        PlayerNotice::Clear();
+        DataSave();
+        EXPECT_EQ(std::filesystem::symlink_status(SaveFilePath()).type(), before.type());
+        if (std::filesystem::is_regular_file(before)) {
+            EXPECT_EQ(PlayerNotice::Current(), "");
+            EXPECT_EQ(ReadSave().substr(0, 5), "Ver3\n");
+        } else {
+            EXPECT_EQ(PlayerNotice::Current().rfind("Your settings could not be saved: TavelinData.sav ", 0), 0u)
+                << PlayerNotice::Current();
+        }
     }
 
     // Up to the bound, it is read as any save file: what follows the six
@@ -274,9 +289,34 @@ TEST_F(GameTest, FailedWriteKeepsThePreviousFile) {
         DataSave();
     }
     EXPECT_EQ(ReadSave(), before);
+    EXPECT_EQ(PlayerNotice::Current(),
+              "Your settings could not be saved: TavelinData.sav: " + std::string(std::strerror(EFBIG)));
     // No user data folder: nothing is written anywhere.
     Globals.userDataFolder[0] = '\0';
     DataSave();
+}
+
+// A player who keeps the save file elsewhere, behind a link: it is read
+// through the link, and saved there, the link staying a link.
+TEST_F(GameTest, ASaveFileBehindALinkIsReadAndWrittenWhereTheLinkLeads) {
+    TempFolder elsewhere;
+    const std::string kept = elsewhere / "mine.sav";
+    {
+        std::ofstream out(kept, std::ios::binary);
+        out << "Ver3\n1 2 3\n11 16 21 2 6\nKept\n0 0 0 0 0\n0.250000 0.750000\n";
+    }
+    std::filesystem::create_symlink(kept, SaveFilePath());
+    DataLoad();
+    EXPECT_EQ(GameVars().playerName, "Kept");
+    GameVars().playerName = "Changed";
+    PlayerNotice::Clear();
+    DataSave();
+    EXPECT_TRUE(std::filesystem::is_symlink(SaveFilePath()));
+    std::ifstream in(kept, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\nChanged\n"), std::string::npos) << text.str();
+    EXPECT_EQ(PlayerNotice::Current(), "");
 }
 
 TEST_F(GameTest, BasicLevelStartsAsAnEmptyTenByTenGrid) {

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +49,11 @@ inline long long NowMs() {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
 
+#ifdef GF_SOURCE_DIR
+// A file of the source tree.
+inline fs::path SourceFile(const std::string& relative) { return fs::path(GF_SOURCE_DIR) / relative; }
+#endif
+
 inline bool HasTool(const char* path) { return ::access(path, X_OK) == 0; }
 
 // What keeps a LAN test from running here ("" when nothing does).
@@ -57,6 +63,15 @@ inline std::string Missing() {
         if (!HasTool(tool)) return std::string("missing ") + tool;
     if (!HasTool("/usr/sbin/ip") && !HasTool("/sbin/ip") && !HasTool("/usr/bin/ip")) return "missing ip (iproute2)";
     return "";
+}
+
+// nft drops datagrams inside the namespaces (Lan::Lose): the kernel here has
+// no netem queue.
+inline const char* kNft = "/usr/sbin/nft";
+inline std::string MissingForLoss() {
+    const std::string missing = Missing();
+    if (!missing.empty()) return missing;
+    return HasTool(kNft) ? "" : "missing /usr/sbin/nft (nftables)";
 }
 
 // Joins the network namespace of that name (in a child, before exec).
@@ -165,7 +180,7 @@ inline int RunTool(const std::vector<std::string>& argv, int waitMs, const fs::p
 // The LAN: namespaces <prefix>-h1 … <prefix>-hN on one bridge.
 class Network {
 public:
-    Network(int hosts, const fs::path& script) {
+    Network(int hosts, const fs::path& script) : hosts(hosts) {
         static std::atomic<int> made{0};
         prefix = "gfl" + std::to_string(::getpid()) + "-" + std::to_string(made++);
         int in[2], out[2];
@@ -207,10 +222,14 @@ public:
     Network& operator=(const Network&) = delete;
 
     bool Up() const { return up; }
+    int Hosts() const { return hosts; }
     std::string Host(int n) const { return prefix + "-h" + std::to_string(n); }
+    // The namespace of the bridge, where host n's link is the interface p<n>.
+    std::string Bridge() const { return prefix + "-br"; }
     static std::string Address(int n) { return "10.77.0." + std::to_string(n); }
 
 private:
+    int hosts;
     std::string prefix;
     pid_t supervisor = -1;
     int control = -1;
@@ -244,18 +263,24 @@ public:
         if (!steps.empty() && steps.back() != '\n') out << '\n';
     }
 
-    std::vector<TraceLine> Trace() const {
-        std::vector<TraceLine> lines;
-        std::ifstream in(TracePath());
-        for (std::string raw; std::getline(in, raw);) {
-            std::istringstream words(raw);
+    // The trace's whole lines so far. What was read before is kept, and only
+    // what the program added since is read: many machines are polled often.
+    const std::vector<TraceLine>& Trace() const {
+        std::ifstream in(TracePath(), std::ios::binary);
+        if (!in) return traced;
+        in.seekg(tracedBytes);
+        std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t start = 0;
+        for (std::size_t end; (end = tail.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::istringstream words(tail.substr(start, end - start));
             TraceLine line;
             if (!(words >> line.ms >> line.kind)) continue;
             std::getline(words, line.text);
             if (!line.text.empty() && line.text[0] == ' ') line.text.erase(0, 1);
-            lines.push_back(line);
+            traced.push_back(line);
         }
-        return lines;
+        tracedBytes += static_cast<std::streamoff>(start);
+        return traced;
     }
     // The last line of that kind (empty text when none).
     TraceLine Last(const std::string& kind) const {
@@ -277,21 +302,14 @@ public:
         }
         return pid > 0 && status < 0;
     }
-    // Bytes sent so far through the interface of its namespace (the wire's
-    // own count, read from the kernel as the program's namespace sees it).
-    long long SentBytes() const {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/net/dev");
-        for (std::string line; std::getline(in, line);) {
-            const std::size_t colon = line.find(':');
-            if (colon == std::string::npos || line.substr(0, colon).find("eth0") == std::string::npos) continue;
-            std::istringstream fields(line.substr(colon + 1));
-            long long value = 0, sent = -1;
-            for (int i = 0; i < 9 && (fields >> value); ++i)
-                if (i == 8) sent = value;
-            return sent;
-        }
-        return -1;
-    }
+    // What went out through (or came in by) the interface of its namespace
+    // so far: bytes and datagrams (the wire's own count, read from the kernel
+    // as the program's namespace sees it; -1 when it cannot be read).
+    struct Wire {
+        long long bytes = -1, frames = -1;
+    };
+    Wire Sent() const { return Traffic(8); }
+    Wire Received() const { return Traffic(0); }
     std::string Tail(int lines = 40) const {
         std::vector<std::string> all;
         for (const fs::path& p : {TracePath(), Log()}) {
@@ -309,6 +327,29 @@ public:
         for (const std::string& l : all) text += l + "\n";
         return label + ":\n" + text;
     }
+
+private:
+    // The counts of eth0 from its bytes field at `first` (0 received, 8 sent)
+    // and the datagrams field after it.
+    Wire Traffic(int first) const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/net/dev");
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t colon = line.find(':');
+            if (colon == std::string::npos || line.substr(0, colon).find("eth0") == std::string::npos) continue;
+            std::istringstream fields(line.substr(colon + 1));
+            long long value = 0;
+            Wire counted;
+            for (int i = 0; i <= first + 1 && (fields >> value); ++i) {
+                if (i == first) counted.bytes = value;
+                if (i == first + 1) counted.frames = value;
+            }
+            return counted;
+        }
+        return {};
+    }
+
+    mutable std::vector<TraceLine> traced;
+    mutable std::streamoff tracedBytes = 0;
 };
 
 // What a program is started with.
@@ -368,8 +409,8 @@ public:
 #endif
         m.pid = Spawn(network.Host(host),
                       {program.string(), "--script", m.Script().string(), "--trace", m.TracePath().string(),
-                       "--net-log", (m.folder / "netlog").string(), "--window-height", std::to_string(kWindowHeight),
-                       "--draw-rate", std::to_string(kDrawRate)},
+                       "--net-log", (m.folder / "netlog").string(), "--window-height", std::to_string(windowHeight),
+                       "--draw-rate", std::to_string(drawRate)},
                       env, m.Log(), m.Home());
         if (m.pid < 0) {
             why = "cannot start " + program.string();
@@ -419,6 +460,26 @@ public:
         return ok;
     }
 
+    // Every machine of the LAN loses that share of the datagrams that reach
+    // it (an nft rule with a random number in each namespace); false with
+    // why when a rule could not be made. They are dropped as they arrive: a
+    // datagram dropped as it leaves fails its sender's send, which a lossy
+    // network never does.
+    bool Lose(int percent, std::string& why) {
+        const fs::path rules = runs / "loss.nft";
+        std::ofstream(rules) << "table inet gfloss {\n  chain in {\n    type filter hook input priority 0; "
+                                "policy accept;\n    meta l4proto udp numgen random mod 100 < "
+                             << percent << " drop\n  }\n}\n";
+        for (int n = 1; n <= network.Hosts(); ++n) {
+            if (RunTool({kNft, "-f", rules.string()}, 30000, runs / "nft.log", network.Host(n)) != 0) {
+                why = "nft could not make the loss rule in " + network.Host(n) + " (see " +
+                      (runs / "nft.log").string() + ")";
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Sends the signal to a running program and, for SIGKILL, reaps it.
     void Signal(Machine& m, int signal) {
         if (!m.Running()) return;
@@ -456,6 +517,10 @@ public:
         "level TeamSplash\nwait 65\ntap Return\nlevel TitleScreen\nwait 40\ntap Space\nlevel MainMenu\n";
     static constexpr int kWindowHeight = 144;
     static constexpr int kDrawRate = 10;
+    // How the programs started from now on draw: windows at most this high,
+    // this many times a second.
+    int windowHeight = kWindowHeight;
+    int drawRate = kDrawRate;
 
 private:
     bool StartDisplay(Machine& m, std::string& why) {

@@ -16,8 +16,10 @@
 #include <random>
 #include <set>
 
+#include "lan/Forger.h"
 #include "lan/LanHarness.h"
 #include "lan/LanSteps.h"
+#include "lan/LanTrace.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -25,97 +27,12 @@ namespace {
 using lan::Machine;
 using lan::TraceLine;
 using namespace lan::steps;
-
-std::filesystem::path Source(const std::string& relative) { return std::filesystem::path(GF_SOURCE_DIR) / relative; }
+using namespace lan::trace;
 
 // ---------------------------------------------------------------- what a player does
 
 std::string RecordedRun(const std::string& level) {
-    return scripted::RecordedRun(Source("tests/screens/levelruns/" + level + ".txt"), 100000);
-}
-
-// ---------------------------------------------------------------- reading traces
-
-// The players a "players" line names, with their positions.
-struct Seen {
-    std::string level;
-    std::map<std::string, std::pair<float, float>> at;
-    std::map<std::string, int> score;
-};
-
-Seen Parse(const TraceLine& line) {
-    Seen seen;
-    std::istringstream words(line.text);
-    words >> seen.level;
-    for (std::string word; words >> word;) {
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos) continue;
-        float x = 0, y = 0;
-        int s = 0;
-        if (std::sscanf(word.c_str() + eq + 1, "%f,%f,%d", &x, &y, &s) == 3) {
-            seen.at[word.substr(0, eq)] = {x, y};
-            seen.score[word.substr(0, eq)] = s;
-        }
-    }
-    return seen;
-}
-
-std::string PlayerName(int id) { return "Player_" + std::string(1, char('0' + id)); }
-
-// This machine's client id, from its trace (0 for a host, -1 when none).
-int OwnId(const Machine& m) {
-    int id = -1;
-    for (const TraceLine& l : m.Trace()) {
-        if (l.kind != "net") continue;
-        int n = -1;
-        if (std::sscanf(l.text.c_str() + l.text.find("id=") + 3, "%d", &n) == 1 && n < 255 &&
-            (l.text.rfind("client", 0) == 0 || l.text.rfind("hosting", 0) == 0 || l.text.rfind("serving", 0) == 0))
-            id = n;
-    }
-    return id;
-}
-
-// The first time (at or after since) the machine's trace shows every one of
-// the players in its match level; -1 when it never did.
-long long ShowsAll(const Machine& m, const std::vector<int>& ids, long long since = 0) {
-    for (const TraceLine& l : m.Trace()) {
-        if (l.kind != "players" || l.ms < since) continue;
-        const Seen seen = Parse(l);
-        if (std::all_of(ids.begin(), ids.end(), [&](int id) { return seen.at.count(PlayerName(id)) > 0; })) return l.ms;
-    }
-    return -1;
-}
-
-// When the last of the machines first showed every one of the players
-// (at or after since); -1 while one of them has not.
-long long AllShowAll(const std::vector<Machine*>& machines, const std::vector<int>& ids, long long since = 0) {
-    long long last = 0;
-    for (const Machine* m : machines) {
-        const long long at = ShowsAll(*m, ids, since);
-        if (at < 0) return -1;
-        last = std::max(last, at);
-    }
-    return last;
-}
-
-// How far each player moved, as this machine saw it, since `since`.
-std::map<std::string, float> Moves(const Machine& m, long long since) {
-    std::map<std::string, std::pair<float, float>> first;
-    std::map<std::string, float> moved;
-    for (const TraceLine& l : m.Trace()) {
-        if (l.kind != "players" || l.ms < since) continue;
-        for (const auto& [name, at] : Parse(l).at) {
-            if (!first.count(name)) first[name] = at;
-            moved[name] = std::max(moved[name], std::abs(at.first - first[name].first));
-        }
-    }
-    return moved;
-}
-
-std::string Tails(const std::vector<Machine*>& machines) {
-    std::string text;
-    for (const Machine* m : machines) text += m->Tail() + "\n";
-    return text;
+    return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/" + level + ".txt"), 100000);
 }
 
 // ---------------------------------------------------------------- the fixture
@@ -128,7 +45,7 @@ protected:
         // passes without having run.
         if (!missing.empty()) GTEST_FAIL() << "cannot run the LAN case: " << missing;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        net.emplace(Source(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
+        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
                     std::filesystem::path(GF_BINARY_DIR) / "lan-runs" / name, kHosts);
         ASSERT_TRUE(net->Up()) << "the simulated LAN did not come up";
     }
@@ -203,14 +120,6 @@ bool AllSeeMoves(const std::vector<Machine*>& machines, const std::vector<int>& 
         }
     }
     return true;
-}
-
-// The last "texts" line of the machine showing that level.
-std::string TextsOf(const Machine& m, const std::string& level) {
-    std::string found;
-    for (const TraceLine& l : m.Trace())
-        if (l.kind == "texts" && l.text.rfind(level + " ", 0) == 0) found = l.text;
-    return found;
 }
 
 // Sends a stranger's datagrams from the namespace ns to the host's game port:
@@ -469,6 +378,9 @@ TEST_F(LanMatch, AStrangersDatagramsDriveNothingAndKeepNoPlayerOut) {
         const int from = std::atoi(l.text.c_str() + l.text.rfind(' ') + 1);
         if (from != id1 && from != id2) ++strangers[l.text];
     }
+    // Snapshots are counted, not written one by one: none came from a stranger.
+    for (int from : ArrivalsOf(host, flood, lan::NowMs()).senders)
+        if (from != id1 && from != id2) ++strangers["MSG_UpdatePlayer from " + std::to_string(from)];
     EXPECT_TRUE(strangers.empty()) << "carried out on the host: " << ::testing::PrintToString(strangers);
     // The level and the scores are as they were, and every player stays.
     for (Machine* m : {&host, &first, &second}) {
@@ -530,6 +442,147 @@ TEST_F(LanMatch, AClientThatGoesBackToTheLobbyRejoinsAtOnceAndLeavesNoGhost) {
     ASSERT_TRUE(net->WaitFor([&] { return host.Last("net").text == "hosting id=0 clients=1"; }, 60)) << host.Tail();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_NE(second.Last("games").text.find("Players: 2"), std::string::npos) << second.Tail();
+    EndAll(*net, {&host, &first, &second});
+}
+
+// The host's list of who is ready, as its screen between levels showed it
+// from `since` to `until`: each player's words ("ready" or "waiting") in the
+// order they were shown, one entry a change.
+std::map<std::string, std::vector<std::string>> ReadyList(const Machine& m, long long since, long long until) {
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const TraceLine& l : m.Trace()) {
+        if (l.ms < since || l.ms > until || l.kind != "texts" || l.text.rfind("LoadingLevel ", 0) != 0) continue;
+        std::istringstream words(l.text);
+        std::string previous;
+        for (std::string word; words >> word; previous = word) {
+            if (word != "ready" && word != "waiting") continue;
+            std::vector<std::string>& seen = shown[previous];
+            if (seen.empty() || seen.back() != word) seen.push_back(word);
+        }
+    }
+    return shown;
+}
+
+// Every machine loses 15 % of the datagrams that reach it (resends, pings
+// and acknowledgements too). A match of two levels still ends with the ranking
+// on every machine; the screen between the levels stays long enough to read
+// on each, and the host's list never takes back a player's "ready".
+TEST_F(LanMatch, AtFifteenPercentLossATwoLevelMatchEndsWithTheRankingOnEveryMachine) {
+    const std::string missing = lan::MissingForLoss();
+    ASSERT_TRUE(missing.empty()) << "cannot run the lossy LAN case: " << missing;
+    std::string why;
+    ASSERT_TRUE(net->Lose(15, why)) << why;
+    int id1 = -1, id2 = -1;
+    ASSERT_NO_FATAL_FAILURE(ThreeInTheLevel(id1, id2));
+    const std::vector<Machine*> all = {&host, &first, &second};
+
+    const long long run1 = lan::NowMs();
+    first.Say(RecordedRun("GrassLevel01"));
+    host.Say(kStroll);
+    second.Say(kStroll);
+    std::map<Machine*, long long> between, next;
+    for (Machine* m : all) {
+        between[m] = net->WaitForLine(*m, "level", "LoadingLevel", kStartSeconds, run1);
+        ASSERT_GE(between[m], 0) << m->Tail();
+    }
+    for (Machine* m : all) {
+        const long long level2 = next[m] = net->WaitForLine(*m, "level", "Multiplayer", kStartSeconds, between[m]);
+        ASSERT_GE(level2, 0) << m->Tail();
+        const long long named = m->First("texts", "Next level: GrassLevel02", between[m]).ms;
+        std::printf("figure: %s showed the screen between levels %lld ms, the next level's name %lld ms\n",
+                    m->label.c_str(), level2 - between[m], named > 0 ? level2 - named : -1);
+        EXPECT_GE(level2 - between[m], 1500) << m->label << ": the screen between levels flashed by";
+        EXPECT_GT(named, 0) << m->Tail();
+        EXPECT_GE(level2 - named, 1000) << m->label << ": too short to read the next level's name";
+    }
+    // Each player waited for, then ready, and never the other way round.
+    const auto list = ReadyList(host, between[&host], next[&host]);
+    EXPECT_EQ(list.size(), 3u) << ::testing::PrintToString(list);
+    for (const auto& [player, words] : list)
+        EXPECT_TRUE(words == std::vector<std::string>{"ready"} ||
+                    words == (std::vector<std::string>{"waiting", "ready"}))
+            << player << " shown " << ::testing::PrintToString(words);
+
+    const long long level2 = lan::NowMs();
+    ASSERT_TRUE(net->WaitFor([&] { return AllShowAll(all, {0, id1, id2}, level2) >= 0; }, 120)) << Tails(all);
+    first.Say(RecordedRun("GrassLevel02"));
+    for (Machine* m : all)
+        ASSERT_GE(net->WaitForLine(*m, "level", "GameResults", kStartSeconds, level2), 0) << Tails(all);
+    // The ranking, alike on every machine, and no machine thrown off it.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::string ranking;
+    for (Machine* m : all) {
+        net->Shot(*m, "results");
+        const std::string texts = TextsOf(*m, "GameResults");
+        EXPECT_NE(texts.find("1st: Guest ("), std::string::npos) << m->label << ": " << texts;
+        if (ranking.empty()) ranking = texts;
+        EXPECT_EQ(texts, ranking) << m->label << " ranks alike";
+        EXPECT_EQ(m->Last("level").text, "GameResults") << m->Tail();
+    }
+    EndAll(*net, all);
+}
+
+// A fifth machine listens on the bridge to what the host and both clients
+// exchange, and then sends, with the host's and the clients' own addresses
+// and ports, what it heard again (and changed) and made-up packs that would
+// end the level, send a client to the results and move points: nothing of it
+// is carried out anywhere, nothing changes on any machine, and the match
+// goes on.
+TEST_F(LanMatch, DatagramsForgedWithThePlayersAddressesChangeNothing) {
+    int id1 = -1, id2 = -1;
+    ASSERT_NO_FATAL_FAILURE(ThreeInTheLevel(id1, id2));
+    const std::vector<int> all = {0, id1, id2};
+    // Every machine sends its player's state every frame: the forger hears both ways.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::vector<Seen> before;
+    for (Machine* m : {&host, &first, &second}) before.push_back(Parse(m->Last("players")));
+    const long long forged = lan::NowMs();
+    lan::ForgeryPlan plan;
+    plan.bridge = net->Net().Bridge();
+    plan.attacker = net->Net().Host(5);
+    plan.clients = {2, 3};
+    plan.ids = {0u, unsigned(id1), unsigned(id2)};
+    plan.report = host.folder / "forger.txt";
+    const pid_t forger = lan::Forge(plan);
+    ASSERT_GT(forger, 0);
+    EXPECT_EQ(lan::Reap(forger, 60000), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::string report;
+    std::getline(std::ifstream(plan.report) >> std::ws, report);
+    std::printf("figure: the forger %s\n", report.c_str());
+    int heard = 0, sent = 0, ports = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "heard %d sent %d ports %d", &heard, &sent, &ports), 3) << report;
+    EXPECT_GT(heard, 10) << "it heard the link";
+    EXPECT_EQ(ports, 2) << "it learnt both clients' ports";
+    EXPECT_GT(sent, 1000);
+
+    // Nothing it sent was carried out: no level's end, no results, no points.
+    for (Machine* m : {&host, &first, &second}) {
+        for (const TraceLine& l : m->Trace()) {
+            if (l.kind != "exec" || l.ms < forged) continue;
+            for (const char* never :
+                 {"MSG_NextLevel", "MSG_Finished", "MSG_ChangeScore", "MSG_LoadLevel", "MSG_ChangeLevel"})
+                EXPECT_EQ(l.text.rfind(never, 0), std::string::npos) << m->label << ": " << l.text;
+        }
+        for (const char* level : {"LoadingLevel", "GameResults", "MainMenu", "Lobby"})
+            EXPECT_EQ(m->First("level", level, forged).kind, "") << m->label << " went to " << level;
+        EXPECT_GE(ShowsAll(*m, all, lan::NowMs() - 1500), 0) << m->Tail();
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        Machine* m = std::vector<Machine*>{&host, &first, &second}[i];
+        EXPECT_EQ(Parse(m->Last("players")).score, before[i].score) << m->label;
+    }
+    // The match goes on: every machine still sees every player move.
+    const long long after = lan::NowMs();
+    host.Say(kStroll);
+    first.Say(kStroll);
+    second.Say(kStroll);
+    ASSERT_TRUE(net->WaitFor(
+        [&] {
+            return AllSeeMoves({&host, &first, &second}, all, after);
+        },
+        120))
+        << Tails({&host, &first, &second});
     EndAll(*net, {&host, &first, &second});
 }
 

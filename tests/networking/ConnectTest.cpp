@@ -2,8 +2,13 @@
 // and a full server under loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 
+#include "networking/GameLink.h"
 #include "networking/Messages.h"
 #include "networking/NetTestSupport.h"
 #include "support/FakeClock.h"
@@ -53,16 +58,20 @@ TEST_F(Callbacks, FullHandshake) {
     server.DrainReceive();  // the connection words: an offer is answered, no slot is held yet
     EXPECT_FALSE(server.GetSlotState(1).inUse);
     client.DrainReceive();
-    client.Update(16);  // the id runs: connected, confirmation queued and sent
-    server.DrainReceive();
+    client.Update(16);  // the offer taken: the confirmation leaves
+    EXPECT_EQ(client.NetID(), 255);
+    EXPECT_EQ(serverConnects, 0);
+    server.DrainReceive();  // the confirmation: the slot
     NetEngine::SlotState slot = server.GetSlotState(1);
     EXPECT_TRUE(slot.inUse);
     EXPECT_FALSE(slot.connecting);
     EXPECT_TRUE(slot.isNew);
-    server.Update(16);
+    server.Update(16);  // announced; the acceptance leaves
     EXPECT_EQ(newClients, std::vector<int>{1});
     EXPECT_EQ(server.GetMostRecentClient(), 1);
     EXPECT_EQ(server.NumClients(), 1);
+    client.DrainReceive();
+    client.Update(16);  // the id runs: connected
     EXPECT_EQ(client.NetID(), 1);
     EXPECT_EQ(client.GetPlayerName(), "Player_1");
     EXPECT_EQ(serverConnects, 1);
@@ -72,40 +81,44 @@ TEST_F(Callbacks, FullHandshake) {
     EXPECT_FALSE(client.IsServer());
 }
 
-// A client's program that ends without a word and starts again on the same
-// machine (new ports) while the server still holds its old slot: the new run
-// gets a slot of its own, and the old one is dropped as soon as the new run
-// has confirmed, not after the time-out, and takes nothing more.
-TEST_F(Callbacks, ANewRunOfAClientsProgramGetsASlotAndTheOldOneGoes) {
+// Two programs on one machine (one address, two ports) are two players,
+// and neither takes anything from the other. One that ends without a word is
+// timed out as any silent peer is, and the other plays on.
+TEST_F(Callbacks, TwoProgramsOnOneAddressBothPlay) {
     NetEngine server(net.Config(1));
+    NetEngine same(net.Config(2));
     auto first = std::make_unique<NetEngine>(net.Config(2));
     Hook(server);
     ASSERT_TRUE(server.HostServer("Again"));
     ASSERT_TRUE(nettest::Join(server, *first, "Again"));
-    nettest::Pump({&server, first.get()}, 2);
-    ASSERT_EQ(server.NumClients(), 1);
+    ASSERT_TRUE(nettest::Join(server, same, "Again", {first.get()}));
+    nettest::Pump({&server, first.get(), &same}, 2);
+    ASSERT_EQ(server.NumClients(), 2);
+    EXPECT_NE(first->NetID(), same.NetID());
+    EXPECT_TRUE(killedClients.empty());
+    EXPECT_EQ(server.GetClientIP(first->NetID()), server.GetClientIP(same.NetID()));
+    // Each one's messages reach the server from its own slot.
+    server.AddSyncEvent("point", "Reached", 10000);
+    first->SendSync("point");
+    same.SendSync("point");
+    ASSERT_TRUE(nettest::PumpUntil({&server, first.get(), &same}, [&] {
+        const auto& events = server.GetSyncEvents();
+        return !events.empty() && events[0].arrived.size() == 2;
+    }));
+    std::vector<unsigned> arrived = server.GetSyncEvents()[0].arrived;
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<unsigned>{1, 2}));
+
     const int old = first->NetID();
     first.reset();  // gone without a word: its sockets close, nothing is sent
-
-    NetEngine again(net.Config(2));
-    ASSERT_TRUE(nettest::Join(server, again, "Again"));
-    EXPECT_NE(again.NetID(), old);
-    nettest::Pump({&server, &again}, 2);
+    nettest::Pump({&server, &same}, 4000 / 16 + 20);
     EXPECT_EQ(killedClients, std::vector<int>{old});
     EXPECT_EQ(server.NumClients(), 1);
-    EXPECT_EQ(server.GetClientList(), (std::vector<unsigned>{0, unsigned(again.NetID())}));
-    // The new run's messages reach the server from its own slot.
-    server.AddSyncEvent("point", "Reached", 10000);
-    again.SendSync("point");
-    ASSERT_TRUE(nettest::PumpUntil({&server, &again}, [&] {
-        const auto& events = server.GetSyncEvents();
-        return !events.empty() && !events[0].arrived.empty();
-    }));
-    EXPECT_EQ(server.GetSyncEvents()[0].arrived, std::vector<unsigned>{unsigned(again.NetID())});
-    EXPECT_TRUE(again.IsClient());
+    EXPECT_TRUE(same.IsClient());
+    EXPECT_TRUE(nettest::Joined(server, same.NetID()));
 }
 
-TEST_F(Callbacks, SixteenthClientRefusedAndSecondConnectWordTakesNoSlot) {
+TEST_F(Callbacks, SixteenthClientIsToldTheGameIsFullAndAStrangersWordTakesNoSlot) {
     NetEngine server(net.Config(1));
     std::vector<std::unique_ptr<NetEngine>> clients;
     for (int i = 0; i < 16; ++i) clients.push_back(std::make_unique<NetEngine>(net.Config(10 + i)));
@@ -116,17 +129,21 @@ TEST_F(Callbacks, SixteenthClientRefusedAndSecondConnectWordTakesNoSlot) {
     }
     nettest::Pump({&server}, 1);
     EXPECT_EQ(server.NumClients(), 15);
-    // The sixteenth sends its words but gets no slot and no id.
+    // The sixteenth is offered, confirms, and is told the game is full.
     NetEngine& last = *clients[15];
+    Hook(last);
     last.FindServers();
     ASSERT_TRUE(nettest::PumpUntil({&server, &last}, [&] { return !last.GetServerList().empty(); }));
     ASSERT_TRUE(last.ConnectToServer("Full"));
     nettest::Pump({&server, &last}, 10);
     EXPECT_EQ(last.NetID(), 255);
+    EXPECT_FALSE(last.IsClient());
+    EXPECT_EQ(last.RefusalReason(), Networking::PrivateNetMessage::PMSG_Refuse::GAME_FULL);
+    EXPECT_EQ(serverKills, 1) << "without a refusal call-back, the lost server's";
     EXPECT_EQ(server.NumClients(), 15);
 
-    // A second connection word from a known client's address is a two-byte
-    // datagram of a known peer: ignored.
+    // A connection word from a client's address on another port is a
+    // stranger's: it is offered, and takes no slot.
     clients[3]->Disconnect();
     nettest::RawPeer again(net.Ip(13));
     again.SendTo(net.Ip(1), net.gamePort, {0x7F, 0xF0});
@@ -229,6 +246,36 @@ TEST_F(Callbacks, PongUpdatesTheRoundTripTime) {
     client.DrainReceive();
     client.Update(0);
     EXPECT_EQ(client.GetRTT(0), told);
+}
+
+// A client's ping (the lobby's keep-alive, a level being built) is answered
+// by its server, and only to that client: the client measures its own round
+// trip, and another client hears nothing of it.
+TEST_F(Callbacks, AClientsPingIsAnsweredToItAlone) {
+    NetEngine server(net.Config(1)), client(net.Config(2)), other(net.Config(3));
+    std::FILE* log = std::tmpfile();
+    server.SetDebugLog(log);
+    ASSERT_TRUE(server.HostServer("Ping"));
+    ASSERT_TRUE(nettest::Join(server, client, "Ping"));
+    ASSERT_TRUE(nettest::Join(server, other, "Ping", {&client}));
+    nettest::Pump({&server, &client, &other}, 3);
+    const unsigned before = client.GetRTT(0), otherBefore = other.GetRTT(0);
+    const std::uint64_t otherHeard = other.DatagramsHandled();
+    client.SendPing();
+    clock.Advance(40);
+    server.DrainReceive();  // answered at once, on the receiving side
+    client.DrainReceive();
+    other.DrainReceive();
+    EXPECT_EQ(client.GetRTT(0), unsigned(0.5 * 40 + 0.5 * before));
+    EXPECT_EQ(other.GetRTT(0), otherBefore);
+    EXPECT_EQ(other.DatagramsHandled(), otherHeard) << "the answer went to the other client as well";
+    std::fflush(log);
+    std::rewind(log);
+    char line[256];
+    while (std::fgets(line, sizeof line, log) != nullptr)
+        EXPECT_EQ(std::string(line).find("Refused PMSG_Ping"), std::string::npos) << line;
+    server.SetDebugLog(nullptr);
+    std::fclose(log);
 }
 
 TEST(LinkMessages, RoundTripOfAFreshSlot) {
@@ -471,4 +518,85 @@ TEST(FullServer, FifteenClientsAtTenPercentLoss) {
                 EXPECT_EQ(received[i][int(j)], expected) << "peer " << i << " from " << j;
         }
     for (auto* e : all) e->Disconnect();
+}
+
+// Sixteen players, each sending its snapshot every frame: the server relays
+// fifteen players' snapshots to each of fifteen clients (about 600 KB a
+// second). Its budget holds for each link, so no client is starved of the
+// others' moves: at least 30 snapshots a second of every remote player at no
+// loss, 20 at 5 % loss, and the server's meter within its budget.
+TEST(Crowd, SixteenPlayersSnapshotsReachEveryClientWithinTheBudget) {
+    struct Case {
+        double loss;
+        double leastPerSecond;
+    };
+    for (const Case c : {Case{0.0, 30.0}, Case{0.05, 20.0}}) {
+        SCOPED_TRACE("loss " + std::to_string(c.loss));
+        FakeClock clock;
+        LoopbackNet net;
+        NetEngine server(net.Config(1));
+        std::vector<std::unique_ptr<NetEngine>> clients;
+        std::vector<NetEngine*> all{&server};
+        ASSERT_TRUE(server.HostServer("Crowd"));
+        for (int i = 0; i < 15; ++i) {
+            clients.push_back(std::make_unique<NetEngine>(net.Config(10 + i)));
+            ASSERT_TRUE(
+                nettest::Join(server, *clients.back(), "Crowd", std::vector<NetEngine*>(all.begin() + 1, all.end())))
+                << i;
+            all.push_back(clients.back().get());
+        }
+        nettest::Pump(all, 5);
+        ASSERT_EQ(server.NumClients(), 15);
+
+        // arrivals[client][player]: the snapshots that client received of that player.
+        std::vector<std::map<std::string, int>> arrivals(all.size());
+        for (std::size_t i = 1; i < all.size(); ++i)
+            all[i]->SetMessageObserver([&, i](const BaseNetMessage& m) {
+                if (m.typeId == MSG_UpdatePlayer::MSG_ID)
+                    ++arrivals[i][static_cast<const MSG_UpdatePlayer&>(m).name.value];
+            });
+        TestSeam seam(5);
+        seam.loss = c.loss;
+        // Each frame every player's snapshot leaves the server: its own to
+        // every client, each client's to the fourteen others (as the server
+        // passes on what a client's player did).
+        std::uint16_t number = 0;
+        auto frame = [&] {
+            ++number;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const unsigned id = i == 0 ? 0u : all[i]->NetID();
+                MSG_UpdatePlayer update;
+                update.name = PlayerObjectName(id);
+                update.position = D3DXVECTOR3(float(number), float(id), 0.0f);
+                update.snapshot = number;
+                if (id == 0)
+                    server.SendNetMessage(update, false);
+                else
+                    server.ForwardMessageFrom(id, update, false);
+            }
+            nettest::Pump(all, 1);
+        };
+        // The meter settles on what is really sent before it is read.
+        for (int f = 0; f < 120; ++f) frame();
+        for (auto& a : arrivals) a.clear();
+        const int frames = 180;  // 2.88 s
+        unsigned mostBps = 0;
+        for (int f = 0; f < frames; ++f) {
+            frame();
+            mostBps = std::max(mostBps, server.GetBPS());
+        }
+        const double seconds = frames * 16 / 1000.0;
+        double least = 1e9;
+        for (std::size_t i = 1; i < all.size(); ++i)
+            for (std::size_t j = 0; j < all.size(); ++j) {
+                if (i == j) continue;
+                const std::string name = PlayerObjectName(j == 0 ? 0u : all[j]->NetID());
+                least = std::min(least, arrivals[i][name] / seconds);
+            }
+        EXPECT_GE(least, c.leastPerSecond) << "a client was starved of another player's moves";
+        EXPECT_GT(mostBps, 112000u);
+        EXPECT_LE(mostBps, server.SendBudget());
+        EXPECT_EQ(server.SendBudget(), 15u * 112000u);
+        for (auto* e : all) e->Disconnect();
+    }
 }

@@ -31,11 +31,15 @@ protected:
         return seam.Sent();
     }
     // Sends the recorded datagrams again, in the given order, from the
-    // sender's address, as the network would have delivered them.
-    void Replay(const std::string& fromIp, const std::vector<std::vector<nettest::SentDatagram>>& order) {
-        nettest::RawPeer peer(fromIp);
+    // sender's own socket, as the network would have delivered them (a copy
+    // the network makes is refused by the session's seal, a late one taken).
+    static void Replay(const std::vector<std::vector<nettest::SentDatagram>>& order) {
         for (const auto& datagrams : order)
-            for (const nettest::SentDatagram& d : datagrams) peer.SendTo(d.to, d.port, d.bytes);
+            for (const nettest::SentDatagram& d : datagrams) {
+                const sockaddr_in to = nettest::HandJoiner::Address(d.to, d.port);
+                RawSendTo(d.handle, to, reinterpret_cast<const char*>(d.bytes.data()), unsigned(d.bytes.size()),
+                          nullptr);
+            }
     }
 };
 
@@ -48,7 +52,6 @@ struct Case {
     // Reads what the delivery left, once the receivers have run.
     std::function<void()> run;
     std::function<std::string()> state;
-    bool fromServer;
     // Reversed, the later of two leaves what the earlier alone would: as if
     // the later one were lost, which an unreliable message may always be.
     bool reversedAsIfLost = false;
@@ -57,6 +60,7 @@ struct Case {
 TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
     Object* pawn = Spawn("Player_" + std::string(1, char('0' + a.NetID())));
     const unsigned idA = a.NetID();
+    V(pawn).OwnerID = int(idA);  // client A's player: its snapshots are A's to send
     auto snapshot = [&](float x) {
         return [&, x] {
             MSG_UpdatePlayer m(pawn);  // numbered as it is made
@@ -85,8 +89,7 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
              std::ostringstream s;
              s << V(pawn).position.x << "," << V(pawn).position.y << " score " << V(pawn).score;
              return s.str();
-         },
-         false},
+         }},
         {"SetRTT", [] {},
          [&] {
              PMSG_SetRTT m(20);
@@ -102,7 +105,7 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
              a.DrainReceive();
              a.Update(0);
          },
-         [&] { return std::to_string(a.GetRTT(0)); }, true, true},
+         [&] { return std::to_string(a.GetRTT(0)); }, true},
         {"Ack",
          [&] {
              // Two reliable packs the client has not acknowledged.
@@ -131,8 +134,7 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
          [&] {
              auto s = server.GetSlotState(idA);
              return "saved " + std::to_string(s.savedPacks) + " acknowledged " + std::to_string(s.acksReceived);
-         },
-         false},
+         }},
         {"Pong",
          [&] {
              Record([&] { server.SendPing(); });
@@ -151,8 +153,7 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
          [&] {
              const unsigned now = server.GetRTT(idA);
              return now == measured(rttBefore) ? std::string("measured once") : std::to_string(now);
-         },
-         false},
+         }},
         {"Ping", [&] { rttBefore = server.GetRTT(idA); }, [&] { server.SendPing(); },
          [&] {
              server.SendPing();
@@ -165,12 +166,10 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
          [&] {
              const unsigned now = server.GetRTT(idA);
              return now == measured(rttBefore) ? std::string("measured once") : std::to_string(now);
-         },
-         true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string fromIp = c.fromServer ? net.Ip(1) : net.Ip(2);
         auto deliver = [&](const std::vector<int>& order, bool onlyFirst = false) {
             Settle();
             c.prepare();
@@ -181,7 +180,7 @@ TEST_F(Duplicates, EveryUnreliableMessageDoesNoHarmTwiceOrOutOfOrder) {
             std::vector<std::vector<nettest::SentDatagram>> sequence;
             for (int i : order)
                 if (!onlyFirst || i == 0) sequence.push_back(i == 0 ? x : y);
-            Replay(fromIp, sequence);
+            Replay(sequence);
             c.run();
             return c.state();
         };

@@ -45,6 +45,16 @@ TEST(NetEngine, FreshEngineAnswers) {
     EXPECT_EQ(f.Config().gamePort, 8001);
 }
 
+// An engine that never hosted or joined (single play: every visit to the
+// main menu disconnects) says nothing about a dropped connection.
+TEST(NetEngine, ADisconnectWithoutALinkSaysNothing) {
+    NetEngine e;
+    testing::internal::CaptureStdout();
+    e.Disconnect();
+    e.Disconnect();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(NetEngine, NothingIsSentWithoutARole) {
     NetEngine e;
     MSG_Sync s("x");
@@ -56,8 +66,12 @@ TEST(NetEngine, NothingIsSentWithoutARole) {
 
 TEST(Address, TextPortsAndEquality) {
     Address a("127.0.0.9", 8001), b("127.0.0.9", 8005), c("127.0.0.10", 8001);
-    EXPECT_TRUE(a == b);
+    // A peer is its address and port: two programs on one machine are two.
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(a.SameHost(b));
+    EXPECT_TRUE(a == Address("127.0.0.9", 8001));
     EXPECT_FALSE(a == c);
+    EXPECT_FALSE(a.SameHost(c));
     EXPECT_EQ(a.GetText(), "127.0.0.9");
     EXPECT_EQ(a.GetPort(), htons(8001));
     EXPECT_EQ(a.GetHostPort(), 8001);
@@ -164,11 +178,12 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
     ASSERT_TRUE(server.HostServer("Threads"));
     std::vector<int> atServer, atClient;
     std::mutex seenLock;
+    // Each side's player information, numbered by its colour.
     server.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) atServer.push_back(s->delta.value);
+        if (auto* s = dynamic_cast<const MSG_SetClientInfo*>(&m)) atServer.push_back(int(s->color.value));
     });
     client.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) atClient.push_back(s->delta.value);
+        if (auto* s = dynamic_cast<const MSG_SetClientInfo*>(&m)) atClient.push_back(int(s->color.value));
     });
     auto frame = [&] {
         std::uint64_t s = server.DatagramsHandled(), c = client.DatagramsHandled();
@@ -188,9 +203,11 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
     ASSERT_EQ(client.NetID(), 1);
     ASSERT_TRUE(nettest::Joined(server, 1));
     for (int i = 0; i < 50; ++i) {
-        MSG_ChangeScore up, down;
-        up.delta = i;
-        down.delta = 100 + i;
+        MSG_SetClientInfo up, down;
+        up.clientId = 1u;
+        up.color = unsigned(i);
+        down.clientId = 0u;
+        down.color = unsigned(100 + i);
         client.SendNetMessage(up, true);
         server.SendNetMessage(down, true);
         frame();
@@ -202,6 +219,12 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
         EXPECT_EQ(atServer[i], i);
         EXPECT_EQ(atClient[i], 100 + i);
     }
+    // Each end of a link that was there hears that it was dropped, once.
+    testing::internal::CaptureStdout();
     client.Disconnect();
     server.Disconnect();
+    client.Disconnect();
+    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string dropped = " * Your connection has been dropped..\n\n";
+    EXPECT_EQ(said, dropped + dropped);
 }

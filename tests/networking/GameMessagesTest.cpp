@@ -165,9 +165,13 @@ TEST_F(Relaying, AClientNeverPassesAMessageOn) {
 }
 
 TEST_F(Relaying, AScoreChangeIsAppliedByTheServerAndReachesTheOtherClientOnly) {
-    // Player 12 is "Player_<", not "Player_12".
+    // Player 12 is "Player_<", not "Player_12". It holds client A's player,
+    // which dies: the points of the kill go from A's player to player 12.
     Object* twelve = Spawn("Player_<");
     Object* decoy = Spawn("Player_12");
+    Object* victim = Spawn(PlayerObjectName(a.NetID()));
+    V(victim).grabbedBy = 12;
+    V(victim).score = 20;
     std::vector<std::string> seenByA, seenByB;
     std::vector<unsigned int> sendersSeenByB;
     // Game messages only; the link's own (pings, round-trip times) come and go.
@@ -198,6 +202,7 @@ TEST_F(Relaying, AScoreChangeIsAppliedByTheServerAndReachesTheOtherClientOnly) {
     // applied it once; A, its sender, did not get it back.
     EXPECT_EQ(V(twelve).score, 10);
     EXPECT_EQ(V(decoy).score, 0);
+    EXPECT_EQ(V(victim).score, 15) << "the server took the points from the dying player";
 }
 
 TEST_F(Relaying, AGrabByAHeldPlayerIsRefusedAndGoesNoFurther) {

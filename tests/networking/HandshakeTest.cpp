@@ -4,7 +4,9 @@
 // whose datagrams arrive is never timed out however slowly its game runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,32 +24,17 @@ namespace {
 
 const std::vector<unsigned char> kConnectWord{0x7F, 0xF0};
 
-// The server's answer to a connection word, read back: the slot and the number.
-struct Answer {
-    bool read = false;
-    unsigned slot = 0;
-    std::uint32_t token = 0;
-};
-Answer ReadAnswer(const std::vector<unsigned char>& datagram) {
-    Answer a;
-    if (datagram.size() < 5 || !(datagram[2] & 1)) return a;
-    BitReader in(datagram.data() + 2, datagram.size() - 2);
-    in.Read(1);
-    if (in.Read(16) != 0) return a;  // the answer is the peer's first pack
-    PMSG_SetClientID id;
-    if (!id.Deserialize(in) || id.typeId != PMSG_SetClientID::MSG_ID) return a;
-    a.read = true;
-    a.slot = id.clientId.value;
-    a.token = id.token.value;
-    return a;
-}
-
 struct Handshake : ::testing::Test {
     void SetUp() override {
         server.SetOnNewClientCallBack([](char id) { announced.push_back(id); });
         announced.clear();
         server.SetMessageObserver([&](const BaseNetMessage& m) { ranOnServer.push_back(MessageName(m.typeId)); });
         ASSERT_TRUE(server.HostServer("Proof"));
+    }
+    bool AnySlotInUse() const {
+        for (unsigned i = 1; i <= 15; ++i)
+            if (server.GetSlotState(i).inUse) return true;
+        return false;
     }
     FakeClock clock;
     LoopbackNet net;
@@ -56,29 +43,31 @@ struct Handshake : ::testing::Test {
     static inline std::vector<int> announced;
 };
 
-TEST_F(Handshake, ASlotIsTakenOnlyWhenTheAnswerComesBackAndNothingIsAnnouncedBefore) {
+TEST_F(Handshake, ASlotIsMadeOnlyForAConfirmedOfferAndNothingIsAnnouncedBefore) {
     NetEngine client(net.Config(2));
     client.FindServers();
     ASSERT_TRUE(nettest::PumpUntil({&server, &client}, [&] { return !client.GetServerList().empty(); }));
     ASSERT_TRUE(client.ConnectToServer("Proof"));
-    server.DrainReceive();  // the connection words: an offer, no slot
-    EXPECT_EQ(server.OpenOffers(), 1);
-    EXPECT_FALSE(server.GetSlotState(1).inUse);
+    server.DrainReceive();  // the connection words: an offer goes back, nothing is kept
+    EXPECT_FALSE(AnySlotInUse());
     server.Update(16);
     EXPECT_TRUE(announced.empty());
     EXPECT_EQ(server.NumClients(), 0);
-    client.DrainReceive();
-    client.Update(16);  // the id runs; the confirmation leaves
-    EXPECT_EQ(client.NetID(), 1);
-    EXPECT_FALSE(client.GetSlotState(0).connecting);
-    server.DrainReceive();  // the confirmation carries the number: the slot is taken
+    client.DrainReceive();  // the offer: the session's keys, a confirmation queued
+    client.Update(16);      // which leaves
+    EXPECT_EQ(client.NetID(), 255);
+    EXPECT_TRUE(client.GetSlotState(0).connecting);
+    server.DrainReceive();  // the confirmation brings the cookie back under the session's seal: a slot
     EXPECT_TRUE(server.GetSlotState(1).inUse);
     EXPECT_FALSE(server.GetSlotState(1).connecting);
-    EXPECT_EQ(server.OpenOffers(), 0);
     EXPECT_TRUE(announced.empty());
-    server.Update(16);
+    server.Update(16);  // the acceptance leaves; the slot is announced
     EXPECT_EQ(announced, std::vector<int>{1});
     EXPECT_EQ(server.GetClientIP(1), net.Ip(2));
+    client.DrainReceive();
+    client.Update(16);  // the id runs
+    EXPECT_EQ(client.NetID(), 1);
+    EXPECT_FALSE(client.GetSlotState(0).connecting);
     // Both ways work from now on.
     MSG_Sync sync("here");
     client.SendNetMessage(sync, true);
@@ -87,43 +76,114 @@ TEST_F(Handshake, ASlotIsTakenOnlyWhenTheAnswerComesBackAndNothingIsAnnouncedBef
 }
 
 TEST_F(Handshake, BlindConfirmationsAndPacksFromStrangersGetNothingRun) {
-    RawPeer stranger(net.Ip(9));
+    nettest::HandJoiner stranger(net.Ip(9), net.Ip(1), net.gamePort);
     MSG_NextLevel next;
     MSG_ChangeScore score(0, 950334791);
     MSG_LoadLevel load("GameResults");
-    // Packs without any handshake: nothing is read.
-    stranger.SendTo(net.Ip(1), net.gamePort, nettest::PackOf({&next, &score}, false));
-    stranger.SendTo(net.Ip(1), net.gamePort, nettest::PackOf({&load}, true, 0));
-    // A connection word, then confirmations guessing the number, with game
-    // messages riding behind them.
-    stranger.SendTo(net.Ip(1), net.gamePort, kConnectWord);
+    // Packs without any handshake, unsealed and sealed with made-up keys: nothing is read.
+    stranger.SendRaw(nettest::PackOf({&next, &score}, false));
+    stranger.SendRaw(nettest::PackOf({&load}, true, 0));
+    // A connection word: the offer comes back and nothing is kept.
+    stranger.Word();
     server.DrainReceive();
-    ASSERT_EQ(server.OpenOffers(), 1);
-    for (std::uint32_t guess : {0u, 1u, 0xFFFFFFFFu}) {
-        PMSG_ConfirmConnect confirm(guess);
-        stranger.SendTo(net.Ip(1), net.gamePort, nettest::PackOf({&confirm, &next, &score, &load}, true, 0));
+    EXPECT_FALSE(AnySlotInUse());
+    ASSERT_TRUE(stranger.TakeOffer());
+    stranger.SendRaw(stranger.Sealed(nettest::PackOf({&next, &score, &load}, true, 0)));
+    // Confirmations guessing the cookie, with game messages riding behind them.
+    const Cookie cookie = stranger.cookie;
+    for (unsigned char guess : {0x00, 0x5A, 0xFF}) {
+        stranger.cookie.fill(guess);
+        stranger.SendRaw(stranger.Confirmation({&next, &score, &load}));
+    }
+    // The right cookie with another's key: the seal does not match it.
+    stranger.cookie = cookie;
+    {
+        nettest::HandJoiner other(net.Ip(10), net.Ip(1), net.gamePort);
+        std::swap(stranger.keys, other.keys);
+        stranger.SendRaw(stranger.Confirmation({&next}));
+        std::swap(stranger.keys, other.keys);
     }
     nettest::Pump({&server}, 5);
-    EXPECT_EQ(server.OpenOffers(), 0) << "one guess an offer";
     EXPECT_TRUE(ranOnServer.empty()) << ::testing::PrintToString(ranOnServer);
     EXPECT_TRUE(announced.empty());
-    for (unsigned i = 1; i <= 15; ++i) EXPECT_FALSE(server.GetSlotState(i).inUse) << i;
+    EXPECT_FALSE(AnySlotInUse());
+    EXPECT_GE(server.DatagramsRefused(), 7u);
 
-    // The same address, once it shows it reads the answer, is a client like any.
-    while (!stranger.Receive(0).empty()) {}  // the answer to the first word, whose offer is gone
-    stranger.SendTo(net.Ip(1), net.gamePort, kConnectWord);
-    server.DrainReceive();
-    Answer answer;
-    for (int i = 0; i < 10 && !answer.read; ++i) answer = ReadAnswer(stranger.Receive(100));
-    ASSERT_TRUE(answer.read);
-    EXPECT_EQ(answer.slot, 1u);
-    PMSG_ConfirmConnect confirm(answer.token);
+    // None of that ended anything: the same address confirms with the cookie
+    // it was given and is a client like any.
     MSG_Sync sync("proven");
-    stranger.SendTo(net.Ip(1), net.gamePort, nettest::PackOf({&confirm, &sync}, true, 0));
+    stranger.SendRaw(stranger.Confirmation({&sync}));
     nettest::Pump({&server}, 2);
     EXPECT_TRUE(server.GetSlotState(1).inUse);
     EXPECT_EQ(announced, std::vector<int>{1});
     EXPECT_EQ(ranOnServer, (std::vector<std::string>{"PMSG_ConfirmConnect", "MSG_Sync"}));
+    auto read = stranger.Read(100);
+    EXPECT_EQ(stranger.id, 1u);
+    nettest::FreeAll(read);
+}
+
+// A program that ends without a word and starts again on the same port (the
+// system may give it the same one) while the server still holds its slot:
+// its word is answered, its confirmation admitted, and the old slot takes
+// nothing more and is dropped at the next update.
+TEST_F(Handshake, AProgramStartedAgainOnItsOldPortJoinsAndItsOldSlotGoes) {
+    static std::vector<int> dropped;
+    dropped.clear();
+    server.SetOnKillClientCallBack([](char id) { dropped.push_back(id); });
+    auto pump = [&] { nettest::Pump({&server}, 1); };
+    auto first = std::make_unique<nettest::HandJoiner>(net.Ip(2), net.Ip(1), net.gamePort);
+    const unsigned short port = first->Port();
+    ASSERT_TRUE(first->Join(pump));
+    const unsigned old = first->id;
+    first.reset();
+    nettest::Pump({&server}, 8);  // the program takes a moment to start again
+    nettest::HandJoiner again(net.Ip(2), net.Ip(1), net.gamePort, port);
+    ASSERT_EQ(again.Port(), port);
+    ASSERT_TRUE(again.Join(pump));
+    EXPECT_NE(again.id, old);
+    nettest::Pump({&server}, 2);
+    EXPECT_EQ(dropped, std::vector<int>{int(old)});
+    EXPECT_EQ(server.NumClients(), 1);
+    // What comes from that address and port now is the new session's.
+    MSG_Sync sync("again");
+    ranOnServer.clear();
+    again.SendRaw(again.Sealed(nettest::PackOf({&sync}, true, 1)));
+    nettest::Pump({&server}, 2);
+    EXPECT_EQ(ranOnServer, std::vector<std::string>{"MSG_Sync"});
+}
+
+// Dropped datagrams cost a debug line a second at most for their address,
+// however many come: a flood does not flood the log.
+TEST_F(Handshake, DroppedDatagramsWriteOneLineASecondForTheirAddress) {
+    std::FILE* log = std::tmpfile();
+    server.SetDebugLog(log);
+    RawPeer stranger(net.Ip(9)), another(net.Ip(10));
+    auto lines = [&] {
+        std::fflush(log);
+        std::rewind(log);
+        std::map<std::string, int> count;
+        char line[256];
+        while (std::fgets(line, sizeof line, log) != nullptr) {
+            const std::string text = line;
+            if (text.rfind("** Dropped a datagram from ", 0) == 0) ++count[text.substr(27, text.find(':') - 27)];
+        }
+        return count;
+    };
+    const std::vector<unsigned char> junk(40, 0xAB);
+    for (int second = 0; second < 3; ++second) {
+        for (int i = 0; i < 200; ++i) {
+            stranger.SendTo(net.Ip(1), net.gamePort, junk);
+            if (i % 50 == 0) another.SendTo(net.Ip(1), net.gamePort, junk);
+            if (i % 20 == 0) nettest::Pump({&server}, 1, 20);  // 200 ms of the clock in all
+        }
+        nettest::Pump({&server}, 40, 20);  // and 800 ms more: the next second
+    }
+    const auto count = lines();
+    EXPECT_EQ(count.at(net.Ip(9)), 3);
+    EXPECT_EQ(count.at(net.Ip(10)), 3);
+    EXPECT_EQ(server.DatagramsRefused(), 600u + 12u);
+    server.SetDebugLog(nullptr);
+    std::fclose(log);
 }
 
 // Fourteen strangers, however they send connection words, hold no slot: a

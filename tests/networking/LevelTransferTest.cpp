@@ -297,8 +297,15 @@ TEST_F(LevelTransfer, AClientThatAsksBeforeTheServerCountedItGetsTheLevel) {
     // The connection words: the server answers with its offer at once.
     server.DrainReceive();
     ASSERT_FALSE(server.GetSlotState(1).inUse);
-    // The client confirms and asks; both arrive in the middle of the
-    // server's frame: the slot is made after the frame's count of clients.
+    // The client confirms in the middle of the server's frame: the slot is
+    // made after the frame's count of clients, and a level being built sends
+    // what is queued at once (its pings), the acceptance among it.
+    client.DrainReceive();
+    client.Update(16);
+    server.DrainReceive();
+    ASSERT_TRUE(server.GetSlotState(1).inUse);
+    server.SendAllMessages();
+    // The client takes its id and asks; the request too arrives mid-frame.
     ASSERT_TRUE(nettest::PumpUntil({&client}, [&] { return client.NetID() == 1; }));
     MSG_RequestLevel ask(true);
     client.PrivateSendNetMessage(ask, true, false);
@@ -353,6 +360,7 @@ TEST_F(LevelTransfer, AnObjectSnapshotGoesOutUnreliably) {
     ASSERT_TRUE(nettest::Join(server, client, "Snap"));
     Object* cursor = Spawn("Cursor_1");
     V(cursor).position = D3DXVECTOR3(0.25f, -0.5f, 0.0f);
+    V(cursor).OwnerID = int(client.NetID());  // the client's own networked object
 
     std::vector<MSG_UpdatePlayer> got;
     server.SetMessageObserver([&](const BaseNetMessage& m) {

@@ -40,7 +40,8 @@ struct Bits {
 
 // One field of the wire table: kind and width, and the value the test uses.
 struct Field {
-    char kind;  // 'u' ranged, 's' string, 'i' i32, 'f' f32, '2' vec2, '3' vec3, 'b' bool, 'l' list
+    char kind;  // 'u' ranged, 's' string, 'i' i32, 'f' f32, '2' vec2, '3' vec3, 'b' bool, 'l' list,
+                // 'k' a key or cookie's bytes (width: how many)
     unsigned width;
 };
 
@@ -98,11 +99,13 @@ const std::vector<TypeRow>& Table() {
         {25, "MSG_ChangeScore", {{'u', 4}, {'i', 0}}},
         {26, "MSG_AnimateSpring", {{'s', 0}}},
         {27, "PMSG_Ack", {{'u', 16}}},
-        {28, "PMSG_ConfirmConnect", {{'u', 32}}},
+        {28, "PMSG_ConfirmConnect", {{'k', 16}, {'k', 32}}},
         {29, "PMSG_Pong", {{'u', 16}}},
         {30, "PMSG_Ping", {{'u', 16}}},
-        {31, "PMSG_SetClientID", {{'u', 8}, {'u', 32}}},
+        {31, "PMSG_SetClientID", {{'u', 8}}},
         {32, "PMSG_SetRTT", {{'u', 12}}},
+        {33, "PMSG_Offer", {{'k', 32}, {'k', 16}}},
+        {34, "PMSG_Refuse", {{'u', 4}}},
     };
     return rows;
 }
@@ -130,6 +133,9 @@ Bits Expected(const TypeRow& row, unsigned prefix, unsigned& fieldBits) {
                 b.u(3, 9);
                 b.i32(7).i32(-1).i32(0x12345678);
                 break;
+            case 'k':
+                for (unsigned i = 0; i < f.width; ++i) b.u((31 * k + 7 * i) & 0xFF, 8);
+                break;
         }
     }
     fieldBits = unsigned(b.pos - start);
@@ -150,9 +156,9 @@ std::vector<unsigned char> Written(const BaseNetMessage& m, unsigned prefix, uns
 
 }  // namespace
 
-TEST(MessageRegistry, ThirtyThreeTypesInRegistrationOrder) {
-    ASSERT_EQ(MessageFactoryTable().size(), 33u);
-    ASSERT_EQ(MessageNameTable().size(), 33u);
+TEST(MessageRegistry, ThirtyFiveTypesInRegistrationOrder) {
+    ASSERT_EQ(MessageFactoryTable().size(), 35u);
+    ASSERT_EQ(MessageNameTable().size(), 35u);
     for (const TypeRow& row : Table()) {
         EXPECT_EQ(MessageNameTable()[row.id], row.name);
         std::unique_ptr<BaseNetMessage> m(MessageFactoryTable()[row.id]());
@@ -163,6 +169,8 @@ TEST(MessageRegistry, ThirtyThreeTypesInRegistrationOrder) {
     EXPECT_EQ(MSG_AnimateSpring::MSG_ID, 26u);
     EXPECT_EQ(PMSG_Ack::MSG_ID, 27u);
     EXPECT_EQ(PMSG_SetRTT::MSG_ID, 32u);
+    EXPECT_EQ(PMSG_Offer::MSG_ID, 33u);
+    EXPECT_EQ(PMSG_Refuse::MSG_ID, 34u);
     EXPECT_STREQ(MessageName(40), "?");
 }
 
@@ -174,7 +182,7 @@ TEST(MessageRegistry, CreateAndFieldlessTypes) {
 
     EXPECT_TRUE(GeneralNetMessage<MSG_Finished>::GetMemberOffset().empty());
     EXPECT_TRUE(GeneralNetMessage<MSG_NextLevel>::GetMemberOffset().empty());
-    EXPECT_EQ(GeneralNetMessage<PMSG_ConfirmConnect>::GetMemberOffset().size(), 1u);
+    EXPECT_EQ(GeneralNetMessage<PMSG_ConfirmConnect>::GetMemberOffset().size(), 2u);
     EXPECT_EQ(GeneralNetMessage<MSG_UpdatePlayer>::GetMemberOffset().size(), 17u);
     EXPECT_EQ(MSG_Finished().Size(), 0u);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/Time.h"
+#include "networking/HandJoiner.h"
 #include "networking/NetEngine.h"
 #include "networking/messages/MSG_ServerInfo.h"
 #include "support/FakeClock.h"
@@ -54,6 +55,7 @@ struct SentDatagram {
     std::string to;
     unsigned short port;
     std::vector<unsigned char> bytes;
+    int handle = -1;  // the socket it left from: a test may send more from there
 };
 
 // Loses, duplicates, holds back (reorders) and delays datagrams; records what is offered.
@@ -66,12 +68,16 @@ public:
     std::uint32_t delayMs = 0;  // with reorder: held datagrams leave this much later (fake clock)
     bool record = false;
     std::function<bool(const SentDatagram&)> drop;  // true: lose this one
+    // Called with every datagram offered (after it left, unless lost): a test
+    // may send more from the same socket (RawSendTo with its handle).
+    std::function<void(const SentDatagram&)> after;
 
     long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
         std::lock_guard hold(lock);
         SentDatagram d{Dotted(to), ntohs(to.sin_port),
                        std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(data),
-                                                  reinterpret_cast<const unsigned char*>(data) + len)};
+                                                  reinterpret_cast<const unsigned char*>(data) + len),
+                       handle};
         if (record) sent.push_back(d);
         ReleaseDue();
         if (drop && drop(d)) return len;
@@ -83,6 +89,7 @@ public:
         }
         long r = Networking::RawSendTo(handle, to, data, len, source);
         if (Chance(duplicate)) Networking::RawSendTo(handle, to, data, len, source);
+        if (after) after(d);
         return r;
     }
     // Sends every held datagram now.
@@ -195,24 +202,6 @@ inline bool Join(Networking::NetEngine& server, Networking::NetEngine& client, c
     return PumpUntil(all, [&] { return client.NetID() != 255 && Joined(server, client.NetID()); });
 }
 
-// A pack as the engine writes it: the count, the reliable bit and either the
-// sequence number or the immediate bit, the messages, and the byte in progress.
-inline std::vector<unsigned char> PackOf(const std::vector<const Networking::BaseNetMessage*>& messages, bool reliable,
-                                         std::uint16_t sequence = 0, bool immediate = false) {
-    std::vector<unsigned char> data(Networking::MAX_PACK_BYTES, 0);
-    data[0] = static_cast<unsigned char>(messages.size() & 0xFF);
-    data[1] = static_cast<unsigned char>(messages.size() >> 8);
-    Networking::BitWriter out(data.data() + 2);
-    out.Write(reliable ? 1 : 0, 1);
-    if (reliable)
-        out.Write(sequence, 16);
-    else
-        out.Write(immediate ? 1 : 0, 1);
-    for (const auto* m : messages) m->Serialize(out);
-    data.resize(2 + std::size_t(out.Position() / 8) + 1);
-    return data;
-}
-
 // A datagram socket of the test's own on a loopback address.
 struct RawPeer {
     explicit RawPeer(const std::string& ip) {
@@ -224,14 +213,7 @@ struct RawPeer {
     }
     ~RawPeer() { ::close(fd); }
     // One datagram that has arrived (waiting at most waitMs of real time); empty when none.
-    std::vector<unsigned char> Receive(int waitMs = 0) const {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, waitMs) <= 0) return {};
-        std::vector<unsigned char> bytes(2048);
-        const long n = ::recv(fd, bytes.data(), bytes.size(), 0);
-        bytes.resize(n > 0 ? std::size_t(n) : 0);
-        return bytes;
-    }
+    std::vector<unsigned char> Receive(int waitMs = 0) const { return ReceiveOn(fd, waitMs); }
     void SendTo(const std::string& ip, unsigned short port, const std::vector<unsigned char>& bytes) const {
         sockaddr_in a{};
         a.sin_family = AF_INET;

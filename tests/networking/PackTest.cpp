@@ -33,13 +33,27 @@ struct Pair : ::testing::Test {
     unsigned char ClientId() const { return client.NetID(); }
 };
 
-bool IsReliable(const nettest::SentDatagram& d) { return d.bytes.size() > 2 && (d.bytes[2] & 1); }
-unsigned Count(const nettest::SentDatagram& d) { return d.bytes[0] | d.bytes[1] << 8; }
+// The pack a datagram of a session carries, behind its seal.
+const unsigned char* Pack(const nettest::SentDatagram& d) { return d.bytes.data() + SEAL_BYTES; }
+std::size_t PackLength(const nettest::SentDatagram& d) { return d.bytes.size() - SEAL_BYTES; }
+bool IsReliable(const nettest::SentDatagram& d) { return PackLength(d) > 2 && (Pack(d)[2] & 1); }
+unsigned Count(const nettest::SentDatagram& d) { return Pack(d)[0] | Pack(d)[1] << 8; }
 unsigned Sequence(const nettest::SentDatagram& d) {
-    BitReader in(d.bytes.data() + 2, d.bytes.size() - 2);
+    BitReader in(Pack(d) + 2, PackLength(d) - 2);
     in.Read(1);
     return in.Read(16);
 }
+
+// A second client joined by hand, whose packs the test makes itself and seals
+// with its session's keys: what a peer that holds the secret can send.
+struct HandJoined {
+    HandJoined(LoopbackNet& net, const std::vector<NetEngine*>& engines) : hand(net.Ip(3), net.Ip(1), net.gamePort) {
+        joined = hand.Join([&] { nettest::Pump(engines, 1); });
+    }
+    void Send(const std::vector<unsigned char>& pack) { hand.SendRaw(hand.Sealed(pack)); }
+    nettest::HandJoiner hand;
+    bool joined = false;
+};
 
 }  // namespace
 
@@ -63,7 +77,7 @@ TEST_F(Pair, ReliableMessagesShareOnePackAndAFullPackOpensTheNext) {
     EXPECT_EQ(Count(reliable[1]), 1u);
     EXPECT_EQ(Sequence(reliable[0]), first);
     EXPECT_EQ(Sequence(reliable[1]), std::uint16_t(first + 1));
-    for (auto& d : reliable) EXPECT_LE(d.bytes.size(), MAX_PACK_BYTES);
+    for (auto& d : reliable) EXPECT_LE(d.bytes.size(), MAX_DATAGRAM_BYTES);
 
     std::vector<unsigned> cells;
     server.SetMessageObserver([&](const BaseNetMessage& m) {
@@ -76,10 +90,7 @@ TEST_F(Pair, ReliableMessagesShareOnePackAndAFullPackOpensTheNext) {
 TEST_F(Pair, ImmediatePackOpensNewAndOrdinaryMessagesJoinIt) {
     TestSeam seam;
     seam.record = true;
-    MSG_UpdatePlayer plain1, immediate, plain2;
-    plain1.name = "one";
-    immediate.name = "two";
-    plain2.name = "three";
+    MSG_AnimateSpring plain1("one"), immediate("two"), plain2("three");
     client.PrivateSendNetMessage(plain1, false, false);
     client.PrivateSendNetMessage(immediate, false, true);  // always a pack of its own
     client.PrivateSendNetMessage(plain2, false, false);    // joins the first pack with room
@@ -89,9 +100,9 @@ TEST_F(Pair, ImmediatePackOpensNewAndOrdinaryMessagesJoinIt) {
         if (d.to == net.Ip(1)) sent.push_back(d);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(Count(sent[0]), 2u);
-    EXPECT_EQ(sent[0].bytes[2] & 3, 0);  // unreliable, not immediate
+    EXPECT_EQ(Pack(sent[0])[2] & 3, 0);  // unreliable, not immediate
     EXPECT_EQ(Count(sent[1]), 1u);
-    EXPECT_EQ(sent[1].bytes[2] & 3, 2);  // unreliable, immediate
+    EXPECT_EQ(Pack(sent[1])[2] & 3, 2);  // unreliable, immediate
 
     // Game messages of an immediate pack wait for the game thread like all others.
     std::size_t before = server.ReceivedQueueLength();
@@ -99,7 +110,7 @@ TEST_F(Pair, ImmediatePackOpensNewAndOrdinaryMessagesJoinIt) {
     EXPECT_EQ(server.ReceivedQueueLength(), before + 3);
     std::vector<std::string> names;
     server.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* p = dynamic_cast<const MSG_UpdatePlayer*>(&m)) names.push_back(p->name.value);
+        if (auto* p = dynamic_cast<const MSG_AnimateSpring*>(&m)) names.push_back(p->name.value);
     });
     server.ExecuteMessages();
     EXPECT_EQ(names, (std::vector<std::string>{"one", "three", "two"}));
@@ -141,8 +152,8 @@ TEST_F(Pair, NoDatagramExceedsTheLimitAtAnyResidue) {
         for (std::size_t p = 0; p < packs.size(); ++p) {
             unsigned end = 16 + 17;  // count, reliable flag and sequence number
             for (unsigned k = 0; k < Count(packs[p]); ++k) end += bits[m++];
-            EXPECT_LE(packs[p].bytes.size(), MAX_PACK_BYTES);
-            EXPECT_EQ(packs[p].bytes.size(), end / 8 + 1);
+            EXPECT_LE(packs[p].bytes.size(), MAX_DATAGRAM_BYTES);
+            EXPECT_EQ(PackLength(packs[p]), end / 8 + 1);
             if (p + 1 < packs.size()) {
                 EXPECT_GT((end + bits[m]) / 8 + 1, MAX_PACK_BYTES) << "the next message would have fitted";
                 ++residuesSeen[end % 8];
@@ -173,10 +184,11 @@ std::vector<unsigned char> UnreliablePack(unsigned count, const std::vector<cons
 }  // namespace
 
 TEST_F(Pair, MalformedDatagramsCrashNothingAndDamagedPacksDeliverNothing) {
-    nettest::RawPeer peer(net.Ip(2));  // the client's address: a known peer
+    HandJoined peer(net, both);  // a known peer, with the session's keys
+    ASSERT_TRUE(peer.joined);
     MSG_Sync good("ok");
     MSG_UpdatePlayer player;
-    player.name = "Player_1";
+    player.name = "Player_" + std::string(1, char('0' + peer.hand.id));  // its own
     MSG_LevelData tooLong;
     tooLong.cells.value.assign(10, 1);
 
@@ -198,7 +210,7 @@ TEST_F(Pair, MalformedDatagramsCrashNothingAndDamagedPacksDeliverNothing) {
     std::vector<unsigned char> cutPlayer = UnreliablePack(2, {&good, &player});
     cutPlayer.resize(cutPlayer.size() - 10);
     std::vector<unsigned char> reliableShort = {1, 0, 1, 0};  // a reliable pack cut inside its number
-    std::vector<unsigned char> oversized(MAX_PACK_BYTES + 100, 0);
+    std::vector<unsigned char> oversized(MAX_DATAGRAM_BYTES + 100, 0);
     oversized[0] = 1;
 
     struct Case {
@@ -223,7 +235,7 @@ TEST_F(Pair, MalformedDatagramsCrashNothingAndDamagedPacksDeliverNothing) {
     for (const Case& c : cases) {
         server.ExecuteMessages();
         ASSERT_EQ(server.ReceivedQueueLength(), 0u);
-        peer.SendTo(net.Ip(1), net.gamePort, c.bytes);
+        peer.Send(c.bytes);
         server.DrainReceive();
         EXPECT_EQ(server.ReceivedQueueLength(), c.delivered) << c.what;
         EXPECT_TRUE(server.IsServer()) << c.what;
@@ -285,9 +297,10 @@ TEST_F(Pair, SequenceWindow) {
     // Packs read as 5, 7, 6 arrive in order; a copy of 6 is acknowledged and
     // dropped; a pack far ahead is neither kept nor acknowledged; one just
     // behind is a duplicate.
-    const unsigned id = ClientId();
+    HandJoined peer(net, both);
+    ASSERT_TRUE(peer.joined);
+    const unsigned id = peer.hand.id;
     server.SetSequenceNumbers(id, 0, 5);
-    nettest::RawPeer peer(net.Ip(2));
     auto pack = [](std::uint16_t seq, const std::string& name) {
         MSG_Sync s(name);
         std::vector<unsigned char> buf(64, 0);
@@ -303,32 +316,19 @@ TEST_F(Pair, SequenceWindow) {
     server.SetMessageObserver([&](const BaseNetMessage& m) {
         if (auto* s = dynamic_cast<const MSG_Sync*>(&m)) names.push_back(s->syncName.value);
     });
-    TestSeam seam;
-    seam.record = true;
     for (auto [seq, name] : std::vector<std::pair<std::uint16_t, std::string>>{
              {5, "five"}, {7, "seven"}, {6, "six"}, {6, "six again"}, {4, "four"}, {5000, "far"}, {65000, "behind"}}) {
-        peer.SendTo(net.Ip(1), net.gamePort, pack(seq, name));
+        peer.Send(pack(seq, name));
         server.DrainReceive();
     }
     server.Update(1);
     EXPECT_EQ(names, (std::vector<std::string>{"five", "six", "seven"}));
     EXPECT_EQ(server.GetSlotState(id).expectedSequence, 8);
     std::vector<unsigned> acked;
-    for (auto& d : seam.Sent()) {
-        if (d.to != net.Ip(2) || d.bytes.size() < 3 || (d.bytes[2] & 1)) continue;
-        BitReader in(d.bytes.data() + 2, d.bytes.size() - 2);
-        in.Read(2);
-        for (unsigned k = 0; k < Count(d); ++k) {
-            unsigned msgId = in.Peek(6);
-            if (msgId == PMSG_Ack::MSG_ID) {
-                PMSG_Ack a;
-                a.Deserialize(in);
-                acked.push_back(a.sequence.value);
-            } else {
-                break;
-            }
-        }
-    }
+    auto answers = peer.hand.Read(100);
+    for (const BaseNetMessage* m : answers)
+        if (m->typeId == PMSG_Ack::MSG_ID) acked.push_back(static_cast<const PMSG_Ack*>(m)->sequence.value);
+    nettest::FreeAll(answers);
     std::sort(acked.begin(), acked.end());
     EXPECT_EQ(acked, (std::vector<unsigned>{4, 5, 6, 6, 7, 65000}));
 }
@@ -379,14 +379,15 @@ TEST_F(Pair, TheLargestMessageThatFitsAPackGoesALargerOneIsACallersError) {
         if (auto* d = dynamic_cast<const MSG_AnimateSpring*>(&m)) lengths.push_back(d->name.value.size());
     });
     MSG_AnimateSpring largest, tooLarge;
-    largest.name = std::string(1394, 'n');
-    tooLarge.name = std::string(1395, 'n');
+    // A pack's header takes 3 bytes, the message's id and the string's end one more.
+    largest.name = std::string(MAX_PACK_BYTES - 6, 'n');
+    tooLarge.name = std::string(MAX_PACK_BYTES - 5, 'n');
     client.SendNetMessage(largest, true);
     client.SendNetMessage(largest, false);
     EXPECT_THROW(client.SendNetMessage(tooLarge, true), FatalExit);
     EXPECT_THROW(client.SendNetMessage(tooLarge, false), FatalExit);
     nettest::Pump(both, 2);
-    EXPECT_EQ(lengths, (std::vector<std::size_t>{1394, 1394}));
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{MAX_PACK_BYTES - 6, MAX_PACK_BYTES - 6}));
 }
 
 namespace {
@@ -400,7 +401,7 @@ public:
                 const in_addr* source) override {
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
-        if (!done && to == text && len > 8 && (data[2] & 1)) {
+        if (!done && to == text && len > SEAL_BYTES + 8 && (data[SEAL_BYTES + 2] & 1)) {
             done = true;
             RawSendTo(handle, addr, data, len - 6, source);
             return len;
@@ -416,27 +417,31 @@ private:
 }  // namespace
 
 TEST_F(Pair, AnAcknowledgementInADamagedPackDoesNotAct) {
-    const unsigned char id = ClientId();
+    HandJoined peer(net, both);
+    ASSERT_TRUE(peer.joined);
+    const auto id = static_cast<unsigned char>(peer.hand.id);
+    server.SendAllMessages();
+    server.DrainReceive();
+    const std::size_t savedBefore = server.GetSlotState(id).savedPacks;
     MSG_Sync s("held");
     server.SendNetMessageToClient(id, s, true);
-    server.SendAllMessages();  // the client does not read yet: no acknowledgement
-    ASSERT_EQ(server.GetSlotState(id).savedPacks, 1u);
+    server.SendAllMessages();  // the peer does not answer: no acknowledgement
+    ASSERT_EQ(server.GetSlotState(id).savedPacks, savedBefore + 1);
     const std::uint16_t seq = static_cast<std::uint16_t>(server.GetSlotState(id).nextSequence - 1);
 
-    nettest::RawPeer peer(net.Ip(2));
     PMSG_Ack ack(seq);
     MSG_UpdatePlayer player;
     player.name = "Player_1";
     std::vector<unsigned char> damaged = UnreliablePack(2, {&ack, &player});
     damaged.resize(damaged.size() - 10);
-    peer.SendTo(net.Ip(1), net.gamePort, damaged);
+    peer.Send(damaged);
     server.DrainReceive();
-    EXPECT_EQ(server.GetSlotState(id).savedPacks, 1u) << "the acknowledgement before the fault acted";
+    EXPECT_EQ(server.GetSlotState(id).savedPacks, savedBefore + 1) << "the acknowledgement before the fault acted";
     EXPECT_EQ(server.ReceivedQueueLength(), 0u);
 
-    peer.SendTo(net.Ip(1), net.gamePort, UnreliablePack(1, {&ack}));
+    peer.Send(UnreliablePack(1, {&ack}));
     server.DrainReceive();
-    EXPECT_EQ(server.GetSlotState(id).savedPacks, 0u);
+    EXPECT_EQ(server.GetSlotState(id).savedPacks, savedBefore);
 }
 
 TEST_F(Pair, ADamagedReliablePackIsResentAndThenDeliveredWhole) {
@@ -478,8 +483,8 @@ TEST_F(Pair, ADuplicatedDatagramNeverCountsTwice) {
     // adds or counts goes reliably, where the sequence number drops copies.
     int scoreSum = 0, scoreRuns = 0, explosions = 0;
     server.SetMessageObserver([&](const BaseNetMessage& m) {
-        if (auto* s = dynamic_cast<const MSG_ChangeScore*>(&m)) {
-            scoreSum += s->delta.value;
+        if (auto* s = dynamic_cast<const MSG_AnimateSpring*>(&m)) {
+            scoreSum += std::stoi(s->name.value);
             ++scoreRuns;
         }
         if (dynamic_cast<const MSG_Explode*>(&m)) ++explosions;
@@ -490,9 +495,7 @@ TEST_F(Pair, ADuplicatedDatagramNeverCountsTwice) {
     seam.duplicate = 1.0;  // every datagram arrives twice
     seam.record = true;
     for (int frame = 0; frame < 30; ++frame) {
-        MSG_ChangeScore score;  // what a dying player hands to its holder
-        score.playerId = 2;
-        score.delta = 10;
+        MSG_AnimateSpring score("10");  // a message that counts, reliably
         client.SendNetMessage(score, true);
         if (frame % 10 == 0) {
             MSG_Explode boom;
@@ -516,14 +519,16 @@ TEST_F(Pair, ADuplicatedDatagramNeverCountsTwice) {
         EXPECT_GE(e.GetDropPercent(slot), 0.0f) << slot;
     }
 
-    // A copy of a reliable datagram replayed long after still runs nothing.
-    std::vector<unsigned char> replay;
+    // A copy of a reliable datagram replayed long after, from the client's
+    // own address and port, still runs nothing.
+    nettest::SentDatagram replay;
     for (auto& d : seam.Sent())
-        if (d.to == net.Ip(1) && IsReliable(d)) replay = d.bytes;
-    ASSERT_FALSE(replay.empty());
-    nettest::RawPeer peer(net.Ip(2));
+        if (d.to == net.Ip(1) && IsReliable(d)) replay = d;
+    ASSERT_FALSE(replay.bytes.empty());
     const int before = scoreRuns + explosions;
-    peer.SendTo(net.Ip(1), net.gamePort, replay);
+    const sockaddr_in to = nettest::HandJoiner::Address(replay.to, replay.port);
+    RawSendTo(replay.handle, to, reinterpret_cast<const char*>(replay.bytes.data()), unsigned(replay.bytes.size()),
+              nullptr);
     nettest::Pump(both, 2);
     EXPECT_EQ(scoreRuns + explosions, before);
 }

@@ -115,9 +115,11 @@ std::vector<Row> AllMessages() {
         {"Ack", E, Plain<PMSG_Ack>(static_cast<unsigned short>(40000)), nullptr, false},
         {"ConfirmConnect", C, Plain<PMSG_ConfirmConnect>(), nullptr},
         {"Pong", E, Plain<PMSG_Pong>(static_cast<unsigned short>(40000)), nullptr, false},
-        {"Ping", S, Plain<PMSG_Ping>(static_cast<unsigned short>(40000)), nullptr, false},
+        {"Ping", E, Plain<PMSG_Ping>(static_cast<unsigned short>(40000)), nullptr, false},
         {"SetClientID", S, Plain<PMSG_SetClientID>(static_cast<unsigned char>(1)), nullptr},
         {"SetRTT", S, Plain<PMSG_SetRTT>(20u), nullptr, false},
+        {"Offer", S, Plain<PMSG_Offer>(), nullptr},
+        {"Refuse", S, Plain<PMSG_Refuse>(PMSG_Refuse::GAME_FULL), nullptr},
     };
 }
 
@@ -132,6 +134,18 @@ protected:
             e->SetDebug(true);
             e->SetDebugLog(log);
         }
+        // The world as the rules have it for what a client says of itself:
+        // each client's player; its own held by the other, the other held
+        // by it; its own at the goal; a pick-up not yet taken; a checkpoint.
+        gameworld::RegisterPawn("LevelGoal");
+        gameworld::RegisterPawn("Checkpoint");
+        for (unsigned id : {0u, unsigned(a.NetID()), unsigned(b.NetID())}) {
+            players.push_back(Spawn(PlayerObjectName(id)));
+            V(players.back()).OwnerID = int(id);
+        }
+        nobody = Spawn("nobody");
+        V(Object::MakeCopy(state, "LevelGoal", "Goal")).position = D3DXVECTOR3(50.0f, 50.0f, 0.0f);
+        Object::MakeCopy(state, "Checkpoint", "Lantern");
         server.SetMessageObserver([&](const BaseNetMessage& m) { ranOnServer.push_back(m.typeId); });
         a.SetMessageObserver([&](const BaseNetMessage& m) { ranOnA.push_back(m.typeId); });
         b.SetMessageObserver([&](const BaseNetMessage& m) { ranOnB.push_back(m.typeId); });
@@ -156,6 +170,13 @@ protected:
         return count;
     }
     void Clear() {
+        Entity* own = FindPlayer(a.NetID());
+        Entity* other = FindPlayer(b.NetID());
+        V(own).grabbedBy = int(b.NetID());
+        V(other).grabbedBy = int(a.NetID());
+        V(own).score = 20;
+        V(own).position = D3DXVECTOR3(50.5f, 50.5f, 0.0f);
+        V(nobody).follow = V(nobody).shardFollow = false;
         nettest::Pump({&server, &a, &b}, 3);
         Refusals("");
         ranOnServer.clear();
@@ -166,6 +187,8 @@ protected:
         return static_cast<int>(std::count(ran.begin(), ran.end(), id));
     }
 
+    std::vector<Object*> players;
+    Object* nobody = nullptr;
     std::FILE* log = std::tmpfile();
     long consumed = 0;
     std::vector<unsigned> ranOnServer, ranOnA, ranOnB;

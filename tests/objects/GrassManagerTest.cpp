@@ -102,6 +102,25 @@ TEST_F(GrassManagerTest, LandingPlayerFlattensAFloorBladeWhichSpringsBack) {
     EXPECT_NEAR(B(blade).grassRotation, kHalfPi, 1e-3f);
 }
 
+// Players standing by (in the blade's cells, not touching it) do not make
+// the one who lands on it bend it harder: each blade is flattened once a
+// frame, by every player who touches it.
+TEST_F(GrassManagerTest, ACrowdNearbyBendsABladeNoHarderThanTheOneWhoTouchesIt) {
+    Object* blade = Grow("GrassBlade", 3.5f, 1.9f, kHalfPi);
+    Object* lander = MakePlayer("Player_0", 3.5f, 2.3f);
+    P(lander).velocity = {0.05f, -0.1f};
+    P(lander).collisionflag = 0;
+    for (const char* name : {"Player_1", "Player_2", "Player_3", "Player_?"}) {
+        Object* bystander = MakePlayer(name, 3.1f, 2.9f);  // in the blade's cells, clear of it
+        P(bystander).velocity = {0.0f, 0.0f};
+        ASSERT_FALSE(CollisionEngine().Check(blade, bystander)) << name;
+    }
+    manager->DoEvent("Behavior");
+    const float expected = std::atan2(std::sin(kHalfPi) / 4.0f, std::cos(kHalfPi) + 0.15f);
+    EXPECT_NEAR(B(blade).grassRotation, expected, 1e-5f);
+    EXPECT_NEAR(B(blade).unRotate, kHalfPi - expected, 1e-5f);
+}
+
 TEST_F(GrassManagerTest, StandingStillOnAFloorBladeLeavesItUpright) {
     Object* blade = Grow("GrassBlade", 3.5f, 1.9f, kHalfPi);
     Object* player = MakePlayer("Player_0", 3.5f, 2.3f);

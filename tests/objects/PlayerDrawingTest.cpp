@@ -5,6 +5,7 @@
 
 #include "ObjectWorld.h"
 #include "objects/PlayerDrawing.h"
+#include "objects/PlayerTrail.h"
 #include "platform/graphics/Buffer.h"
 #include "platform/graphics/GraphicsEngine.h"
 
@@ -97,22 +98,90 @@ TEST_F(PlayerDrawingTest, RemoteCopiesNeverShareADepth) {
     EXPECT_EQ(Drawn(a)[5].colour, 0xFF000000u);  // remote rims are black
 }
 
-TEST_F(PlayerDrawingTest, ABoostedPlayerLeavesAFadingTrail) {
+// While boosted, every part lays its place each frame (after a cut and the
+// place it started from); drawn, each part's trail is one strip of the
+// spark picture just behind the part, strongest at the part and fading
+// along the way back. Once the boost is gone nothing more is laid, and the
+// trail fades away.
+TEST_F(PlayerDrawingTest, ABoostedPlayerLeavesOneFadingRibbonPerPart) {
     Object* player = MakePlayer("Player_0", 5.0f, 3.0f);
     auto& v = P(player);
-    v.spdBoost = 100.0f;
     v.oldPosition = v.position;
-    v.position.x += 0.5f;
-    ObjectData::Player::Animate(player, player);
-    const int laid = v.trailCurrent;
-    EXPECT_GE(laid, 6 * 8);  // each part's half-unit way cut into many steps
+    v.spdBoost = 100.0f;
+    constexpr int kFrames = 20;
+    for (int f = 0; f < kFrames; ++f) {
+        v.position.x += 0.15f;
+        ObjectData::Player::Animate(player, player);
+    }
+    EXPECT_EQ(v.trailCurrent, 2 + kFrames);
     EXPECT_EQ(v.oldPosition, v.position);
-    EXPECT_FLOAT_EQ(v.trailAlpha[0], 0.3f);
+    const int head = ObjectData::Player::TrailSlot(0, static_cast<std::uint32_t>(v.trailCurrent - 1));
+    EXPECT_FLOAT_EQ(v.trailAlpha[head], 0.3f);
+    EXPECT_FLOAT_EQ(v.trailPosition[head].x, ObjectData::Player::PartPlace(v, v.headPosition).x);
+
+    auto strips = [&] {
+        Drawn(player);
+        std::vector<Plane2D> found;
+        for (const Plane2D& p : buffer.frames)
+            if (p.stripQuads > 0) found.push_back(p);
+        return found;
+    };
+    const std::vector<Plane2D> ribbons = strips();
+    ASSERT_EQ(ribbons.size(), 6u);
+    for (const Plane2D& ribbon : ribbons) {
+        // Its quads: at most one a frame, a round end at each end and the
+        // outsides of sharp turns.
+        EXPECT_GE(ribbon.stripQuads, 3);
+        EXPECT_LE(ribbon.stripQuads, 3 * kFrames);
+        // Strongest where the part is now (the ribbon's last quad, the round
+        // end ahead of it), faded at its start.
+        const StripCorner* corners = buffer.corners.data() + ribbon.firstCorner;
+        const std::uint32_t tail = corners[0].colour >> 24;
+        const std::uint32_t now = corners[4 * (ribbon.stripQuads - 1)].colour >> 24;
+        EXPECT_GT(now, 128u);
+        EXPECT_LT(tail, now);
+        EXPECT_EQ(corners[0].colour & 0x00FFFFFFu, v.playerColor & 0x00FFFFFFu);
+    }
+
     v.spdBoost = 0.0f;
+    const int laid = v.trailCurrent;
     ObjectData::Player::Animate(player, player);
     EXPECT_EQ(v.trailCurrent, laid);
-    EXPECT_FLOAT_EQ(v.trailAlpha[0], 0.3f * 0.88f);
-    EXPECT_EQ(Count(Drawn(player), "firefly"), laid);
+    EXPECT_FLOAT_EQ(v.trailAlpha[head], 0.3f * 0.88f);
+    for (int f = 0; f < 60; ++f) ObjectData::Player::Animate(player, player);
+    EXPECT_TRUE(strips().empty());
+}
+
+// A jump (a respawn, or a boost that stops for a frame while the player
+// moves on) cuts the trail: the parts' ribbons start again where the parts
+// are, and the old ones fade where they were.
+TEST_F(PlayerDrawingTest, ATrailIsCutWhereThePlayerJumps) {
+    Object* player = MakePlayer("Player_0", 5.0f, 3.0f);
+    auto& v = P(player);
+    v.oldPosition = v.position;
+    v.spdBoost = 100.0f;
+    for (int f = 0; f < 10; ++f) {
+        v.position.x += 0.15f;
+        ObjectData::Player::Animate(player, player);
+    }
+    v.position = v.oldPosition = {20.0f, 8.0f, 0.0f};
+    for (int f = 0; f < 10; ++f) {
+        v.position.x += 0.15f;
+        ObjectData::Player::Animate(player, player);
+    }
+    EXPECT_EQ(v.trailCurrent, 2 + 10 + 2 + 10);
+    Drawn(player);
+    int ribbons = 0;
+    float longest = 0.0f;  // the longest quad, from one end to the other
+    for (const Plane2D& p : buffer.frames) {
+        if (p.stripQuads == 0) continue;
+        ++ribbons;
+        const StripCorner* quad = buffer.corners.data() + p.firstCorner;
+        for (int q = 0; q < p.stripQuads; ++q, quad += 4)
+            longest = std::max(longest, std::hypot(quad[2].x - quad[0].x, quad[2].y - quad[0].y));
+    }
+    EXPECT_EQ(ribbons, 12);
+    EXPECT_LT(longest, 1.0f) << "no ribbon spans the jump";
 }
 
 TEST_F(PlayerDrawingTest, PaintBallsBurstOnTilesIntoSmallBallsAndASplat) {

@@ -204,20 +204,23 @@ TEST_F(PlayerGrabTest, JumpPressesBreakFree) {
 }
 
 TEST_F(PlayerGrabTest, AKillCostsAtMostTheVictimsScoreAndGoesToTheHolder) {
+    // A loss that goes to no holder is reported as this client's own (so
+    // that the server, which counts every client's score, takes it too).
     struct Case {
         const char* what;
         int score, kill, grabbedBy;
         bool networked, userControlled;
         int after, holderAfter;
+        bool ownLossReported;
     };
     const Case cases[] = {
-        {"full loss to the holder", 12, 5, 1, true, true, 7, 15},
-        {"capped at the score", 3, 5, 1, true, true, 0, 13},
-        {"nothing to lose", 0, 5, 1, true, true, 0, 10},
-        {"no holder", 12, 5, -1, true, true, 7, 10},
-        {"holder gone", 12, 5, 9, true, true, 7, 10},
-        {"single player", 12, 5, 1, false, true, 12, 10},
-        {"remote copy", 12, 5, 1, true, false, 12, 10},
+        {"full loss to the holder", 12, 5, 1, true, true, 7, 15, false},
+        {"capped at the score", 3, 5, 1, true, true, 0, 13, false},
+        {"nothing to lose", 0, 5, 1, true, true, 0, 10, false},
+        {"no holder", 12, 5, -1, true, true, 7, 10, true},
+        {"holder gone", 12, 5, 9, true, true, 7, 10, true},
+        {"single player", 12, 5, 1, false, true, 12, 10, false},
+        {"remote copy", 12, 5, 1, true, false, 12, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +241,10 @@ TEST_F(PlayerGrabTest, AKillCostsAtMostTheVictimsScoreAndGoesToTheHolder) {
             ASSERT_EQ(changes.size(), 1u);
             EXPECT_EQ(changes[0].first, 1);
             EXPECT_EQ(changes[0].second, c.holderAfter - 10);
+        } else if (c.ownLossReported) {
+            ASSERT_EQ(changes.size(), 1u);
+            EXPECT_EQ(changes[0].first, 2);
+            EXPECT_EQ(changes[0].second, c.after - c.score);
         } else {
             EXPECT_TRUE(changes.empty());
         }

@@ -106,6 +106,14 @@ expect usr/share/man/man6/glimmerfall.6.gz
 zcat "$root/usr/share/man/man6/glimmerfall.6.gz" > "$work/glimmerfall.6"
 grep -q -- '\\-\\-start\\-screen' "$work/glimmerfall.6" || fail "the manual page lists no --start-screen"
 expect usr/share/doc/glimmerfall/copyright
+# The pages the main menu's Friends and News open, and the opener they need.
+expect usr/share/glimmerfall/pages/friends.html
+expect usr/share/glimmerfall/pages/news.html
+version=$(dpkg-deb --field "$deb" Version)
+grep -q "Glimmerfall ${version%%-*}" "$root/usr/share/glimmerfall/pages/news.html" ||
+    fail "the news page is not this version's"
+recommends=$(dpkg-deb --field "$deb" Recommends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ *$//')
+grep -qxF xdg-utils <<< "$recommends" || fail "Recommends does not name xdg-utils: $recommends"
 grep -q "LICENCE AGREEMENT" "$root/usr/share/doc/glimmerfall/copyright" || fail "the copyright file holds no licence"
 head -n 1 "$root/usr/share/doc/glimmerfall/copyright" | grep -q "^Copyright (C) [0-9]\{4\} " ||
     fail "the copyright file does not begin with its notice"
@@ -191,4 +199,36 @@ game=""
 # installed.
 [ -d "$work/home/Tavelin" ] || fail "no user data folder in the fresh home"
 (cd "$root" && find . | sort) | diff "$work/installed.txt" - || fail "the program wrote where it is installed"
+
+echo "== the installed binary opens its own pages"
+# News on the main menu starts the desktop's opener on the installed page:
+# a stand-in opener on the PATH notes the address it is given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+printf 'level MainMenu\nwait 60\nclick 0.75 -0.4\n' > "$work/news.script"
+env -i PATH="$work/bin:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 \
+    unshare -n -m sh -c 'for tree in "$1" "$2"; do
+            if [ -d "$tree" ]; then mount -t tmpfs -o ro gf-hidden "$tree" || exit 97; fi
+        done
+        exec "$3" --start-screen MainMenu --script "$4"' sh "$build" "$source" "$root/usr/bin/glimmerfall" \
+    "$work/news.script" > "$work/out.log" 2> "$work/err.log" &
+game=$!
+for ((i = 0; i < 1200; i++)); do
+    [ -s "$work/opened" ] && break
+    kill -0 "$game" 2> /dev/null || break
+    sleep 0.1
+done
+kill -KILL "$game" 2> /dev/null || true
+wait "$game" 2> /dev/null || true
+game=""
+[ -s "$work/opened" ] || {
+    cat "$work/err.log"
+    fail "News started no opener"
+}
+opened=$(cat "$work/opened")
+[ "$opened" = "file://$root/usr/share/glimmerfall/pages/news.html" ] ||
+    fail "News opened $opened, not the installed news page"
+
 echo "PackageTest: the package installs and its binary starts from the installed place"

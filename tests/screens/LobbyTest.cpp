@@ -160,6 +160,24 @@ TEST_F(LobbyTest, ListsFoundServersWithDecimalCountsAndKeepsEmptyLinesOutOfTheFo
     EXPECT_EQ(JoinColour(), 0x00FFFFFFu) << "no selection: the join button is hidden";
 }
 
+// The empty list is never a blank box: it says it searches, after three
+// seconds with no game how to host one, and nothing once a game is listed.
+TEST_F(LobbyTest, TheEmptyListSaysItSearchesThenHowToHostAGame) {
+    Open("Lobby");
+    ASSERT_EQ(LevelName(), "Lobby");
+    auto hint = [&] { return ObjectData::Text::Find(List().hint)->text; };
+    Step();
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kSearching);
+    for (int i = 0; i < 10; ++i) Step(250);  // 2.5 s
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kSearching);
+    Step(600);
+    EXPECT_EQ(hint(), ObjectData::ServerMenu::kHowToHost);
+    EXPECT_NE(hint().find("Quickstart"), std::string::npos);
+    Host("Alpha");
+    ASSERT_TRUE(StepUntil([&] { return Lists(1); }));
+    EXPECT_EQ(hint(), "");
+}
+
 TEST_F(LobbyTest, TheSelectionClearsWhenAServerAppearsOrVanishesButNotWhenACountChanges) {
     NetEngine& alpha = Host("Alpha");
     nettest::Announce(alpha, "GrassLevel01", 2);
@@ -268,6 +286,46 @@ TEST_F(LobbyTest, LosingTheServerWhileWaitingSaysSoAndStays) {
     EXPECT_FALSE(own->IsClient());
     EXPECT_TRUE(own->IsSearching()) << "the lobby goes on listing games";
     EXPECT_EQ(LevelName(), "Lobby");
+}
+
+// A game with all the players it can take is marked in the list, and Join
+// on it says so at once without asking the host.
+TEST_F(LobbyTest, AFullGameIsMarkedAndJoinSaysTheGameIsFullWithoutAsking) {
+    NetEngine& alpha = Host("Alpha");
+    nettest::Announce(alpha, "GrassLevel01", 16);
+    OpenLobbyListing(1);
+    EXPECT_EQ(List().stencilNames.at(0), "Server: Alpha  Level: GrassLevel01  Players: 16 (full)");
+    ClickOn(List().stencilList[0]);
+    ASSERT_EQ(List().selectedStencil, 0);
+    ClickOn(JoinButton());
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(NetError(), "The game is full.");
+    EXPECT_FALSE(own->IsClient());
+    EXPECT_EQ(LevelName(), "Lobby");
+}
+
+// A game that filled between the list and the click: the host refuses the
+// confirmation, and the lobby says the game is full and goes on listing.
+TEST_F(LobbyTest, AGameThatFilledBeforeTheJoinRefusesItAndTheLobbySaysSo) {
+    Networking::NetConfig config = net.Config(10);
+    config.maxClients = 1;
+    servers.push_back(std::make_unique<NetEngine>(config));
+    NetEngine& alpha = *servers.back();
+    ASSERT_TRUE(alpha.HostServer("Alpha"));
+    NetEngine first(net.Config(20));
+    others.push_back(&first);
+    ASSERT_TRUE(nettest::Join(alpha, first, "Alpha"));
+    OpenLobbyListing(1);
+    ClickOn(List().stencilList[0]);
+    ASSERT_EQ(List().selectedStencil, 0);
+    ClickOn(JoinButton());
+    ASSERT_TRUE(StepUntil([&] { return !NetError().empty(); }));
+    EXPECT_EQ(NetError(), "The game is full.");
+    EXPECT_FALSE(own->IsClient());
+    EXPECT_TRUE(own->IsSearching()) << "the lobby goes on listing games";
+    EXPECT_EQ(LevelName(), "Lobby");
+    EXPECT_EQ(alpha.NumClients(), 1);
+    others.clear();
 }
 
 // ---- Hosting -------------------------------------------------------------------

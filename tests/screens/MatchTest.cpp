@@ -2,7 +2,13 @@
 // this process against a bare network engine as the other machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
+
 #include "MatchWorld.h"
+#include "networking/NetTestSupport.h"
+#include "networking/messages/MSG_GameRules.h"
 #include "platform/input/InputHooks.h"
 #include "screens/LoadingLevel.h"
 #include "support/TempUserFolder.h"
@@ -26,6 +32,16 @@ LevelCollision BuiltIn(int number) {
 
 class MatchTest : public MatchWorld {
 protected:
+    // This machine joins the peer's match of two built-in levels, as the
+    // lobby leaves it (before the first entry); the peer's messages heard.
+    void JoinTheHostsTwoLevelMatch() {
+        LevelOrder = {"GrassLevel01", "GrassLevel02"};
+        LevelOrderNumbers = {0, 1};
+        GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
+        ASSERT_NO_FATAL_FAILURE(JoinPeer());
+        Listen();
+        CurrentLevelIndex = -1;
+    }
     // A level of the match played here, built from the small grid.
     void PlaySmallLevel() {
         GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
@@ -57,7 +73,10 @@ TEST_F(MatchTest, AThreeLevelOrderLoadsEachEntryAndEndsOnTheResultsOnTheFourthPa
 
     state = NewState("LoadingLevel");
     for (int pass = 0; pass < 3; ++pass) {
-        ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 20)) << "pass " << pass;
+        // Alone, the host too shows each level's name long enough to read it.
+        const std::uint32_t shown = FakeClock::now.load();
+        ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 200)) << "pass " << pass;
+        EXPECT_GE(FakeClock::now.load() - shown, 1500u) << "pass " << pass;
         EXPECT_EQ(CurrentLevelIndex, pass);
         EXPECT_EQ(CurrentLevelName, LevelOrder[static_cast<std::size_t>(pass)]);
         EXPECT_EQ(Cells(GameVars().basicLevel), expected[static_cast<std::size_t>(pass)]) << "pass " << pass;
@@ -82,7 +101,7 @@ TEST_F(MatchTest, AnEngineGivenToTheNetworkUpdateCarriesTheMatchPastTheLobby) {
     LevelOrderNumbers = {0};
     ASSERT_TRUE(own.HostServer("Own"));
     state = NewState("LoadingLevel");
-    EXPECT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 20));
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 200));
     EXPECT_TRUE(FramesUntil([&] { return Named("Player_0") != nullptr; }, 5));
     EXPECT_TRUE(own.GetSyncEvents().empty());
     EXPECT_FALSE(NetworkingEngine.IsHosting());
@@ -111,12 +130,7 @@ TEST_F(MatchTest, ALevelFileThatDoesNotLoadIsToldOnceOnTheMainMenu) {
 }
 
 TEST_F(MatchTest, OnlyAClientOnTheFirstLevelAsksForTheLevel) {
-    LevelOrder = {"GrassLevel01", "GrassLevel02"};
-    LevelOrderNumbers = {0, 1};
-    GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
-    JoinPeer();
-    Listen();
-    CurrentLevelIndex = -1;
+    ASSERT_NO_FATAL_FAILURE(JoinTheHostsTwoLevelMatch());
     state = NewState("LoadingLevel");
     // The host answers the request with the grid, which starts the level here.
     ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 100));
@@ -135,6 +149,25 @@ TEST_F(MatchTest, OnlyAClientOnTheFirstLevelAsksForTheLevel) {
     EXPECT_EQ(CurrentLevelIndex, 1);
     EXPECT_EQ(Heard<MSG_RequestLevel>().size(), 1u) << "later levels come through the host's hand-over";
     EXPECT_TRUE(Shows("LoadingLevel"));
+}
+
+// Many join at once: the rules the host sends to every client as one joiner
+// gets its level reach another after its connection is confirmed and before
+// its screen between levels has loaded. That joiner still asks for the level
+// in play, and plays.
+TEST_F(MatchTest, AJoinerThatHearsTheRulesBeforeItsScreenLoadsStillAsksForTheLevel) {
+    ASSERT_NO_FATAL_FAILURE(JoinTheHostsTwoLevelMatch());
+    LevelData::LoadingLevel::JoinedMatch();
+    MSG_GameRules rules;
+    rules.levelName = std::string("GrassLevel01");
+    rules.levelIndex = 0u;  // the host on its first level
+    rules.levelCount = 2u;
+    rules.CallBack(NetworkingEngine);
+    ASSERT_EQ(CurrentLevelIndex, 0);
+    state = NewState("LoadingLevel");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Multiplayer"); }, 100)) << "the joiner waits for a level";
+    ASSERT_EQ(Heard<MSG_RequestLevel>().size(), 1u);
+    EXPECT_EQ(CurrentLevelIndex, 0);
 }
 
 TEST_F(MatchTest, AHandOverPointThatAClientMissesGoesOnWithoutIt) {
@@ -219,6 +252,66 @@ TEST_F(MatchTest, AMidLevelJoinerGetsOnePlayerAtTheCheckpoint) {
     EXPECT_TRUE(Shows("Multiplayer")) << "the level goes on";
 }
 
+// Players join a level in play one after the other, each before the one
+// before has loaded its level, and load in any order: each joiner's player
+// is made once its own level has loaded, and what the level holds (the
+// players already made) is described to that joiner, not to the newest.
+TEST_F(MatchTest, JoinersAtOnceEachGetTheirPlayerOnceTheirOwnLevelHasLoaded) {
+    ASSERT_TRUE(NetworkingEngine.HostServer("Match"));
+    PlaySmallLevel();
+    ASSERT_TRUE(FramesUntil([&] { return Named("Player_0") != nullptr; }, 5));
+    Networking::NetEngine other(net.Config(3));
+    // What each joiner was told of players: made for all, or described to it.
+    std::map<const Networking::NetEngine*, std::vector<std::string>> told;
+    for (Networking::NetEngine* client : {&peer, &other})
+        client->SetMessageObserver([&told, client](const Networking::BaseNetMessage& m) {
+            if (auto* made = dynamic_cast<const MSG_CreateNetObj*>(&m))
+                told[client].push_back("made " + made->objectName.value);
+            if (auto* described = dynamic_cast<const MSG_SendCreateMsg*>(&m))
+                told[client].push_back("described " + described->objectName.value);
+        });
+    auto frame = [&] { FrameWith(other); };
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) frame();
+        return done();
+    };
+    HostAndJoin();
+    const unsigned int first = peer.NetID();
+    ASSERT_NO_FATAL_FAILURE(JoinSecond(other));
+    const unsigned int second = other.NetID();
+    const std::string firstName = Networking::PlayerObjectName(first),
+                      secondName = Networking::PlayerObjectName(second);
+    ASSERT_EQ(GameVars().pendingClients, (std::list<int>{int(first), int(second)}));
+
+    // The second joiner's level loads first: its player alone is made, and
+    // the host's player is described to it.
+    MSG_Sync secondLoaded(secondName);
+    other.PrivateSendNetMessage(secondLoaded, true, false);
+    ASSERT_TRUE(until([&] { return Named(secondName) != nullptr; }));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(Named(firstName), nullptr) << "made before its level could take it";
+    EXPECT_EQ(GameVars().pendingClients, std::list<int>{int(first)});
+    const std::vector<std::string> secondHeard = told[&other];
+    EXPECT_NE(std::find(secondHeard.begin(), secondHeard.end(), "described Player_0"), secondHeard.end())
+        << ::testing::PrintToString(secondHeard);
+    EXPECT_NE(std::find(secondHeard.begin(), secondHeard.end(), "made " + secondName), secondHeard.end())
+        << ::testing::PrintToString(secondHeard);
+
+    // Then the first: its player is made, and both players before it are
+    // described to it.
+    MSG_Sync firstLoaded(firstName);
+    peer.PrivateSendNetMessage(firstLoaded, true, false);
+    ASSERT_TRUE(until([&] { return Named(firstName) != nullptr; }));
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_TRUE(GameVars().pendingClients.empty());
+    const std::vector<std::string> firstHeard = told[&peer];
+    for (const std::string& line : {std::string("described Player_0"), "described " + secondName, "made " + firstName})
+        EXPECT_NE(std::find(firstHeard.begin(), firstHeard.end(), line), firstHeard.end())
+            << line << " in " << ::testing::PrintToString(firstHeard);
+    EXPECT_EQ(std::count(secondHeard.begin(), secondHeard.end(), "described " + firstName), 0);
+    other.Disconnect();
+}
+
 TEST_F(MatchTest, LosingTheHostReturnsToTheMainMenuWithTheNotice) {
     JoinPeer();
     PlaySmallLevel();
@@ -256,6 +349,207 @@ TEST_F(MatchTest, TheMatchLevelsBackControlCountsTheRemoteOnlyWhileItIsInUse) {
     }
     GameVars().wiiControls = false;
     ResetInputHooks();
+}
+
+// ---------------------------------------------------------------- the screen between levels
+
+// The host between two levels with one client (the peer, which reaches the
+// points as a client's screen would), every datagram lost at the given rate.
+class BetweenLevelsTest : public MatchTest, public ::testing::WithParamInterface<double> {};
+
+// Each line of the host's list says "ready" or "waiting" after a player's
+// name: the words shown for each name, one entry a change.
+void NoteList(const std::string& text, std::map<std::string, std::vector<std::string>>& shown) {
+    std::istringstream words(text);
+    std::string previous;
+    for (std::string word; words >> word; previous = word) {
+        if (word != "ready" && word != "waiting") continue;
+        std::vector<std::string>& seen = shown[previous];
+        if (seen.empty() || seen.back() != word) seen.push_back(word);
+    }
+}
+
+// The screen stays until every machine has held the next level for the
+// reading time, whatever is lost on the way; and the host's list of who is
+// ready never takes a player back, whichever point the host waits at.
+TEST_P(BetweenLevelsTest, TheScreenStaysToBeReadAndItsListNeverTakesAPlayerBack) {
+    LevelOrder = {"GrassLevel01", "GrassLevel02"};
+    LevelOrderNumbers = {0, 1};
+    GameVars().playerNames[0] = "Hostess";
+    // Two clients: the peer and a second bare engine, run beside it.
+    Networking::NetEngine other(net.Config(3));
+    auto frame = [&] { FrameWith(other); };
+    HostAndJoin();
+    ASSERT_NO_FATAL_FAILURE(JoinSecond(other));
+    GameVars().playerNames[peer.NetID()] = "Guest";
+    GameVars().playerNames[other.NetID()] = "Third";
+    Listen();
+    nettest::TestSeam seam(7);
+    seam.loss = GetParam();
+    // The first level has ended: the goal set the point up on the host.
+    CurrentLevelIndex = 0;
+    CurrentLevelName = "GrassLevel01";
+    NetworkingEngine.AddHandOverPoint("LoadingLevel", "NextLevel", 30000);
+    state = NewState("LoadingLevel");
+    std::map<std::string, std::vector<std::string>> shown;
+    auto look = [&] {
+        frame();
+        Entity* line = Shows("LoadingLevel") ? Named("LoadingStatus") : nullptr;
+        ObjectData::Text::Variables* t = line != nullptr ? ObjectData::Text::Find(line) : nullptr;
+        if (t != nullptr) NoteList(t->text, shown);
+    };
+    auto pending = [&](const char* name) -> const Networking::SyncEvent* {
+        for (const auto& e : NetworkingEngine.GetSyncEvents())
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    auto reached = [&](const char* name, unsigned int id) {
+        const Networking::SyncEvent* point = pending(name);
+        return point != nullptr && std::count(point->arrived.begin(), point->arrived.end(), id) > 0;
+    };
+    for (int i = 0; i < 10; ++i) look();
+    // The clients arrive one after the other, later than the host; once all
+    // are there each is sent the level.
+    peer.SendSync("LoadingLevel");
+    for (int i = 0; i < 300 && !reached("LoadingLevel", peer.NetID()); ++i) look();
+    for (int i = 0; i < 10; ++i) look();
+    other.SendSync("LoadingLevel");
+    for (int i = 0; i < 300 && pending("StartLevel") == nullptr; ++i) look();
+    ASSERT_NE(pending("StartLevel"), nullptr);
+    // They confirm the level, again one after the other; from when the host
+    // has the last confirmation, the name is read.
+    for (Networking::NetEngine* client : {&peer, &other}) {
+        for (int i = 0; i < 10; ++i) look();
+        client->SendSync("StartLevel");
+    }
+    std::uint32_t confirmed = 0;
+    for (int i = 0; i < 300 && Shows("LoadingLevel") && confirmed == 0; ++i) {
+        look();
+        if (reached("StartLevel", peer.NetID()) && reached("StartLevel", other.NetID()))
+            confirmed = FakeClock::now.load();
+    }
+    ASSERT_NE(confirmed, 0u);
+    for (int i = 0; i < 300 && Shows("LoadingLevel"); ++i) look();
+    ASSERT_TRUE(Shows("Multiplayer"));
+    const std::uint32_t left = FakeClock::now.load();
+    EXPECT_GE(left - confirmed, 1500u);
+    EXPECT_LE(left - confirmed, 1500u + 3 * 16u);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            for (const auto& load : Heard<MSG_LoadLevel>())
+                if (load.levelName.value == "Multiplayer") return true;
+            return false;
+        },
+        300));
+    EXPECT_EQ(shown["Hostess"], std::vector<std::string>{"ready"});
+    for (const char* client : {"Guest", "Third"})
+        EXPECT_EQ(shown[client], (std::vector<std::string>{"waiting", "ready"})) << client;
+    other.Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, BetweenLevelsTest, ::testing::Values(0.0, 0.15, 0.35));
+
+// ---------------------------------------------------------------- the match's last words
+
+// One machine of the match in one of the states a match ends through, the
+// peer the other machine, every datagram lost at the given rate and the first
+// tenth of a second of this machine's datagrams to the peer lost whole (the
+// host's switch to the results, or the client's acknowledgements).
+struct EndCase {
+    bool host;          // this machine hosts; else it is the peer's client
+    const char* state;  // where this machine is
+    double loss;
+};
+
+class MatchEndTest : public MatchTest, public ::testing::WithParamInterface<EndCase> {};
+
+// The update keeps running: the host's last word (the switch to the
+// results) reaches the client and is acknowledged, a client acknowledges
+// what reaches it, and pings keep both linked past twice the time-out.
+TEST_P(MatchEndTest, TheNetworkUpdateRunsUntilEveryMachineHasTheMatchsLastWord) {
+    const EndCase c = GetParam();
+    nettest::TestSeam seam(11);
+    seam.loss = c.loss;
+    const std::string peerIp = net.Ip(2);
+    std::uint32_t lostUntil = 0;
+    seam.drop = [&](const nettest::SentDatagram& d) { return d.to == peerIp && TimeGetTime() < lostUntil; };
+    GameVars().basicLevel = testsupport::LevelFromText(SmallLevel());
+    LevelOrder = {"GrassLevel01"};
+    LevelOrderNumbers = {0};
+    if (c.host) {
+        HostAndJoin();
+        Listen();
+        // The last level has ended: its pass of the screen between levels
+        // sends every machine to the results.
+        CurrentLevelIndex = 0;
+        lostUntil = TimeGetTime() + 100;
+        state = NewState("LoadingLevel");
+        Frame();
+        ASSERT_TRUE(Shows(c.state));
+    } else {
+        JoinPeer();
+        CurrentLevelIndex = 0;
+        state = NewState(c.state);
+        Frame();
+        ASSERT_TRUE(Shows(c.state));
+        MSG_AnimateSpring word;
+        word.name = std::string("NoSuchSpring");
+        lostUntil = TimeGetTime() + 100;
+        peer.PrivateSendNetMessage(word, true, false);
+    }
+    const unsigned int id = c.host ? peer.NetID() : NetworkingEngine.NetID();
+    Networking::NetEngine& server = c.host ? NetworkingEngine : peer;
+    auto delivered = [&] {
+        const auto slot = server.GetSlotState(id);
+        return slot.savedPacks == 0 && slot.reliablePacks == 0;
+    };
+    EXPECT_TRUE(FramesUntil(delivered, 600)) << "the last word was never acknowledged";
+    if (c.host) {
+        ASSERT_EQ(Heard<MSG_LoadLevel>().size(), 1u);
+        EXPECT_EQ(Heard<MSG_LoadLevel>()[0].levelName.value, "GameResults");
+    }
+    // Twice the time-out later both are still linked, and the results stay.
+    for (int i = 0; i < 500; ++i) Frame();
+    EXPECT_TRUE(server.GetSlotState(id).inUse) << "the server timed the client out";
+    Networking::NetEngine& client = c.host ? peer : NetworkingEngine;
+    EXPECT_TRUE(client.IsClient()) << "the client timed the server out";
+    EXPECT_TRUE(Shows(c.state));
+}
+
+std::string EndCaseName(const ::testing::TestParamInfo<EndCase>& info) {
+    return std::string(info.param.host ? "Host" : "Client") + "In" + info.param.state + "At" +
+           std::to_string(int(info.param.loss * 100)) + "PercentLoss";
+}
+
+INSTANTIATE_TEST_SUITE_P(StatesAndLoss, MatchEndTest,
+                         ::testing::Values(EndCase{true, "GameResults", 0.0}, EndCase{true, "GameResults", 0.15},
+                                           EndCase{true, "GameResults", 0.35}, EndCase{false, "LoadingLevel", 0.0},
+                                           EndCase{false, "LoadingLevel", 0.15}, EndCase{false, "LoadingLevel", 0.35},
+                                           EndCase{false, "GameResults", 0.0}, EndCase{false, "GameResults", 0.15},
+                                           EndCase{false, "GameResults", 0.35}),
+                         EndCaseName);
+
+// A match that has ended takes no new players: the host no longer answers
+// the lobby's search, and its results wait for nothing.
+TEST_F(MatchTest, TheHostsResultsAreNoLongerListedAndWaitForNothing) {
+    LevelOrder = {"GrassLevel01"};
+    LevelOrderNumbers = {0};
+    HostAndJoin();
+    NetworkingEngine.AddHandOverPoint("LoadingLevel", "NextLevel", 30000);
+    CurrentLevelIndex = 0;
+    state = NewState("LoadingLevel");
+    Frame();
+    ASSERT_TRUE(Shows("GameResults"));
+    EXPECT_FALSE(NetworkingEngine.IsHosting());
+    EXPECT_TRUE(NetworkingEngine.IsServer()) << "the client is still linked";
+    EXPECT_TRUE(NetworkingEngine.GetSyncEvents().empty());
+    Networking::NetEngine searcher(net.Config(3));
+    searcher.FindServers();
+    for (int i = 0; i < 100; ++i) {
+        Frame();
+        searcher.Update(16);
+    }
+    EXPECT_TRUE(searcher.GetServerList().empty());
 }
 
 }  // namespace

@@ -93,6 +93,25 @@ protected:
         }
         return peerState;
     }
+    // One frame of both machines and of a second bare engine beside the peer
+    // (its messages act on the peer's state too).
+    void FrameWith(Networking::NetEngine& second, unsigned int ms = 16) {
+        State* game = State::_currentState;
+        State::_currentState = PeerState();
+        second.DrainReceive();
+        second.Update(ms);
+        State::_currentState = game;
+        Frame(ms);
+    }
+    // A second bare engine joins the game's server, frame by frame.
+    void JoinSecond(Networking::NetEngine& second) {
+        second.FindServers();
+        for (int i = 0; i < 300 && second.GetServerList().empty(); ++i) FrameWith(second);
+        second.StopFindingServers();
+        ASSERT_TRUE(second.ConnectToServer("Match"));
+        for (int i = 0; i < 300 && !nettest::Joined(NetworkingEngine, second.NetID()); ++i) FrameWith(second);
+        ASSERT_TRUE(nettest::Joined(NetworkingEngine, second.NetID()));
+    }
     // Frames until done() (at most maxFrames); whether done() held.
     bool FramesUntil(const std::function<bool()>& done, int maxFrames = 300, unsigned int ms = 16) {
         for (int i = 0; i < maxFrames; ++i) {

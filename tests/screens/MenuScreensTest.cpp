@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "framework/GameVariables.h"
+#include "networking/Messages.h"
+#include "networking/NetTestSupport.h"
+#include "networking/NetworkingUpdate.h"
 #include "platform/input/InputHooks.h"
 #include "screens/Credits.h"
 #include "screens/GameResults.h"
@@ -169,6 +172,54 @@ TEST_F(ResultsTest, SinglePlayerResultsShowTheCongratulationAndTheStory) {
     EXPECT_NE(texts[1]->text.find("former glory.  Awesome!"), std::string::npos);
     EXPECT_EQ(texts[1]->settings.vAlign, 1);
     EXPECT_FLOAT_EQ(texts[1]->settings.width, 1.5f);
+}
+
+// The host's ranking: the match's last word (the switch to the results) may
+// still be on its way to a client, and only the network update resends it.
+// A press leaves for the main menu, which ends the link, only once every
+// client has acknowledged everything.
+TEST_F(ResultsTest, TheHostLeavesTheRankingOnlyOnceEveryClientHasItAll) {
+    if (Engine* plain = Engine::_engines["NetworkingUpdate"]) Entity::_Destroy(plain);
+    Engine::_IncludeEngine("NetworkingUpdate", EngineData::NetworkingUpdate::_Init());
+    nettest::LoopbackNet lan;
+    Networking::NetEngine host(lan.Config(1)), client(lan.Config(2));
+    ASSERT_TRUE(host.HostServer("Match"));
+    ASSERT_TRUE(nettest::Join(host, client, "Match"));
+    struct Untarget {
+        ~Untarget() { EngineData::NetworkingUpdate::SetTarget(nullptr); }
+    } untarget;
+    EngineData::NetworkingUpdate::SetTarget(&host);
+    nettest::TestSeam seam;
+    const std::string clientIp = lan.Ip(2);
+    seam.drop = [&](const nettest::SentDatagram& d) { return d.to == clientIp; };  // the client hears nothing yet
+    Networking::NetMessage::MSG_LoadLevel last;
+    last.levelName = std::string("GameResults");
+    host.PrivateSendNetMessage(last, true, false);
+    const unsigned int id = client.NetID();
+    auto frame = [&] {
+        client.DrainReceive();
+        client.Update(16);
+        host.DrainReceive();
+        clock.Advance(16);
+        Frame();
+    };
+    Open("GameResults");
+    for (int i = 0; i < 5; ++i) frame();
+    Key(SDL_SCANCODE_SPACE, true);
+    frame();
+    frame();
+    Key(SDL_SCANCODE_SPACE, false);
+    frame();
+    EXPECT_EQ(LevelName(), "GameResults") << "left while the client still lacked the results";
+    seam.drop = nullptr;
+    for (int i = 0; i < 100 && host.GetSlotState(id).savedPacks > 0; ++i) frame();
+    ASSERT_EQ(host.GetSlotState(id).savedPacks, 0u) << "the host's update did not resend";
+    Key(SDL_SCANCODE_SPACE, true);
+    frame();
+    frame();
+    EXPECT_EQ(LevelName(), "MainMenu");
+    host.Disconnect();
+    client.Disconnect();
 }
 
 class ResultsLeaveTest : public ResultsTest, public ::testing::WithParamInterface<const char*> {};

@@ -12,6 +12,7 @@
 #include "screens/TitleInstruction.h"
 #include "support/TempUserFolder.h"
 #include "widgets/Cursor.h"
+#include "widgets/Text.h"
 
 using playtest::PlayWorld;
 
@@ -81,6 +82,10 @@ const Expected kTable[] = {
     {"xboxToggleButton", "Button", true, 0.35f, -0.4f, 0, 0.3f, 0.1f, "xBoxToggleOnButton", nullptr},
 };
 
+bool& OpenerFound() {
+    static bool found = true;
+    return found;
+}
 std::vector<std::string>& Opened() {
     static std::vector<std::string> pages;
     return pages;
@@ -108,7 +113,11 @@ class MenuVariantsTest : public PlayWorld {
 protected:
     void SetUp() override {
         PlayWorld::SetUp();
-        MenuVariants::hooks.openPage = [](const char* address) { Opened().emplace_back(address); };
+        MenuVariants::hooks.openPage = [](const char* address) {
+            Opened().emplace_back(address);
+            return OpenerFound();
+        };
+        OpenerFound() = true;
         MenuVariants::hooks.remoteConnected = [] { return RemoteConnected(); };
         MenuVariants::hooks.closePressed = [] { return ClosePressed(); };
         Opened().clear();
@@ -334,13 +343,33 @@ TEST_F(MenuVariantsTest, TurningRumbleOnVibratesThePadAndTheRemoteOnlyWithItsCon
     EXPECT_EQ(objtest::Recorded().padRumbles.size(), 2u);
 }
 
-TEST_F(MenuVariantsTest, TheSocialButtonsHandTheirAddressToTheOpener) {
+// Friends and News open pages shipped with the game: how to play with
+// friends on a local network, and this version's release notes, as files
+// the browser reads. With no opener the menu says so.
+TEST_F(MenuVariantsTest, FriendsAndNewsOpenTheGamesOwnPagesAndSayWhenNoOpenerIsFound) {
+    Object* line = Make("TextMsg", "NetError");
     Click(Make("Facebook"));
     Click(Make("Twitter"));
     ASSERT_EQ(Opened().size(), 2u);
-    EXPECT_EQ(Opened()[0], MenuVariants::kFirstPageAddress);
-    EXPECT_EQ(Opened()[1], MenuVariants::kSecondPageAddress);
-    for (const std::string& address : Opened()) EXPECT_EQ(address.rfind("https://example.org/", 0), 0u);
+    const std::pair<std::string, const char*> pages[] = {{Opened()[0], "on your network"},
+                                                         {Opened()[1], GF_PROJECT_VERSION}};
+    for (const auto& [address, words] : pages) {
+        SCOPED_TRACE(address);
+        ASSERT_EQ(address.rfind("file:///", 0), 0u);
+        std::ifstream page(address.substr(7));
+        ASSERT_TRUE(page) << "no page there";
+        const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(words), std::string::npos);
+    }
+    EXPECT_NE(Opened()[0].find("friends"), std::string::npos);
+    EXPECT_NE(Opened()[1].find("news"), std::string::npos);
+    const auto& message = ObjectData::Text::Find(*FindVariable<Object*>(line, enum_textObj))->text;
+    EXPECT_EQ(message, "");
+
+    OpenerFound() = false;
+    Click(Make("Twitter"));
+    EXPECT_EQ(message, MenuVariants::kNoOpener);
+    EXPECT_GT(*FindVariable<std::int32_t>(line, enum_life), 0) << "the message does not show";
 }
 
 TEST_F(MenuVariantsTest, PreviewFiguresCarryNoNameLabel) {

@@ -13,6 +13,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "screens/ResultCard.h"
 #include "support/LevelText.h"
+#include "widgets/WidgetSupport.h"
 
 using namespace playtest;
 
@@ -226,6 +227,32 @@ TEST_F(PauseMenuTest, TheLevelStandsStillUnderTheMenuWhileTheMenuRuns) {
     ObjectData::Player::Vars(Player()).velocity = {0.05f, 0.0f};
     Frames(2);
     EXPECT_NE(PlayerAt().x, at.x) << "the world goes on after the menu";
+}
+
+// The menu lies over the level dimmed, and opens on Resume: its pointer
+// waits beside Resume, not wherever the mouse was left between the buttons.
+TEST_F(PauseMenuTest, TheMenuDimsTheLevelAndOpensWithResumeChosen) {
+    auto shades = [] {
+        int n = 0;
+        for (const objtest::Quad& q : objtest::Recorded().quads)
+            n += q.texture == "white" && q.width >= 4.0f && q.height >= 1.0f && (q.colour >> 24) >= 0x80u ? 1 : 0;
+        return n;
+    };
+    Frame();
+    EXPECT_EQ(shades(), 0) << "the level is dimmed before the menu opens";
+    Press(PauseHeld());
+    ASSERT_TRUE(GamePaused);
+    EXPECT_EQ(shades(), 1) << "the level is not dimmed under the menu";
+    Entity* resume = Named("ResButton");
+    EXPECT_EQ(Widgets::FocusedWidget(resume), resume);
+    const D3DXVECTOR3 pointer = *FindVariable<D3DXVECTOR3>(Named("Cursor"), enum_position);
+    const D3DXVECTOR3 button = *FindVariable<D3DXVECTOR3>(resume, enum_position);
+    const D3DXVECTOR2 size = *FindVariable<D3DXVECTOR2>(resume, enum_size);
+    EXPECT_NEAR(pointer.y, button.y, 1e-4f);
+    EXPECT_GE(pointer.x, button.x + size.x * 0.5f) << "the pointer stands on the menu";
+    Press(PauseHeld());
+    ASSERT_FALSE(GamePaused);
+    EXPECT_EQ(shades(), 0) << "the level stays dimmed after the menu";
 }
 
 TEST_F(PauseMenuTest, LeavingTheLevelReleasesTheSoundPause) {

@@ -86,6 +86,25 @@ TEST_F(ScreenPicturesTest, PictureScreensShowTheirPages) {
     }
 }
 
+// The quit question's window (400 by 300): every line of the question
+// stands on its plate, none below it or beside it.
+TEST_F(ScreenPicturesTest, TheQuitQuestionFitsItsPlate) {
+    Shoot("QuitWindow", 400, 300);
+    // The question's olive-grey letters, told from the night's blue and the plate's pale lilac.
+    auto ink = [](const Rgb& c) {
+        const int sum = c.r + c.g + c.b;
+        return sum >= 120 && sum <= 520 && std::abs(c.b - c.r) < 14 && std::abs(c.g - c.r) < 10;
+    };
+    // The plate: 1.1153 by 0.33 at y 0.24, in units of the window's height.
+    const int left = 200 - 167, right = 200 + 167, top = 150 - 121, bottom = 150 - 23;
+    EXPECT_GT(Count(left, top, right, bottom, ink), 300) << "no question on the plate";
+    // Below the plate down to the buttons, but for the pointer at the window's centre.
+    const int below = Count(0, bottom + 4, 400, 185, ink) - Count(190, 135, 250, 180, ink);
+    EXPECT_LT(below, 15) << "the question runs below its plate";
+    EXPECT_LT(Count(0, top, left - 3, bottom, ink), 15) << "the question runs out at the left";
+    EXPECT_LT(Count(right + 3, top, 400, bottom, ink), 15) << "the question runs out at the right";
+}
+
 TEST_F(ScreenPicturesTest, ResultsScreensLetterTheirTexts) {
     auto& game = GameVars();
     game.playerNames[0] = "Pip";
@@ -246,6 +265,22 @@ TEST_F(ScreenPicturesTest, TheMainMenuHoldsOnlyTheSheetsItShows) {
         ASSERT_EQ(TextureStringMap.count(page), 1u) << page;
         EXPECT_FALSE(SheetLoaded(TextureStringMap.at(page)->sheet)) << page;
     }
+}
+
+// The licence, the first screen, shows pictures of one large sheet: its
+// pictures and "white" are packed together, so the program's memory and its
+// first screen's wait take one 1024 by 1024 sheet instead of four.
+TEST_F(ScreenPicturesTest, TheLicenceNeedsOneLargeSheet) {
+    Shoot("Eula");
+    EXPECT_GT(Count(0, 0, kWidth, kHeight, [](const Rgb& c) { return c.r + c.g + c.b > 90; }), 1000) << "it shows";
+    std::vector<int> large;
+    for (int i = 0; i < Texture::sheetCount; ++i) {
+        const GLTexture* sheet = SheetList[static_cast<std::size_t>(i)];
+        if (SheetLoaded(i) && sheet->width * sheet->height >= 1024 * 1024) large.push_back(i);
+    }
+    EXPECT_EQ(large.size(), 1u);
+    for (const char* picture : {"EULA", "EULA ACCEPT", "EULA DECLINE", "Cursor A", "white"})
+        EXPECT_EQ(TextureStringMap.at(picture)->sheet, large.empty() ? -1 : large.front()) << picture;
 }
 
 }  // namespace

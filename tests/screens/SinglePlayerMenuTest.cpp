@@ -12,6 +12,7 @@
 #include "screens/PlayHud.h"
 #include "screens/ScreenWorld.h"
 #include "screens/SinglePlayerMenu.h"
+#include "widgets/WidgetSupport.h"
 
 using namespace screentest;
 
@@ -91,14 +92,14 @@ TEST_F(SinglePlayerMenuTest, EveryLevelIsListedWithItsRecordsAndOnlyTheReachedOn
         EXPECT_NE(Named(name), nullptr) << name;
 }
 
-TEST_F(SinglePlayerMenuTest, ContinuePlaysTheFirstLevelNotFinished) {
+// Continue is chosen as the screen opens, and shows it: the first Enter plays it.
+TEST_F(SinglePlayerMenuTest, TheFirstEnterPlaysContinueTheFirstLevelNotFinished) {
     ThreeFinished();
     Open("SinglePlayerMenu");
     Frames(5);
-    Tap(SDL_SCANCODE_RETURN);
-    Frames(5);
-    EXPECT_EQ(LevelName(), "SinglePlayerMenu") << "nothing is focused yet";
-    Tap(SDL_SCANCODE_DOWN);  // the focus comes to the first button, Continue
+    Entity* continueButton = Named(LevelData::SinglePlayerMenu::kContinue);
+    EXPECT_EQ(Widgets::FocusedWidget(continueButton), continueButton);
+    EXPECT_TRUE(*FindVariable<bool>(continueButton, enum_hover)) << "it does not look chosen";
     Tap(SDL_SCANCODE_RETURN);
     AfterTheFade();
     EXPECT_EQ(LevelName(), "SinglePlayer");
@@ -111,7 +112,6 @@ TEST_F(SinglePlayerMenuTest, TheArrowsLeadToNewGameWhichStartsAtTheFirstLevel) {
     ThreeFinished();
     Open("SinglePlayerMenu");
     Frames(5);
-    Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
     AfterTheFade();

@@ -8,6 +8,7 @@
 #include "screens/PlayWorld.h"
 #include "screens/ScreenInput.h"
 #include "screens/Splash.h"
+#include "screens/Transition.h"
 #include "widgets/Text.h"
 #include "widgets/TextMsg.h"
 
@@ -133,6 +134,55 @@ TEST_F(StartupScreensTest, APressHeldFromBeforeSkipsNothingANewPressSkipsTheMoon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FirstLogicWith(c.level, c.held), c.ends);
+    }
+}
+
+// A press made while a start-up screen is wiped away (its fade out, before
+// the next screen shows) is kept for the screen it leads to: the next splash
+// ends at once, the title's moon shatters at once. Without it they wait.
+TEST_F(StartupScreensTest, APressDuringTheWipeIsKeptForTheScreenItLeadsTo) {
+    // Frames until the state shows the level, at most limit.
+    auto until = [&](const char* level, int limit) {
+        int frames = 0;
+        while (state->GetLevelName() != level && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    };
+    auto tap = [&] {
+        AnyInput() = true;
+        Frame();
+        AnyInput() = false;
+    };
+    // The screen `from` ended by a press, a press or none while it fades
+    // out, and on to the screen `to`.
+    auto throughTheWipe = [&](const char* from, const char* to, bool pressInWipe) {
+        Open(from);
+        Frames(5);
+        tap();
+        Frames(10);
+        if (pressInWipe) tap();
+        ASSERT_LT(until(to, 100), 100);
+    };
+    for (const bool pressInWipe : {false, true}) {
+        SCOPED_TRACE(pressInWipe ? "a press in the wipe" : "no press in the wipe");
+        throughTheWipe("HalvernSplash", "TeamSplash", pressInWipe);
+        const int shown = until("TitleScreen", 500);
+        if (pressInWipe)
+            EXPECT_LT(shown, 100) << "the team splash waited for a press made during the wipe";
+        else
+            EXPECT_GT(shown, 290) << "the team splash ended without a press";
+
+        throughTheWipe("TeamSplash", "TitleScreen", pressInWipe);
+        Frame();
+        Entity* moon = state->GetLevel()->GetMyObject("moon");
+        ASSERT_NE(moon, nullptr);
+        EXPECT_EQ(*FindVariable<bool>(moon, enum_shardsVisible), pressInWipe);
+
+        // A press in a wipe to a screen that does not take it is dropped.
+        throughTheWipe("TitleScreen", "MainMenu", true);
+        EXPECT_FALSE(ObjectData::Transition::TakeWipePress());
     }
 }
 

@@ -187,6 +187,14 @@ bool ProgramRun::SanitizerReported() const {
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
 }
 
+std::string ProgramRun::EndFault(const std::string& notEnded) {
+    const std::optional<int> status = process.WaitExit();
+    if (!status) return notEnded;
+    if (*status != 0) return "ended with status " + std::to_string(*status) + ": " + ErrorText();
+    if (SanitizerReported()) return "a sanitizer's report: " + ErrorText();
+    return "";
+}
+
 // ---- the X connection of the test ----
 
 struct DesktopSession::Connection {
@@ -679,7 +687,21 @@ void DesktopSession::Key(const std::string& keys, int holdMs) {
     RunTool({"xdotool", "keydown", keys, "sleep", Seconds(holdMs), "keyup", keys});
 }
 
-void DesktopSession::Type(const std::string& text) { RunTool({"xdotool", "type", "--delay", "120", text}); }
+void DesktopSession::Tap(const std::string& keys, int times, int gapMs) {
+    std::vector<std::string> argv = {"xdotool", "key", "--delay", std::to_string(gapMs)};
+    for (int i = 0; i < times; ++i) argv.push_back(keys);
+    RunTool(argv);
+}
+
+void DesktopSession::Type(const std::string& text, int delayMs) {
+    RunTool({"xdotool", "type", "--delay", std::to_string(delayMs), text});
+}
+
+void DesktopSession::PlaceWindow(const TopWindow& window, int x, int y, int width, int height) {
+    const std::string id = std::to_string(window.id);
+    RunTool({"xdotool", "windowmove", id, std::to_string(x), std::to_string(y), "windowsize", id, std::to_string(width),
+             std::to_string(height)});
+}
 
 void DesktopSession::DragWithWindowManager(const TopWindow& window, int dx, int dy) {
     const int fromX = window.box.CentreX(), fromY = window.box.CentreY();

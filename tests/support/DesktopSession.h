@@ -84,6 +84,10 @@ struct ProgramRun {
     std::string SaveFile() const;
     // Whether the error stream holds a sanitizer's report.
     bool SanitizerReported() const;
+    // Waits for the program's end: "" when it ended with status 0 and no
+    // sanitizer's report, else what went wrong (notEnded when it still runs),
+    // with its error stream.
+    std::string EndFault(const std::string& notEnded);
 };
 
 // A top-level window of the X server.
@@ -170,7 +174,11 @@ public:
     // Keys by their X names ("Escape", "F4", "shift", "alt+F4"): every key of
     // the chord goes down in order, is held, and comes up in reverse order.
     void Key(const std::string& keys, int holdMs = kHoldMs);
-    void Type(const std::string& text);
+    // Keys tapped, not held, as `xdotool key` taps them: every key of the
+    // chord down, then all up at once; `times` taps, `gapMs` apart.
+    void Tap(const std::string& keys, int times = 1, int gapMs = 12);
+    // Types the text, a key a character, `delayMs` apart.
+    void Type(const std::string& text, int delayMs = 120);
     // Drags a window by (dx, dy) the way a person moves it with the window
     // manager: Alt held, the left button held on the window, the pointer
     // moved, released.
@@ -178,6 +186,10 @@ public:
     // What a desktop's close button or Alt+F4 sends: WM_DELETE_WINDOW (through
     // the window manager when there is one, _NET_CLOSE_WINDOW).
     void AskToClose(const TopWindow& window);
+    // Places and sizes the window from outside, as a tiling window manager
+    // or another program does (xdotool windowmove, windowsize): the system's
+    // place and size, not the program's.
+    void PlaceWindow(const TopWindow& window, int x, int y, int width, int height);
     // Destroys the window from outside (xdotool windowclose).
     void DestroyWindow(const TopWindow& window);
     // Ends the window's connection to the display, as xkill does (xdotool

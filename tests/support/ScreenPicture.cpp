@@ -69,6 +69,16 @@ Box Picture::Bounds(const PixelTest& test, const Box& within) const {
     return Box{l, t, r - l + 1, b - t + 1};
 }
 
+std::vector<Box> Picture::Column(const PixelTest& test, const Box& within, int minPixels, int minWidth, int minHeight,
+                                 std::size_t count) const {
+    std::vector<Box> boxes;
+    for (const Region& region : Regions(test, within, minPixels))
+        if (region.box.width > minWidth && region.box.height > minHeight) boxes.push_back(region.box);
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+    if (boxes.size() != count) boxes.clear();
+    return boxes;
+}
+
 std::vector<Picture::Region> Picture::Regions(const PixelTest& test, const Box& within, int minPixels) const {
     const Box area = within.Intersect(Whole());
     std::vector<Region> found;
@@ -161,27 +171,42 @@ Box PictureInside(const Picture& screen, const Box& window, const std::vector<Rg
         const Rgb p = screen.At(x, y);
         return std::find(frame.begin(), frame.end(), p) == frame.end();
     };
+    // Whether most of a line's pixels between two bounds are picture.
+    auto columnIsPicture = [&](int x, int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y) count += isPicture(x, y) ? 1 : 0;
+        return count * 10 > (to - from) * 6;
+    };
+    auto rowIsPicture = [&](int y, int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x) count += isPicture(x, y) ? 1 : 0;
+        return count * 10 > (to - from) * 6;
+    };
+    // The columns that are picture across the given rows, then the rows that
+    // are picture across those columns.
+    auto columnsThenRows = [&](int rowFrom, int rowTo) {
+        int left = area.left, right = area.Right() - 1;
+        while (left <= right && !columnIsPicture(left, rowFrom, rowTo)) ++left;
+        while (right >= left && !columnIsPicture(right, rowFrom, rowTo)) --right;
+        if (right < left) return Box{};
+        int top = area.top, bottom = area.Bottom() - 1;
+        while (top <= bottom && !rowIsPicture(top, left, right + 1)) ++top;
+        while (bottom >= top && !rowIsPicture(bottom, left, right + 1)) --bottom;
+        if (bottom < top) return Box{};
+        return Box{left, top, right - left + 1, bottom - top + 1};
+    };
     // Columns across the middle half of the rows, where no title lies.
-    const int rowFrom = area.AtY(0.25), rowTo = area.AtY(0.75);
-    auto columnIsPicture = [&](int x) {
-        int count = 0;
-        for (int y = rowFrom; y < rowTo; ++y) count += isPicture(x, y) ? 1 : 0;
-        return count * 10 > (rowTo - rowFrom) * 6;
-    };
-    int left = area.left, right = area.Right() - 1;
-    while (left <= right && !columnIsPicture(left)) ++left;
-    while (right >= left && !columnIsPicture(right)) --right;
-    if (right < left) return Box{};
-    auto rowIsPicture = [&](int y) {
-        int count = 0;
-        for (int x = left; x <= right; ++x) count += isPicture(x, y) ? 1 : 0;
-        return count * 10 > (right - left + 1) * 6;
-    };
+    const Box found = columnsThenRows(area.AtY(0.25), area.AtY(0.75));
+    if (!found.Empty()) return found;
+    // A picture that fills less than that of a tall window's height (the
+    // frame's colour below it): its rows across the middle half of the
+    // columns first, then its columns across those rows.
     int top = area.top, bottom = area.Bottom() - 1;
-    while (top <= bottom && !rowIsPicture(top)) ++top;
-    while (bottom >= top && !rowIsPicture(bottom)) --bottom;
+    const int columnFrom = area.AtX(0.25), columnTo = area.AtX(0.75);
+    while (top <= bottom && !rowIsPicture(top, columnFrom, columnTo)) ++top;
+    while (bottom >= top && !rowIsPicture(bottom, columnFrom, columnTo)) --bottom;
     if (bottom < top) return Box{};
-    return Box{left, top, right - left + 1, bottom - top + 1};
+    return columnsThenRows(top, bottom + 1);
 }
 
 }  // namespace desktop

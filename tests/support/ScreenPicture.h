@@ -66,6 +66,11 @@ public:
         int pixels = 0;
     };
     std::vector<Region> Regions(const PixelTest& test, const Box& within, int minPixels) const;
+    // The boxes of the regions wider than minWidth and higher than minHeight,
+    // top to bottom: exactly `count` of them (a row of buttons, a column of
+    // knobs), or none when another number shows.
+    std::vector<Box> Column(const PixelTest& test, const Box& within, int minPixels, int minWidth, int minHeight,
+                            std::size_t count) const;
     int Count(const PixelTest& test, const Box& within) const;
     // The share (0 to 1) of the pixels of `within` that match.
     double Share(const PixelTest& test, const Box& within) const;
@@ -85,8 +90,9 @@ private:
 // window's drawn frame, or the black bars beside a full-screen picture) is
 // taken away. A column or row belongs to the picture when most of its pixels
 // are not frame-coloured, so a title's letters on the frame, or dark spots
-// in the picture itself, do not move the edges. Empty when nothing in the
-// box is picture.
+// in the picture itself, do not move the edges; a picture that fills only
+// the top of a tall window's frame (the frame's colour below it) is found
+// by its rows first. Empty when nothing in the box is picture.
 Box PictureInside(const Picture& screen, const Box& window, const std::vector<Rgb>& frame);
 
 }  // namespace desktop

@@ -41,6 +41,21 @@ TEST_F(CursorTest, ItStandsAtTheMouseAndAStillMouseStartsNoShard) {
     for (const D3DXVECTOR2& s : C().shardSize) ASSERT_EQ(s.x, 0.0f);
 }
 
+// A widget parks the pointer beside a focused button every frame; the
+// pointer's own pass brings it back to the still mouse first. That is no
+// motion: no trail starts and the heading the widget gave stays.
+TEST_F(CursorTest, APointerParkedByAWidgetLeavesNoTrailWhileTheMouseIsStill) {
+    for (int i = 0; i < 5; ++i) {
+        C().position.x = 0.3f;
+        C().position.y = -0.2f;
+        C().rotation = 3.14159265f;
+        Frame();
+    }
+    EXPECT_EQ(C().currentShard, 0);
+    for (const D3DXVECTOR2& s : C().shardSize) ASSERT_EQ(s.x, 0.0f);
+    EXPECT_NEAR(C().position.x, -0.85f, 2e-3f) << "back at the mouse";
+}
+
 TEST_F(CursorTest, AMoveStartsOneShardOfSize15To30AndTurnsTheHeading) {
     const float x0 = C().position.x, y0 = C().position.y;
     PointAt(-0.85f, 0.45f - 50.0f / 720.0f);  // straight down by 50 pixels

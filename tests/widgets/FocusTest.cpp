@@ -3,9 +3,11 @@
 // between pointer and focus, and a focused widget that goes away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/WidgetWorld.h"
+#include "widgets/Cursor.h"
 #include "widgets/TabManager.h"
 #include "widgets/TextButton.h"
 
@@ -86,6 +88,39 @@ TEST_F(FocusTest, InputHeldFromThePreviousScreenDoesNothingOnTheFirstFrame) {
     EXPECT_EQ(Focused(), 0) << "the held direction moved the focus";
     EXPECT_EQ(Logics(), 0) << "the held select pressed the button";
     EXPECT_EQ(Clicks(), 0);
+}
+
+// A screen gives a button the focus in the frame a select goes down (the
+// Enter that opened a pause menu): that press is not the button's.
+TEST_F(FocusTest, AButtonGivenTheFocusIsNotPressedByTheSelectAlreadyDown) {
+    Frame();
+    Key(SDL_SCANCODE_RETURN, true);
+    ASSERT_TRUE(Widgets::GiveFocus(buttons[1]));
+    Frame();
+    EXPECT_EQ(Focused(), 1);
+    EXPECT_EQ(Logics(), 0) << "the select that was already down pressed it";
+    Key(SDL_SCANCODE_RETURN, false);
+    Frame();
+    Key(SDL_SCANCODE_RETURN, true);
+    Frame();
+    EXPECT_EQ(Logics(), 1) << "a new select presses it";
+}
+
+// The pointer of a keyboard user waits beside the focused button, its
+// picture clear of the button (and so of its caption) whatever its heading.
+TEST_F(FocusTest, ThePointerWaitsBesideTheFocusedButtonClearOfIt) {
+    auto& c = VariablesOf<ObjectData::Cursor::Variables>(cursor);
+    c.size = {40.0f, 40.0f};
+    Tab();
+    Frame();
+    ASSERT_EQ(Focused(), 0);
+    const auto& b = B(buttons[0]);
+    const float w = 40.0f / 720.0f;
+    // The picture lies about the point, half its width along the heading.
+    const float centre = c.position.x + std::cos(c.rotation) * w * 0.5f;
+    EXPECT_GE(centre - w * 0.5f, b.position.x + b.size.x * 0.5f - 1e-4f) << "it covers the button";
+    EXPECT_LE(centre - w * 0.5f, b.position.x + b.size.x * 0.5f + w) << "it is not beside the button";
+    EXPECT_NEAR(c.position.y, b.position.y, 1e-5f);
 }
 
 TEST_F(FocusTest, AHeldDirectionMovesOnItsFirstFrameThenOn31AndEveryThirdFrame) {

@@ -5,6 +5,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "widgets/TextBoxWorld.h"
 #include "widgets/TextButton.h"
@@ -25,7 +27,7 @@ TEST_F(TextBoxTest, EditingTable) {
     const Case cases[] = {
         {"tab puts the caret at the end", "abc", "", "tab d", "abcd", 4, 4, 0},
         {"shift and left twice select", "abcd", "", "tab shift-left shift-left x", "abx", 3, 3, 0},
-        {"shift-left then left collapses", "abcd", "", "tab shift-left left", "abcd", 2, 2, 0},
+        {"shift-left then left goes to the selection's start", "abcd", "", "tab shift-left left", "abcd", 3, 3, 0},
         {"delete at the end does nothing", "abc", "", "tab delete", "abc", 3, 3, 0},
         {"backspace erases before the caret", "abc", "", "tab left back", "ac", 1, 1, 0},
         {"backspace at the start does nothing", "abc", "", "tab left left left back", "abc", 0, 0, 0},
@@ -33,7 +35,7 @@ TEST_F(TextBoxTest, EditingTable) {
         {"ctrl drops typing", "abc", "", "tab ctrl-x", "abc", 3, 3, 0},
         {"digits only refuse letters", "", "0123456789", "tab a7b0", "70", 2, 2, 0},
         {"tab stays refused even when listed", "1", "1\t", "tab 1 tab", "11", 2, 2, 0},
-        {"a click outside gives the focus up", "abc", "", "tab click-out", "abc", 3, -1, -1},
+        {"a click outside gives the focus up", "abc", "", "tab click-out", "abc", 3, 3, -1},
         {"an anchor off the text is no selection", "abc", "", "tab left anchor-none x", "abxc", 3, 3, 0},
         {"an anchor off the text and backspace", "abc", "", "tab anchor-none back back back back", "", 0, 0, 0},
         {"a click at the start puts the caret there", "abc", "", "click-start z", "zabc", 1, 1, 0},
@@ -55,6 +57,61 @@ TEST_F(TextBoxTest, EditingTable) {
         EXPECT_EQ(s.selectedStart, c.anchor);
         EXPECT_EQ(Focused(), c.focus);
         EXPECT_EQ(v.selected, c.focus == 0);
+        box->_Delete();
+        boxes.clear();
+        Frame();
+    }
+}
+
+// Keys come faster than the frames on a busy machine: every press since the
+// last frame edits, in the order it was made, with its own Shift. Each case
+// is one frame's presses after the box took the focus.
+TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
+    struct Case {
+        const char* name;
+        const char* start;
+        std::vector<std::pair<SDL_Scancode, bool>> presses;  // key, with Shift
+        const char* text;
+        int caret, anchor;
+    };
+    const auto back = std::make_pair(SDL_SCANCODE_BACKSPACE, false);
+    const auto left = std::make_pair(SDL_SCANCODE_LEFT, false);
+    const auto shiftLeft = std::make_pair(SDL_SCANCODE_LEFT, true);
+    auto letter = [](char c, bool shift = false) {
+        return std::make_pair(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a')), shift);
+    };
+    std::vector<std::pair<SDL_Scancode, bool>> seventyBacks(70, back);
+    const Case cases[] = {
+        {"typed, erased and typed again",
+         "",
+         {letter('a'), letter('b'), letter('c'), back, back, letter('d')},
+         "ad",
+         2,
+         2},
+        {"seventy backspaces in one frame",
+         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", seventyBacks, "abcdefgh", 8,
+         8},
+        {"each letter with its own shift", "", {letter('a', true), letter('b'), letter('c', true)}, "AbC", 3, 3},
+        {"moved back, then typed", "ac", {left, letter('b')}, "abc", 2, 2},
+        {"selected by its own shift, then replaced", "abcd", {shiftLeft, shiftLeft, letter('x')}, "abx", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* box = Box(0.0f);
+        TextOf(box).text = c.start;
+        Frame();
+        Tap(SDL_SCANCODE_TAB);
+        for (const auto& [key, shift] : c.presses) {
+            if (shift) Key(SDL_SCANCODE_LSHIFT, true);
+            Key(key, true);
+            Key(key, false);
+            if (shift) Key(SDL_SCANCODE_LSHIFT, false);
+        }
+        Frame();
+        const auto& s = TextOf(box).settings;
+        EXPECT_EQ(TextOf(box).text, c.text);
+        EXPECT_EQ(s.cursorLoc, c.caret);
+        EXPECT_EQ(s.selectedStart, c.anchor);
         box->_Delete();
         boxes.clear();
         Frame();

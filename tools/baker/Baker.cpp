@@ -100,7 +100,9 @@ Layout Plan(const std::vector<PictureSource>& pictures, int sheetSize) {
     }
     // Shared sheets: pack what is left onto one sheet after another. Every
     // rectangle carries its padding, so no picture starts at x = 0 (the
-    // loader takes a picture at x = 0 for one alone on its sheet).
+    // loader takes a picture at x = 0 for one alone on its sheet). The
+    // pictures marked first go on before the others, so that they share the
+    // first sheet: a screen that shows only them needs only that sheet.
     while (!shared.empty()) {
         std::vector<stbrp_rect> rects;
         for (size_t i = 0; i < shared.size(); ++i) {
@@ -110,10 +112,14 @@ Layout Plan(const std::vector<PictureSource>& pictures, int sheetSize) {
             r.h = layout.items[shared[i]].height + 2 * kPad;
             rects.push_back(r);
         }
+        const auto firsts = std::stable_partition(rects.begin(), rects.end(), [&](const stbrp_rect& r) {
+            return pictures[layout.items[shared[static_cast<size_t>(r.id)]].picture].first;
+        });
         stbrp_context ctx;
         std::vector<stbrp_node> nodes(static_cast<size_t>(sheetSize));
         stbrp_init_target(&ctx, sheetSize, sheetSize, nodes.data(), sheetSize);
-        stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
+        stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(firsts - rects.begin()));
+        if (firsts != rects.end()) stbrp_pack_rects(&ctx, &*firsts, static_cast<int>(rects.end() - firsts));
         std::vector<size_t> rest;
         bool any = false;
         for (const stbrp_rect& r : rects) {

@@ -80,6 +80,8 @@ bool ReadPictureSources(const std::string& folder, std::vector<PictureSource>& o
                 for (size_t i = 4; i < words.size(); ++i) {
                     if (words[i] == "alone") {
                         p.alone = true;
+                    } else if (words[i] == "first") {
+                        p.first = true;
                     } else if (words[i] == "loop" && i + 1 < words.size() && ToInt(words[i + 1], p.loop)) {
                         ++i;
                     } else {

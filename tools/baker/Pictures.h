@@ -3,7 +3,7 @@
 // one or more pictures described as shapes.
 //
 //   # comment
-//   picture NAME WIDTH HEIGHT [alone] [loop N]   an animation set (NAME may be "quoted")
+//   picture NAME WIDTH HEIGHT [alone] [first] [loop N]   an animation set (NAME may be "quoted")
 //   tiled NAME WIDTH HEIGHT                     a tiling texture: a whole sheet of its own
 //   animation                                   starts the set's next animation
 //   frame                                       starts the animation's next frame
@@ -34,6 +34,7 @@ struct PictureSource {
     int line = 0;
     int width = 0, height = 0;
     bool alone = false;
+    bool first = false;  // packed before the others, onto the first shared sheet
     bool tiled = false;
     int loop = 0;  // 0: the whole animation
     std::vector<std::vector<FrameSource>> animations;

@@ -2,14 +2,21 @@
 
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking::NetMessage {
 
 void MSG_ChangeScore::CallBack(NetEngine& engine) {
-    if (int* score = Var<int>(FindPlayer(playerId), enum_score)) {
-        // Wraps like the 32-bit sum it is rather than overflowing.
-        *score = static_cast<int>(static_cast<unsigned int>(*score) + static_cast<unsigned int>(delta.value));
+    if (FromClientOnServer(engine, *this) && playerId.value != sender) {
+        // A held player's death: the server moves the points from the dying
+        // player to its holder, and the kill ends the hold.
+        AwardPoints(sender, -delta.value);
+        Entity* victim = FindPlayer(sender);
+        if (int* by = Var<int>(victim, enum_grabbedBy)) *by = -1;
+        if (int* held = Var<int>(victim, enum_grabbed)) *held = 0;
+        if (int* grabbing = Var<int>(FindPlayer(playerId), enum_grabbing)) *grabbing = -1;
     }
+    AwardPoints(playerId, delta.value);
     Relay(engine, *this, true);
 }
 

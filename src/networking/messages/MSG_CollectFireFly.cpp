@@ -1,7 +1,9 @@
 #include "networking/messages/MSG_CollectFireFly.h"
 
+#include "framework/GameVariables.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking::NetMessage {
 
@@ -17,6 +19,9 @@ void MSG_CollectFireFly::CallBack(NetEngine& engine) {
     bool* follow = Var<bool>(e, enum_follow);
     // A firefly that follows already has been counted.
     if (e != nullptr && !(follow != nullptr && *follow)) {
+        // The server counts the points of a client's find itself.
+        if (auto* game = GameVariablesOrNull(); game != nullptr && FromClientOnServer(engine, *this))
+            AwardPoints(sender, game->SCORE_FIREFLY);
         if (int* counter = Var<int>(FindEntity("guiImage"), enum_score)) *counter += 1;
         if (follow != nullptr) *follow = true;
         if (auto* c = Var<int>(e, enum_color)) *c = color;

@@ -1,7 +1,9 @@
 #include "networking/messages/MSG_CollectMoonRock.h"
 
+#include "framework/GameVariables.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking::NetMessage {
 
@@ -10,6 +12,9 @@ MSG_CollectMoonRock::MSG_CollectMoonRock(Entity* entity) {
 }
 
 void MSG_CollectMoonRock::CallBack(NetEngine& engine) {
+    // The server counts the points of a client's find itself.
+    if (auto* game = GameVariablesOrNull(); game != nullptr && FromClientOnServer(engine, *this))
+        AwardPoints(sender, game->SCORE_MOONSHARD);
     if (Entity* e = FindEntity(name)) e->DoEvent("Explode");
     Relay(engine, *this, true);
 }

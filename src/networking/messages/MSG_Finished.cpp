@@ -1,11 +1,16 @@
 #include "networking/messages/MSG_Finished.h"
 
+#include "framework/GameVariables.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking::NetMessage {
 
 void MSG_Finished::CallBack(NetEngine& engine) {
+    // The goal's points of a client that reached it, counted by the server.
+    if (auto* game = GameVariablesOrNull(); game != nullptr && FromClientOnServer(engine, *this))
+        AwardPoints(sender, game->SCORE_GOAL);
     // Every subscriber of the current state hears that the level ended.
     Entity::_CallEvent("LevelEnd");
     Relay(engine, *this, true);

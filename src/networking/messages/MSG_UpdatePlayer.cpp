@@ -6,6 +6,7 @@
 
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking::NetMessage {
 
@@ -53,8 +54,9 @@ MSG_UpdatePlayer::MSG_UpdatePlayer(Entity* e) {
 }
 
 namespace {
-// The newest snapshot applied to each name, with the entity it went to (a new
-// entity of the same name starts afresh). Game thread only.
+// The newest snapshot applied to each networked object by name, with the
+// entity it went to (a new entity of the same name starts afresh). Only
+// objects that exist are kept, so made-up names cost nothing. Game thread only.
 struct Applied {
     Entity* entity = nullptr;
     std::uint16_t snapshot = 0;
@@ -68,32 +70,48 @@ std::map<std::string, Applied>& AppliedSnapshots() {
 // counting again (a machine that rejoined), not a late copy.
 constexpr int kRestartDistance = 1024;
 
-// Whether the snapshot is older than, or the same as, the last applied to the entity.
+// Past this many entries the table is swept of objects that are gone.
+constexpr std::size_t kSweepAbove = 64;
+
+// Whether the snapshot is older than, or the same as, the last applied to the
+// entity; a newer one is noted.
 bool Stale(const std::string& name, Entity* e, std::uint32_t number) {
-    if (number == 0) return false;
-    Applied& last = AppliedSnapshots()[name];
-    if (last.entity == e && last.snapshot != 0) {
-        const auto behind = static_cast<std::int16_t>(static_cast<std::uint16_t>(number - last.snapshot));
+    if (number == 0 || e == nullptr) return false;
+    auto& table = AppliedSnapshots();
+    auto found = table.find(name);
+    if (found != table.end() && found->second.entity == e && found->second.snapshot != 0) {
+        const auto behind = static_cast<std::int16_t>(static_cast<std::uint16_t>(number - found->second.snapshot));
         if (behind <= 0 && behind > -kRestartDistance) return true;
     }
-    last.entity = e;
-    last.snapshot = static_cast<std::uint16_t>(number);
+    if (found == table.end() && table.size() >= kSweepAbove)
+        std::erase_if(table, [](const auto& entry) { return FindEntity(entry.first) != entry.second.entity; });
+    table[name] = Applied{e, static_cast<std::uint16_t>(number)};
     return false;
 }
 }  // namespace
+
+std::size_t MSG_UpdatePlayer::SnapshotsKept() { return AppliedSnapshots().size(); }
 
 void MSG_UpdatePlayer::CallBack(NetEngine& engine) {
     Entity* e = FindEntity(name);
     // A copy, or a snapshot overtaken by a newer one, would move the entity
     // back: it is dropped here and not passed on.
     if (Stale(name, e, snapshot.value)) return;
+    // A client's score is the server's to count: its own field is not taken,
+    // and what the server passes on carries the server's.
+    const bool counted = FromClientOnServer(engine, *this);
     if (e != nullptr) {
         if (auto* v = Var<D3DXVECTOR3>(e, enum_position)) *v = position;
         if (auto* v = Var<D3DXVECTOR2>(e, enum_cameraPosition)) *v = D3DXVECTOR2(position.value.x, position.value.y);
         if (auto* v = Var<D3DXVECTOR2>(e, enum_velocity)) *v = velocity;
         if (float* v = Var<float>(e, enum_spdBoost)) *v = static_cast<float>(speedBoost.value);
         if (float* v = Var<float>(e, enum_airRun)) *v = airRun;
-        if (int* v = Var<int>(e, enum_score)) *v = score;
+        if (int* v = Var<int>(e, enum_score)) {
+            if (counted)
+                score = *v;
+            else
+                *v = score;
+        }
         for (const Flag& f : kFlags)
             if (bool* v = Var<bool>(e, f.number)) *v = (this->*f.field).value;
         if (int* v = Var<int>(e, enum_collisionflag)) *v = static_cast<int>(collisionFlag.value);

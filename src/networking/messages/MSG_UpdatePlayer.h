@@ -40,6 +40,9 @@ public:
 
     // Gives the message the sender's next snapshot number.
     void Stamp();
+    // How many objects the table of applied snapshot numbers holds (at most
+    // the networked objects there are, and a few gone since its last sweep).
+    static std::size_t SnapshotsKept();
 };
 
 }  // namespace Networking::NetMessage

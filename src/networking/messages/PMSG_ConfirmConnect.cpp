@@ -4,9 +4,9 @@
 
 namespace Networking::PrivateNetMessage {
 
-// The server takes a slot only for an address whose confirmation carried the
-// right number (see NetEngine::HandleDatagram): a confirmation reaching a
-// slot already in use has nothing left to do.
+// The server makes a slot only for a confirmation whose cookie and seal are
+// right (see NetEngine::Admit): one reaching a slot already in use (the
+// joiner's repeat) has nothing left to do.
 void PMSG_ConfirmConnect::CallBack(NetEngine&) {}
 
 }  // namespace Networking::PrivateNetMessage

@@ -1,28 +1,19 @@
 #include "networking/messages/PMSG_SetClientID.h"
 
-#include <mutex>
-
 #include "networking/NetEngine.h"
-#include "networking/messages/PMSG_ConfirmConnect.h"
 
 namespace Networking::PrivateNetMessage {
 
-// The end of the handshake on the client: it takes its id, confirms with the
-// server's number, stops searching for games and only then tells the game,
-// so that the confirmation leaves ahead of anything the game sends.
+// The end of the handshake on the client: the receiving side has already
+// counted the link as joined (what follows in the same session is the
+// server's), so here the client takes its id, stops searching for games and
+// only then tells the game.
 void PMSG_SetClientID::CallBack(NetEngine& engine) {
     // Only the server gives ids, and only those of client slots.
     if (sender != 0 || clientId.value < 1 || clientId.value > 15) return;
-    {
-        Client& server = engine.slots[0];
-        std::lock_guard hold(server.lock);
-        if (!server.inUse || !server.connecting) return;  // a second copy changes nothing
-        server.connecting = false;
-    }
+    if (engine.ownId.load() != 255 || !engine.IsClient()) return;  // a second copy changes nothing
     engine.ownId = static_cast<unsigned char>(clientId.value);
     engine.Log("** Connection with Server Complete!\n");
-    PMSG_ConfirmConnect confirm(token.value);
-    engine.PrivateSendNetMessage(confirm, true, false);
     engine.StopFindingServers();
     if (engine.onServerConnect) engine.onServerConnect();
 }

@@ -12,7 +12,7 @@ namespace {
 // A bar is one quad in the general list of the buffer being filled.
 void AddBarToBuffer(const ProfilerBar& bar) {
     if (graphicsEngine.GetCurrentBuffer() == nullptr) return;
-    graphicsEngine.AddFrame(bar.x, bar.y, bar.z, bar.width, bar.height, 0.0f, FrameMap("Profiler White", 0, 0),
+    graphicsEngine.AddFrame(bar.x, bar.y, bar.z, bar.width, bar.height, 0.0f, FrameOf("Profiler White"),
                             static_cast<int>(bar.colour));
 }
 

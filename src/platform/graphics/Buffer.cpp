@@ -28,6 +28,7 @@ void Buffer::Clear() {
     backgrounds.clear();
     for (auto& list : tiles) list.clear();
     frames.clear();
+    corners.clear();
     cameraX = 0.0f;
     cameraY = 0.0f;
     cameraScale = 1.0f;
@@ -171,4 +172,24 @@ void Buffer::AddTile(unsigned int index, float x, float y, float z, float w, flo
 void Buffer::AddTile(unsigned int index, float x, float y, float z, float w, float h, float r, GLTexture* texture,
                      float u, float v, float du, float dv, int colour) {
     tiles[index].push_back(MakePlane(x, y, z, w, h, r, texture, u, v, du, dv, colour));
+}
+
+void Buffer::AddStrip(float z, Frame const& frame, const StripCorner* quadCorners, std::size_t quads) {
+    const Plane2D picture = MakePlane(0.0f, 0.0f, z, 0.0f, 0.0f, 0.0f, frame, -1);
+    AddStrip(z, picture.texture, picture.u, picture.v, picture.du, picture.dv, quadCorners, quads);
+}
+
+void Buffer::AddStrip(float z, GLTexture* texture, float u, float v, float du, float dv, const StripCorner* quadCorners,
+                      std::size_t quads) {
+    if (quads == 0 || quadCorners == nullptr) return;
+    Plane2D strip = MakePlane(0.0f, 0.0f, z, 0.0f, 0.0f, 0.0f, texture, u, v, du, dv, -1);
+    strip.firstCorner = static_cast<std::int32_t>(corners.size());
+    strip.stripQuads = static_cast<std::int32_t>(quads);
+    for (std::size_t i = 0; i < 4 * quads; ++i) {
+        StripCorner c = quadCorners[i];
+        c.u = u + c.u * du;
+        c.v = v + c.v * dv;
+        corners.push_back(c);
+    }
+    frames.push_back(strip);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -9,6 +10,16 @@
 
 struct Frame;
 struct GLTexture;
+
+// One corner of a strip's quad: its place in game units, its place on the
+// picture and its packed ARGB tint. Given to AddStrip with the place on the
+// picture from 0 to 1 across (u) and down (v) the picture; kept in the buffer
+// in the texture units of the sheet.
+struct StripCorner {
+    float x = 0.0f, y = 0.0f;
+    float u = 0.0f, v = 0.0f;
+    std::uint32_t colour = 0;
+};
 
 // One frame's draw lists. The game thread fills a buffer through the
 // queueing calls, the render thread draws it; whichever holds it touches the
@@ -31,6 +42,8 @@ public:
     std::vector<Plane2D> backgrounds;
     std::vector<Plane2D> tiles[tile_count];
     std::vector<Plane2D> frames;
+    // The corners of the strips queued into the lists, four a quad.
+    std::vector<StripCorner> corners;
 
     float cameraX = 0.0f;
     float cameraY = 0.0f;
@@ -87,6 +100,19 @@ public:
                  unsigned int layer, int colour);
     void AddTile(unsigned int index, float x, float y, float z, float width, float height, float rotation,
                  GLTexture* texture, float u, float v, float du, float dv, int colour);
+
+    // Queues quads given by their corners into the general list, as one entry
+    // at depth z showing the frame's picture: four corners a quad, first the
+    // two of one end (the one on the left of the way from it to the other
+    // end, then the one on the right), then the two of the other end in the
+    // same order, so that quads sharing an end make one unbroken strip. A
+    // frame without a picture queues a strip that draws nothing, as a quad
+    // of it would.
+    void AddStrip(float z, Frame const& frame, const StripCorner* quadCorners, std::size_t quads);
+    // The same on a texture, the place on the picture from 0 to 1 mapped onto
+    // the rectangle (u, v, du, dv) of the texture.
+    void AddStrip(float z, GLTexture* texture, float u, float v, float du, float dv, const StripCorner* quadCorners,
+                  std::size_t quads);
 
     // The quad a queueing call appends, for each of the three picture forms.
     static Plane2D MakePlane(float x, float y, float z, float width, float height, float rotation, Frame const& frame,

@@ -5,11 +5,25 @@
 void FrameCounter::SetAnimationSet(const char* name) {
     if (name && animationSet == name) return;
     animationSet = name ? name : "";
+    setGeneration = 0;
     animation = 0;
     frame = 0.0f;
 }
 
-void FrameCounter::SwapAnimationSet(const char* name) { animationSet = name ? name : ""; }
+void FrameCounter::SwapAnimationSet(const char* name) {
+    if (name && animationSet == name) return;
+    animationSet = name ? name : "";
+    setGeneration = 0;
+}
+
+const AnimationSet* FrameCounter::Set() const {
+    const std::uint32_t generation = TablesGeneration();
+    if (setGeneration != generation) {
+        set = FindAnimationSet(animationSet);
+        setGeneration = generation;
+    }
+    return set;
+}
 
 void FrameCounter::SetAnimation(int a) {
     if (a == animation) return;
@@ -32,7 +46,7 @@ void FrameCounter::ResetFrame() { frame = 0.0f; }
 const Frame& FrameCounter::GetFrame() const {
     // A frame number that is not a sane index picks nothing.
     if (!std::isfinite(frame) || frame < 0.0f || frame >= 2147483647.0f) return Frame::white;
-    return FrameMap(animationSet, animation, static_cast<int>(frame));
+    return FrameIn(Set(), animation, static_cast<int>(frame));
 }
 
 void FrameCounter::Update(float step) {
@@ -41,10 +55,10 @@ void FrameCounter::Update(float step) {
 }
 
 void FrameCounter::Wrap() {
-    auto it = AnimationSetMap.find(animationSet);
-    if (it == AnimationSetMap.end()) return;
-    const float frames = static_cast<float>(it->second->framesPerAnimation);
-    const float loop = static_cast<float>(it->second->loopLength);
+    const AnimationSet* s = Set();
+    if (s == nullptr) return;
+    const float frames = static_cast<float>(s->framesPerAnimation);
+    const float loop = static_cast<float>(s->loopLength);
     if (!(loop >= 1.0f) || !std::isfinite(frame)) return;
     // The integer part reaches framesPerAnimation exactly when frame does
     // (frame is not negative there), so this is "while trunc(frame) >= frames".

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -31,10 +32,15 @@ public:
 
 private:
     void Wrap();
+    // The set named, found once for each name (null when no set has it) and
+    // again only when the tables are loaded again.
+    const AnimationSet* Set() const;
 
     std::string animationSet;
     int animation = 0;
     float frame = 0.0f;
+    mutable const AnimationSet* set = nullptr;
+    mutable std::uint32_t setGeneration = 0;  // of the tables the set was found in; 0: not looked up
 };
 
 // How a bound variable of this type is named to the script converter.

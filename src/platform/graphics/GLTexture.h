@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <vector>
 
 class OpaqueBlocks;
 
@@ -34,13 +35,25 @@ struct GLTexture {
 // zero, as texture coordinates; v0 >= v1 when it is wholly transparent.
 void VisibleRows(int width, int height, const unsigned char* rgba, float& v0, float& v1);
 
+// The mip levels below a power-of-two RGBA8 picture (top row first), from
+// half its size down to one texel, made on the processor (any thread): each
+// level from the one above, a texel the blend of the two by two it covers
+// (each pair across, then the two blends; along a side down to one texel,
+// that texel), rounded as the software driver's own generation rounds, so
+// the chain is the one it would make, for several times less work than the
+// driver rendering each level. None for other sizes.
+using MipLevels = std::vector<std::vector<unsigned char>>;
+MipLevels MakeMipLevels(int width, int height, const unsigned char* rgba);
+
 // Render thread only: uploads width x height RGBA8 pixels, top row first (a
 // null pixel pointer leaves the contents undefined). With mipmaps a full chain
-// is generated from the picture.
+// is made from the picture.
 GLTexture* CreateGLTexture(int width, int height, const void* rgba, bool mipmaps);
 // Render thread only: gives an existing record (its width and height set,
-// no GL name yet) its pixels, as CreateGLTexture does. False when GL failed.
-bool UploadGLTexture(GLTexture& texture, const void* rgba, bool mipmaps);
+// no GL name yet) its pixels, as CreateGLTexture does; with mipmaps, the
+// levels below made beforehand when given (MakeMipLevels). False when GL
+// failed.
+bool UploadGLTexture(GLTexture& texture, const void* rgba, bool mipmaps, const MipLevels* levels = nullptr);
 // Gives the record's GL name back and keeps the record. Off the render
 // thread the name is handed to the render thread, as ReleaseGLTexture does.
 void ReleaseGLName(GLTexture& texture);

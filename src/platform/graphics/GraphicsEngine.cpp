@@ -78,18 +78,21 @@ void GraphicsEngine::JoinRenderThread() {
 void GraphicsEngine::Execute() {
     SDL_Rect screen{0, 0, 1280, 720};
     SDL_GetDisplayBounds(0, &screen);
+    // The tables first: the sheets every screen shows decode on their
+    // workers while the device is made and the effect compiled.
+    LoadTextures();
     if (!InitDX(screen.w, screen.h)) {
+        FreeTextures();
         renderThreadEnded.store(true);
         return;
     }
-    LoadTextures();
     TraceStartup("render thread: device, effect and sheet data ready");
     ready.store(true);
     // While the game thread registers and builds its first screen, the
-    // sheets it has asked for so far go up.
+    // sheets it asks for are decoded as soon as it asks, and go up.
     while (!initialWindowReplaced.load() && !Quitting.load()) {
-        LoadWanted();
-        SleepMs(10);
+        LoadReady();
+        SleepMs(2);
     }
     {
         Framerate limiter("Graphics Loop", DrawRate());
@@ -228,19 +231,19 @@ void GraphicsEngine::Reset() {
 void GraphicsEngine::LoadTextures() {
 #if GF_HAVE_SHEET_DATA
     if (!HasInternalResource(kSheetDataResource)) return;
-    // Every sheet becomes a texture with a full mip chain, when it is first
-    // wanted.
+    // Every sheet becomes a texture with a full mip chain when it is first
+    // wanted, its mip levels made as it was decoded.
     LoadSheetData([](int, const SheetImage& image, GLTexture& texture) {
-        if (!UploadGLTexture(texture, image.rgba.data(), true)) return false;
+        if (!UploadGLTexture(texture, image.rgba.data(), true, &image.mipLevels)) return false;
         // A tiled picture drawn across the window is drawn only over the rows
-        // that can show anything.
-        VisibleRows(image.width, image.height, image.rgba.data(), texture.visibleV0, texture.visibleV1);
-        // Where its quads hide what lies under them.
-        if (image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4)
-            KnowOpaqueParts(&texture, image.width, image.height, image.rgba.data());
+        // that can show anything, and its quads leave out what their opaque
+        // parts hide.
+        texture.visibleV0 = image.visibleV0;
+        texture.visibleV1 = image.visibleV1;
+        texture.opaqueParts = image.opaqueParts;
         return true;
     });
-    SetWhiteFrame();
+    WantEverydaySheets();
 #endif
 }
 
@@ -253,6 +256,14 @@ void GraphicsEngine::FreeTextures() {
 int GraphicsEngine::LoadWanted() {
 #if GF_HAVE_SHEET_DATA
     return LoadWantedSheets();
+#else
+    return 0;
+#endif
+}
+
+int GraphicsEngine::LoadReady() {
+#if GF_HAVE_SHEET_DATA
+    return LoadReadySheets();
 #else
     return 0;
 #endif
@@ -430,19 +441,47 @@ void GraphicsEngine::PushQuad(float x, float y, float width, float height, float
     ++batchCount;
 }
 
+void GraphicsEngine::StartQuadOf(GLTexture* texture) {
+    if (texture == batchTexture && batchCount < QUADS_PER_BATCH) return;
+    if (batchCount && batchTexture) {
+        pShader[SHADER_FX].SetTexture("texture0", batchTexture);
+        DrawQuad(SHADER_FX);
+    }
+    batchTexture = texture;
+    batchCount = 0;
+    batchVertices.clear();
+}
+
 void GraphicsEngine::DrawGameFrame(float x, float y, float width, float height, float rotation, GLTexture* texture,
                                    float u, float v, float du, float dv, int colour) {
     Upload(texture);
-    if (texture != batchTexture || batchCount == QUADS_PER_BATCH) {
-        if (batchCount && batchTexture) {
-            pShader[SHADER_FX].SetTexture("texture0", batchTexture);
-            DrawQuad(SHADER_FX);
-        }
-        batchTexture = texture;
-        batchCount = 0;
-        batchVertices.clear();
-    }
+    StartQuadOf(texture);
     PushQuad(x, y, width, height, rotation, u, v, du, dv, static_cast<std::uint32_t>(colour));
+}
+
+void GraphicsEngine::DrawStrip(const Plane2D& strip) {
+    const std::vector<StripCorner>* corners = drawnBuffer ? &drawnBuffer->corners : nullptr;
+    if (!corners || !strip.texture || strip.firstCorner < 0 ||
+        static_cast<std::size_t>(strip.firstCorner) + 4 * static_cast<std::size_t>(strip.stripQuads) > corners->size())
+        return;
+    Upload(strip.texture);
+    // The corners of a quad go to the batch as PushQuad places a quad's:
+    // top left, top right, bottom left, bottom right.
+    static constexpr float cornerU[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    static constexpr float cornerV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr int order[4] = {0, 2, 1, 3};  // a strip's quad: both corners of one end, then the other's
+    const StripCorner* quad = corners->data() + strip.firstCorner;
+    for (std::int32_t q = 0; q < strip.stripQuads; ++q, quad += 4) {
+        StartQuadOf(strip.texture);
+        for (int k = 0; k < 4; ++k) {
+            const StripCorner& c = quad[order[k]];
+            batchVertices.push_back(
+                {c.x, c.y, c.u, c.v, cornerU[k], cornerV[k], static_cast<std::uint8_t>((c.colour >> 16) & 0xFF),
+                 static_cast<std::uint8_t>((c.colour >> 8) & 0xFF), static_cast<std::uint8_t>(c.colour & 0xFF),
+                 static_cast<std::uint8_t>((c.colour >> 24) & 0xFF)});
+        }
+        ++batchCount;
+    }
 }
 
 void GraphicsEngine::DrawFinalGameFrames() {
@@ -502,6 +541,7 @@ void GraphicsEngine::DrawChromeTitle(const std::string& title, int left, int top
     auto font = FontMap.find("default");
     if (font == FontMap.end()) return;
     const std::uint32_t tint = 0xFFC4BDADu;  // 196, 189, 173
+    const AnimationSet* letters = FindAnimationSet("default");
     int pen = 0;
     for (char c : title) {
         const int code = static_cast<unsigned char>(c) & 0x7F;
@@ -509,7 +549,7 @@ void GraphicsEngine::DrawChromeTitle(const std::string& title, int left, int top
         const int width = static_cast<int>(static_cast<float>(height) * font->second.width[code]);
         if (width > 0) {
             SetViewport(pen + left, top, width, height);
-            DrawChromeFrame(FrameMap("default", code, 0), tint);
+            DrawChromeFrame(FrameIn(letters, code, 0), tint);
         }
         pen += width;
     }
@@ -640,6 +680,10 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
     const bool wrapsAcross = Effect::TechniqueWrapsAcross(technique);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Plane2D& p = list[i];
+        if (p.stripQuads > 0) {
+            DrawStrip(p);
+            continue;
+        }
         GLTexture* texture = p.texture;
         if (!texture && p.sourceLayer < Buffer::layer_count) {
             if (skipBlank && blankLayer[p.sourceLayer]) continue;
@@ -704,8 +748,8 @@ void GraphicsEngine::FindCovers(const Buffer& buffer) {
             if (QuadOrder(rank, i) <= first) continue;
             const Plane2D& p = list[i];
             // Only a wholly opaque tint on an upright quad of a known picture.
-            if (!p.texture || (static_cast<std::uint32_t>(p.colour) >> 24) != 0xFF || p.rotation != 0.0f ||
-                !(std::fabs(p.width) >= leastWidth) || !(std::fabs(p.height) >= leastHeight))
+            if (!p.texture || p.stripQuads > 0 || (static_cast<std::uint32_t>(p.colour) >> 24) != 0xFF ||
+                p.rotation != 0.0f || !(std::fabs(p.width) >= leastWidth) || !(std::fabs(p.height) >= leastHeight))
                 continue;
             if (p.texture != lastTexture) {
                 lastTexture = p.texture;
@@ -1194,9 +1238,11 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
 
 void GraphicsEngine::DrawAll() {
     CollectReleasedObjects();
-    // The sheets the game has asked for since the last turn go up before
-    // anything is drawn, outside the locks, so no draw waits on one.
-    const bool loadedSheets = LoadWanted() > 0;
+    // The sheets the game has asked for since the last turn are decoded on
+    // workers while the game goes on; those ready go up before anything is
+    // drawn, outside the locks. A draw that reaches a sheet still on its way
+    // waits for that one alone.
+    LoadReady();
     roundStreamedBytes = 0;
     // Window geometry, the window list and the draw lists stay as they are
     // for the whole turn.
@@ -1209,7 +1255,9 @@ void GraphicsEngine::DrawAll() {
     // Sheets go up after a screen has been built (its level, its sounds):
     // the end of a burst of loading. What the allocator still holds free
     // from it goes back to the system once the frame is shown.
-    if (loadedSheets) malloc_trim(0);
+    const std::uint64_t uploaded = SheetsUploaded();
+    if (uploaded != sheetsAtLastTrim) malloc_trim(0);
+    sheetsAtLastTrim = uploaded;
 }
 
 GameArea GraphicsEngine::NoGameArea() { return GameArea{}; }

@@ -110,6 +110,8 @@ public:
     void DrawGameFrame(float x, float y, float width, float height, float rotation, GLTexture* texture, float u,
                        float v, float du, float dv, int colour);
     void DrawFinalGameFrames();
+    // Adds a strip's quads (the drawn buffer's corners) to the batch.
+    void DrawStrip(const Plane2D& strip);
     // Draws the batched quads with the current technique.
     void DrawQuad(int shader);
     // Binds the quad geometry, sets worldViewProj from the view matrix and
@@ -160,8 +162,11 @@ public:
     // a sheet drawn again loads again.
     void FreeTextures();
     // Render thread: uploads the sheets marked wanted that are not up yet;
-    // how many.
+    // how many. LoadWanted waits for all of them; LoadReady starts their
+    // decoding and uploads only those already decoded (LoadWantedSheets,
+    // LoadReadySheets).
     int LoadWanted();
+    int LoadReady();
     // Render thread: a sheet's texture that is still waiting for its pixels
     // gets them now (at worst a one-time pause, never a wrong picture).
     void Upload(GLTexture* texture) {
@@ -319,6 +324,8 @@ private:
 
     Buffer* currentBuffer = nullptr;
     Buffer* drawnBuffer = nullptr;
+    // The sheets uploaded when the allocator last gave its free memory back.
+    std::uint64_t sheetsAtLastTrim = 0;
     std::atomic<bool> initialWindowReplaced{false};
     std::atomic<bool> ready{false};
     std::atomic<bool> renderThreadEnded{false};
@@ -329,6 +336,9 @@ private:
     SDL_Surface* initialPictures[3] = {};
     SDL_GLContext context = nullptr;
     Effect pShader[SHADER_COUNT];
+    // Draws the batch first when a quad of texture cannot join it (another
+    // texture, or the batch is full).
+    void StartQuadOf(GLTexture* texture);
     // Appends one quad's four corners to the batch.
     void PushQuad(float x, float y, float width, float height, float rotation, float u, float v, float du, float dv,
                   std::uint32_t colour);

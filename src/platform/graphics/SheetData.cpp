@@ -1,15 +1,21 @@
 #include "platform/graphics/SheetData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "framework/Fatal.h"
 #include "framework/Resources.h"
 #include "framework/StartupTrace.h"
 #include "framework/Time.h"
+#include "platform/graphics/Cover.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/Texture.h"
@@ -20,6 +26,11 @@ constexpr const char* kCaption = "Glimmerfall";
 constexpr size_t kFrameRecordSize = 32;  // spriteCount, a, b, c, d, e, f, texture
 static_assert(kMostSheets == 65536 - kFirstSheetResource, "a wanted mark for every sheet resource");
 constexpr float kMaxPictureSize = 65536.0f;
+
+// Ends the workers still decoding sheets, dropping what they made, and lets
+// no more start until OpenJobs (below).
+void DropJobs();
+void OpenJobs();
 
 [[noreturn]] void AnimationDataInvalid() { FatalError("Animation data is invalid!", kCaption); }
 [[noreturn]] void SheetFailed() { FatalError("A texture failed to load properly.", kCaption); }
@@ -33,16 +44,25 @@ size_t sheetRecordCount = 0;
 // The sheets' texture records, which SheetList and the tables point at.
 std::vector<std::unique_ptr<GLTexture>> sheetRecords;
 
-// The region of each picture on a decoded sheet whose alpha is above zero:
-// the renderer draws a picture's quad only over that part (and a margin for
+// The region of a picture on a decoded sheet whose alpha is above zero: the
+// renderer draws a picture's quad only over that part (and a margin for
 // filtering), so its transparent border costs nothing.
-void FindVisibleParts(int sheet, const SheetImage& image, Texture* const* records, size_t count) {
+struct VisiblePart {
+    Texture* record = nullptr;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+};
+
+// The visible parts of the pictures on a decoded sheet (any thread: the
+// records' places are not changed while the tables stand).
+std::vector<VisiblePart> FindVisibleParts(int sheet, const SheetImage& image) {
+    std::vector<VisiblePart> parts;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return;
+        return parts;
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    const size_t count = std::min(sheetRecordCount, TextureList.size());
     for (size_t k = 0; k < count; ++k) {
-        Texture* t = records[k];
+        Texture* t = TextureList[k];
         if (t->sheet != sheet) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor(t->u * w)));
         const int y0 = std::max(0, static_cast<int>(std::floor(t->v * h)));
@@ -59,12 +79,10 @@ void FindVisibleParts(int sheet, const SheetImage& image, Texture* const* record
                     bottom = y;
                 }
         }
-        t->visibleKnown = true;
-        t->visibleU0 = static_cast<float>(left) / w;
-        t->visibleU1 = static_cast<float>(right + 1) / w;
-        t->visibleV0 = static_cast<float>(top) / h;
-        t->visibleV1 = static_cast<float>(bottom + 1) / h;
+        parts.push_back({t, static_cast<float>(left) / w, static_cast<float>(top) / h,
+                         static_cast<float>(right + 1) / w, static_cast<float>(bottom + 1) / h});
     }
+    return parts;
 }
 
 // Every sheet gets its record now, at the size its image's header gives, so
@@ -73,6 +91,7 @@ void LoadSpriteSheets(const SheetUploader& upload) {
     SheetList.assign(static_cast<size_t>(Texture::sheetCount), nullptr);
     sheetUploader = upload;
     if (!upload) return;
+    OpenJobs();
     for (int i = 0; i < Texture::sheetCount; ++i) {
         const unsigned short id = static_cast<unsigned short>(kFirstSheetResource + i);
         int width = 0, height = 0;
@@ -201,6 +220,7 @@ std::string SheetReader::Name(size_t maxLength) {
 }
 
 void FreeSheetData() {
+    DropJobs();
     for (const std::unique_ptr<GLTexture>& record : sheetRecords) ReleaseGLName(*record);
     ClearTextureTables();
     FontMap.clear();
@@ -253,44 +273,254 @@ void SetWhiteFrame() {
     if (AnimationSetMap.count("white")) Frame::white = FrameMap("white", 0, 0);
 }
 
-void LoadSheet(int sheet) {
-    if (!sheetUploader || sheet < 0 || static_cast<size_t>(sheet) >= SheetList.size()) return;
-    GLTexture* record = SheetList[static_cast<size_t>(sheet)];
-    if (!record || !record->pending) return;
-    const std::uint32_t began = TimeGetTime();
+void WantEverydaySheets() {
+    SetWhiteFrame();
+    for (const auto& [name, font] : FontMap) MarkSheetWanted(font.sheet);
+}
+namespace {
+
+// One sheet on its way up: decoded and prepared on any thread, then handed
+// to the uploader on the render thread.
+struct SheetLoad {
+    int sheet = -1;
+    bool decoded = false;
+    SheetImage image;
+    std::vector<VisiblePart> parts;
+};
+
+void Prepare(SheetLoad& load) {
+    const GLTexture* record = SheetList[static_cast<size_t>(load.sheet)];
+    // The record was sized from the header: pixels of another size are as
+    // damaged as pixels that do not decode.
+    load.decoded = DecodeSpriteSheet(load.sheet, load.image) && load.image.width == record->width &&
+                   load.image.height == record->height;
+    if (!load.decoded) return;
+    PrepareSheetImage(load.image);
+    load.parts = FindVisibleParts(load.sheet, load.image);
+}
+
+// A sheet decoded and prepared on a worker thread of its own, which ends
+// when the sheet is ready; the worker writes its load alone until it is
+// done, and the render thread joins it before the sheet goes up.
+struct SheetJob {
+    explicit SheetJob(int sheet) : load{sheet} {}
+    SheetLoad load;
+    std::uint32_t began = 0;
+    std::atomic<bool> done{false};
+    std::thread worker;
+};
+// The sheets being decoded. A worker is started when a sheet is first marked
+// wanted, on the thread that marks it, or by the render thread's next look
+// at the wanted sheets; the render thread takes the jobs out to finish them.
+// Guarded by jobsLock, which is taken alone.
+std::mutex jobsLock;
+std::vector<std::unique_ptr<SheetJob>> jobs;
+// Whether a worker may start: from the tables' reading until the sheets'
+// textures are released with the device. A sheet marked wanted after that
+// (the game thread's last frame while the render thread ends) starts none,
+// since no one would be left to join it.
+bool jobsOpen = false;
+std::uint64_t uploadedSheets = 0;
+
+// As many workers at once as the processors, less the render thread's.
+size_t MostJobs() { return std::max(1u, std::thread::hardware_concurrency() - 1); }
+
+// Under jobsLock.
+bool DecodingLocked(int sheet) {
+    return std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job->load.sheet == sheet; });
+}
+
+bool Decoding(int sheet) {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    return DecodingLocked(sheet);
+}
+
+// Under jobsLock: a worker for the sheet, unless one decodes it already or
+// every processor has one (the render thread starts it later then).
+void StartJobLocked(int sheet) {
+    if (!jobsOpen || DecodingLocked(sheet) || jobs.size() >= MostJobs()) return;
+    auto job = std::make_unique<SheetJob>(sheet);
+    job->began = TimeGetTime();
+    SheetJob* running = job.get();
+    try {
+        job->worker = std::thread([running] {
+            Prepare(running->load);
+            running->done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had now: the render thread decodes it
+    }
+    jobs.push_back(std::move(job));
+    TraceStartup(("sheet " + std::to_string(sheet) + " decoding").c_str());
+}
+
+// Hands a prepared sheet to the uploader (50 tries, 10 ms apart, decoding
+// again while the pixels do not decode), then lets its pictures know their
+// visible parts. A sheet that will not go up ends the program.
+void Finish(SheetLoad& load, std::uint32_t began) {
+    GLTexture* record = SheetList[static_cast<size_t>(load.sheet)];
+    if (!record->pending) return;  // went up while it was decoded again
     bool uploaded = false;
-    {
-        SheetImage image;
-        bool decoded = false;
-        for (int attempt = 0; attempt < 50 && !uploaded; ++attempt) {
-            if (attempt > 0) SleepMs(10);
-            // The record was sized from the header: pixels of another size
-            // are as damaged as pixels that do not decode.
-            if (!decoded)
-                decoded =
-                    DecodeSpriteSheet(sheet, image) && image.width == record->width && image.height == record->height;
-            if (decoded) uploaded = sheetUploader(sheet, image, *record);
+    for (int attempt = 0; attempt < 50 && !uploaded; ++attempt) {
+        if (attempt > 0) {
+            SleepMs(10);
+            if (!load.decoded) Prepare(load);
         }
-        if (uploaded)
-            FindVisibleParts(sheet, image, TextureList.data(), std::min(sheetRecordCount, TextureList.size()));
-    }  // the decoded pixels go here: the device holds the only copy
+        if (load.decoded) uploaded = sheetUploader(load.sheet, load.image, *record);
+    }
     if (!uploaded) SheetFailed();
+    for (const VisiblePart& part : load.parts) {
+        part.record->visibleKnown = true;
+        part.record->visibleU0 = part.u0;
+        part.record->visibleV0 = part.v0;
+        part.record->visibleU1 = part.u1;
+        part.record->visibleV1 = part.v1;
+    }
     record->pending = false;
-    const std::string trace =
-        "render thread: sheet " + std::to_string(sheet) + " up in " + std::to_string(TimeGetTime() - began) + " ms";
+    ++uploadedSheets;
+    // The decoded pixels go here: the device holds the only copy.
+    load = SheetLoad{load.sheet};
+    const std::string trace = "render thread: sheet " + std::to_string(load.sheet) + " up in " +
+                              std::to_string(TimeGetTime() - began) + " ms";
     TraceStartup(trace.c_str());
+}
+
+bool Pending(int sheet) {
+    if (!sheetUploader || sheet < 0 || static_cast<size_t>(sheet) >= SheetList.size()) return false;
+    const GLTexture* record = SheetList[static_cast<size_t>(sheet)];
+    return record && record->pending;
+}
+
+// Starts a worker for each wanted sheet that is not up or on its way, as
+// long as there are processors for them, largest sheets first.
+void StartWanted() {
+    std::vector<int> wanted;
+    for (size_t i = 0; i < SheetList.size(); ++i)
+        if (Pending(static_cast<int>(i)) && SheetWanted(static_cast<int>(i))) wanted.push_back(static_cast<int>(i));
+    auto pixels = [](int sheet) {
+        const GLTexture* record = SheetList[static_cast<size_t>(sheet)];
+        return static_cast<long>(record->width) * record->height;
+    };
+    std::stable_sort(wanted.begin(), wanted.end(), [&](int a, int b) { return pixels(a) > pixels(b); });
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    for (const int sheet : wanted) StartJobLocked(sheet);
+}
+
+// Uploads the sheets whose workers are done (or, waiting, every one's; or
+// only one sheet's); the number uploaded.
+int FinishJobs(bool wait, int onlySheet = -1) {
+    std::vector<std::unique_ptr<SheetJob>> taken;
+    {
+        const std::lock_guard<std::mutex> hold(jobsLock);
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            const SheetJob& job = **it;
+            const bool chosen = onlySheet < 0 || job.load.sheet == onlySheet;
+            if (chosen && (wait || job.done.load(std::memory_order_acquire))) {
+                taken.push_back(std::move(*it));
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const std::unique_ptr<SheetJob>& job : taken) {
+        job->worker.join();
+        Finish(job->load, job->began);
+    }
+    return static_cast<int>(taken.size());
+}
+
+// Ends every worker without uploading what it made (the tables go).
+void DropJobs() {
+    std::vector<std::unique_ptr<SheetJob>> taken;
+    {
+        const std::lock_guard<std::mutex> hold(jobsLock);
+        taken.swap(jobs);
+        jobsOpen = false;
+    }
+    for (const std::unique_ptr<SheetJob>& job : taken) job->worker.join();
+}
+
+void OpenJobs() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    jobsOpen = true;
+}
+
+}  // namespace
+
+void PrepareSheetImage(SheetImage& image) {
+    const auto* pixels = image.rgba.data();
+    if (pixels == nullptr || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) return;
+    image.mipLevels = MakeMipLevels(image.width, image.height, pixels);
+    VisibleRows(image.width, image.height, pixels, image.visibleV0, image.visibleV1);
+    image.opaqueParts = std::make_shared<const OpaqueBlocks>(image.width, image.height, pixels);
+    image.prepared = true;
+}
+
+void LoadSheet(int sheet) {
+    if (!Pending(sheet)) return;
+    // A frame marks every sheet it shows before it is handed over: the first
+    // one a draw meets sets all of them decoding.
+    if (!Decoding(sheet)) StartWanted();
+    if (Decoding(sheet)) {
+        FinishJobs(true, sheet);
+        return;
+    }
+    const std::uint32_t began = TimeGetTime();
+    SheetLoad load{sheet};
+    Prepare(load);
+    Finish(load, began);
 }
 
 int LoadWantedSheets() {
     int loaded = 0;
-    for (size_t i = 0; i < SheetList.size(); ++i) {
-        const GLTexture* record = SheetList[i];
-        if (record && record->pending && SheetWanted(static_cast<int>(i))) {
-            LoadSheet(static_cast<int>(i));
-            ++loaded;
-        }
+    for (;;) {
+        StartWanted();
+        const int finished = FinishJobs(true);
+        if (finished == 0) return loaded;
+        loaded += finished;
     }
-    return loaded;
+}
+
+void DecodeWhenWanted(int sheet) {
+    // Tables read without a loader keep their sheets off the device.
+    if (!sheetUploader || sheet < 0 || static_cast<size_t>(sheet) >= SheetList.size()) return;
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    StartJobLocked(sheet);
+}
+
+std::uint64_t SheetsUploaded() { return uploadedSheets; }
+
+size_t SheetDecoders() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    return jobs.size();
+}
+
+bool SheetDecodersDone() {
+    const std::lock_guard<std::mutex> hold(jobsLock);
+    return std::all_of(jobs.begin(), jobs.end(),
+                       [](const auto& job) { return job->done.load(std::memory_order_acquire); });
+}
+
+void EndSheetDecoders() { DropJobs(); }
+
+void LeaveSheetDecoders() {
+    std::vector<std::unique_ptr<SheetJob>> taken;
+    {
+        const std::lock_guard<std::mutex> hold(jobsLock);
+        taken.swap(jobs);
+        jobsOpen = false;
+    }
+    // Each worker keeps its job until it ends: what it writes outlives this.
+    for (std::unique_ptr<SheetJob>& job : taken) {
+        job->worker.detach();
+        (void)job.release();
+    }
+}
+
+int LoadReadySheets() {
+    StartWanted();
+    return FinishJobs(false);
 }
 
 bool SheetLoaded(int sheet) {
@@ -300,6 +530,7 @@ bool SheetLoaded(int sheet) {
 }
 
 void ReleaseSheetTextures() {
+    DropJobs();
     for (const std::unique_ptr<GLTexture>& record : sheetRecords) {
         ReleaseGLName(*record);
         record->pending = true;

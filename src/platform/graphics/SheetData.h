@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-struct GLTexture;
+#include "platform/graphics/GLTexture.h"
+
+class OpaqueBlocks;
 
 // The sheet data (resource 100): where every named picture lies on which
 // sprite sheet (resources 10000 + i), the animation sets, the tiled
@@ -44,7 +46,19 @@ struct SheetImage {
     int width = 0;
     int height = 0;
     PixelBlock rgba;
+    // What the device and the renderer need besides the pixels, worked out
+    // on the thread that decoded a sheet as it loads (PrepareSheetImage):
+    // the mip levels below the picture, the band of rows that can show
+    // anything (visibleV0 >= visibleV1: none) and where it is wholly opaque.
+    bool prepared = false;
+    MipLevels mipLevels;
+    float visibleV0 = 0.0f, visibleV1 = 1.0f;
+    std::shared_ptr<const OpaqueBlocks> opaqueParts;
 };
+
+// Works out a decoded sheet's mip levels, visible rows and opaque parts
+// (any thread).
+void PrepareSheetImage(SheetImage& image);
 
 // Decodes PNG (or any image stb_image reads) bytes; false when they are not an image.
 bool DecodeSheetImage(const void* bytes, size_t size, SheetImage& out);
@@ -68,23 +82,49 @@ void LoadSheetData(const void* bytes, size_t size, const SheetUploader& upload);
 void LoadSheetData(const SheetUploader& upload);
 // Sets Frame::white to the frame of the set "white" (unchanged without one).
 void SetWhiteFrame();
+// Sets Frame::white and marks wanted the sheets every screen shows: white's
+// and the fonts'. With an uploader they start decoding at once.
+void WantEverydaySheets();
 
 // Render thread: decodes sheet i and hands it to the uploader, unless it is
 // up already (50 tries, 10 ms apart; then the program ends with "A texture
 // failed to load properly."). The pictures on it learn which part of them
 // can show anything, and the decoded pixels are freed.
 void LoadSheet(int sheet);
-// Render thread: loads every sheet marked wanted that is not up yet; the
-// number loaded.
+// Render thread: every sheet marked wanted that is not up yet is decoded
+// and prepared on a worker thread of its own (as many at once as the
+// processors less one; each ends when its sheet is ready), and uploaded by
+// the render thread. LoadWantedSheets waits until all of them are up;
+// LoadReadySheets starts the workers that are due and uploads the sheets
+// already prepared without waiting (LoadSheet waits for a sheet still on its
+// way). Both answer the number uploaded.
 int LoadWantedSheets();
+int LoadReadySheets();
+// Any thread, as a sheet is first marked wanted (MarkSheetWanted): starts
+// decoding it on a worker of its own at once, when a processor is free for
+// it, so that it is ready when the render thread comes to upload it.
+void DecodeWhenWanted(int sheet);
+// Render thread: how many sheets have gone up since the program started.
+std::uint64_t SheetsUploaded();
+// How many sheet workers run or wait to be joined. None start once the
+// sheets' textures are released (ReleaseSheetTextures), until the sheet data
+// is read again.
+size_t SheetDecoders();
+// As the program ends (its thread list): whether every sheet worker is done;
+// joins them and lets no more start; or, when they did not end in time,
+// leaves them to run until the process ends and lets no more start.
+bool SheetDecodersDone();
+void EndSheetDecoders();
+void LeaveSheetDecoders();
 // Render thread: whether sheet i's pixels are on the device.
 bool SheetLoaded(int sheet);
-// Render thread: takes every sheet's pixels off the device. The records and
-// tables stay; a sheet wanted again loads again.
+// Render thread: takes every sheet's pixels off the device (a sheet still on
+// its way is dropped). The records and tables stay; a sheet wanted again
+// loads again, decoded on the render thread when it is drawn.
 void ReleaseSheetTextures();
 
 // Empties every table (sheets, textures, sets, tiled textures, fonts) and
-// resets Frame::white; the sheet records go too (their GL names are deleted,
+// resets Frame::white (a sheet still on its way is dropped); the sheet records go too (their GL names are deleted,
 // or handed to the render thread when called from another).
 void FreeSheetData();
 

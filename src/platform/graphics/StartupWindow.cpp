@@ -12,7 +12,8 @@ bool GraphicsEngine::InitWindow(int width, int height) {
     SDL_Rect screen{0, 0, width, height};
     SDL_GetDisplayBounds(0, &screen);
     const int left = (screen.w - width) / 2, top = (screen.h - height) / 2;
-    initialWindow = SDL_CreateWindow("Tavelin", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    initialWindow =
+        SDL_CreateWindow("Glimmerfall", left, top, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!initialWindow) {
         ShowMessage("Window Creation Error!", "Cannot Create Window");
         return false;
@@ -20,7 +21,7 @@ bool GraphicsEngine::InitWindow(int width, int height) {
     // The render thread's context lives on a window of its own: the
     // start-up window is painted from pictures, not with GL.
     SetGLWindowAttributes();
-    deviceWindow = SDL_CreateWindow("Tavelin device", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    deviceWindow = SDL_CreateWindow("Glimmerfall device", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!deviceWindow) {
         SDL_DestroyWindow(initialWindow);
         initialWindow = nullptr;

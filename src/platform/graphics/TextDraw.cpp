@@ -33,7 +33,8 @@ void DrawTextQuads(const std::string& text, TextSettings& s, const TextQuadSink&
 
     const bool textBox = s.hAlign == 3;
     const int selFirst = std::min(s.cursorLoc, s.selectedStart), selEnd = std::max(s.cursorLoc, s.selectedStart);
-    const Frame& white = FrameMap("white", 0, 0);
+    const Frame& white = FrameOf("white");
+    const AnimationSet* font = FindAnimationSet(s.font);
     const float scale = s.charHeight;
 
     for (int i = index; i < n;) {
@@ -64,7 +65,7 @@ void DrawTextQuads(const std::string& text, TextSettings& s, const TextQuadSink&
                   selected ? s.secondaryColorBack : s.primaryColorBack);
         }
         if ((code & 0x7F) != ' ' && p.width > 0.0f) {
-            queue(x, y, s.z, p.width * scale, scale, FrameMap(s.font, code & 0x7F, 0), colour);
+            queue(x, y, s.z, p.width * scale, scale, FrameIn(font, code & 0x7F, 0), colour);
         }
         ++i;
     }

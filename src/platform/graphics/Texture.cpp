@@ -1,7 +1,10 @@
 #include "platform/graphics/Texture.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
+
+#include "platform/graphics/SheetData.h"
 
 int Texture::sheetWidth = 0;
 int Texture::sheetHeight = 0;
@@ -10,6 +13,8 @@ int Texture::sheetCount = 0;
 Frame Frame::white;
 
 namespace {
+// Starts at 1: a kept look-up of generation 0 was never made.
+std::atomic<std::uint32_t> tablesGeneration{1};
 std::vector<std::unique_ptr<Texture>> ownedTextures;
 std::vector<std::unique_ptr<AnimationSet>> ownedSets;
 // One flag per possible sheet, so that a mark never races with the table
@@ -20,8 +25,10 @@ std::atomic<bool> wantedSheets[kMostSheets];
 void MarkSheetWanted(int sheet) {
     if (sheet < 0 || sheet >= kMostSheets) return;
     std::atomic<bool>& flag = wantedSheets[sheet];
-    // Marked once: a frame queued every frame only reads the flag.
-    if (!flag.load(std::memory_order_relaxed)) flag.store(true, std::memory_order_release);
+    // Marked once: a frame queued every frame only reads the flag. The first
+    // mark sets the sheet decoding.
+    if (!flag.load(std::memory_order_relaxed) && !flag.exchange(true, std::memory_order_acq_rel))
+        DecodeWhenWanted(sheet);
 }
 
 bool SheetWanted(int sheet) {
@@ -35,15 +42,52 @@ std::unordered_map<std::string, AnimationSet*> AnimationSetMap;
 std::unordered_map<std::string, GLTexture*> TiledTexMap;
 std::unordered_map<std::string, int> TiledSheetMap;
 
-const Frame& FrameMap(const std::string& set, int animation, int frame) {
-    auto it = AnimationSetMap.find(set);
-    if (it == AnimationSetMap.end()) return Frame::white;
-    const AnimationSet& s = *it->second;
-    if (animation < 0 || static_cast<size_t>(animation) >= s.animations.size()) return Frame::white;
-    const Animation& a = s.animations[static_cast<size_t>(animation)];
+const AnimationSet* FindAnimationSet(const std::string& name) {
+    auto it = AnimationSetMap.find(name);
+    return it == AnimationSetMap.end() ? nullptr : it->second;
+}
+
+const Frame& FrameIn(const AnimationSet* set, int animation, int frame) {
+    if (set == nullptr || animation < 0 || static_cast<size_t>(animation) >= set->animations.size())
+        return Frame::white;
+    const Animation& a = set->animations[static_cast<size_t>(animation)];
     if (frame < 0 || static_cast<size_t>(frame) >= a.size()) return Frame::white;
     const Frame& found = a[static_cast<size_t>(frame)];
     if (const Texture* t = FrameTexture(found)) MarkSheetWanted(t->sheet);
+    return found;
+}
+
+const Frame& FrameMap(const std::string& set, int animation, int frame) {
+    return FrameIn(FindAnimationSet(set), animation, frame);
+}
+
+std::uint32_t TablesGeneration() { return tablesGeneration.load(std::memory_order_acquire); }
+
+const Frame& FrameOf(const char* set) {
+    if (set == nullptr) set = "";
+    // A text is known by its address and, as an address may be used again
+    // for another text, by its letters (a name too long to keep is looked up
+    // every time).
+    struct Kept {
+        const char* text = nullptr;
+        char letters[32] = {};
+        const Frame* frame = nullptr;
+        std::uint32_t generation = 0;
+    };
+    constexpr std::size_t kKept = 128;
+    thread_local Kept kept[kKept];
+    const auto address = reinterpret_cast<std::uintptr_t>(set);
+    Kept& k = kept[(address * 0x9E3779B97F4A7C15ull >> 40) % kKept];
+    const std::uint32_t generation = TablesGeneration();
+    if (k.text == set && k.generation == generation && std::strncmp(k.letters, set, sizeof k.letters) == 0)
+        return *k.frame;
+    const Frame& found = FrameMap(set, 0, 0);
+    if (std::strlen(set) < sizeof k.letters) {
+        k.text = set;
+        std::strncpy(k.letters, set, sizeof k.letters);
+        k.frame = &found;
+        k.generation = generation;
+    }
     return found;
 }
 
@@ -69,6 +113,7 @@ AnimationSet* EnterAnimationSet(AnimationSet&& set) {
     ownedSets.push_back(std::make_unique<AnimationSet>(std::move(set)));
     AnimationSet* s = ownedSets.back().get();
     AnimationSetMap[s->name] = s;
+    tablesGeneration.fetch_add(1, std::memory_order_acq_rel);
     return s;
 }
 
@@ -85,4 +130,5 @@ void ClearTextureTables() {
     for (int i = 0; i < Texture::sheetCount && i < kMostSheets; ++i)
         wantedSheets[i].store(false, std::memory_order_relaxed);
     Texture::sheetWidth = Texture::sheetHeight = Texture::sheetCount = 0;
+    tablesGeneration.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,21 @@ extern std::unordered_map<std::string, int> TiledSheetMap;       // tiled textur
 // The frame of a set; Frame::white when the set is unknown or an index lies
 // outside it. The sheet of the picture found is marked wanted.
 const Frame& FrameMap(const std::string& set, int animation, int frame);
+
+// The set of that name; null when there is none.
+const AnimationSet* FindAnimationSet(const std::string& name);
+// A frame of a set found before: as FrameMap, without the look-up by name.
+const Frame& FrameIn(const AnimationSet* set, int animation, int frame);
+
+// The first frame of a set named by a text, as FrameMap(set, 0, 0) finds it
+// (null: ""). Each thread keeps what it looked up by the text's address and
+// letters, so a name drawn every frame is hashed once, not every frame; the
+// tables' load or reload forgets it all.
+const Frame& FrameOf(const char* set);
+
+// Counts the loads of the tables (and the sets entered since): a picture or
+// set found by name and kept stays right while this has not changed.
+std::uint32_t TablesGeneration();
 
 // The record a frame shows; null when its index is outside TextureList.
 const Texture* FrameTexture(const Frame& frame);

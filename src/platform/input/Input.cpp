@@ -207,9 +207,11 @@ bool Input_::BackButtonPressed() const {
 
 namespace {
 // W, A, S and D stand for the arrows, but not under Ctrl: Ctrl with a letter
-// is a command (the level editor's Ctrl+A selects all) and moves no focus.
+// is a command (the level editor's Ctrl+A selects all) and moves no focus,
+// also when the letter is still seen down after a quick Ctrl has gone up.
 bool DirectionLetter(unsigned char key) {
-    return Keyboard.Pressed(key) && !Keyboard.Pressed(DIK_LCONTROL) && !Keyboard.Pressed(DIK_RCONTROL);
+    return Keyboard.Pressed(key) && (Keyboard.PressModifiers(key) & Keyboard_::kCtrl) == 0 &&
+           !Keyboard.Pressed(DIK_LCONTROL) && !Keyboard.Pressed(DIK_RCONTROL);
 }
 }  // namespace
 

@@ -24,6 +24,11 @@ bool Keyboard_::Init() {
         poll.fill(0);
         presses.clear();
     }
+    pressesOf.fill(0);
+    pressModifiers.fill(0);
+    framesPresses.clear();
+    framesCarried.clear();
+    framesKeys.clear();
     DetermineKeyVisibility();
     Reset();
     return true;
@@ -65,22 +70,50 @@ char Keyboard_::Character(unsigned char key) const {
     return Translate(key, current[DIK_LSHIFT] || current[DIK_RSHIFT], CapsLockOn());
 }
 
+namespace {
+// The modifier keys a press records, one bit each in this order.
+constexpr unsigned char kModifierKeys[] = {DIK_LSHIFT, DIK_RSHIFT, DIK_LCONTROL, DIK_RCONTROL, DIK_LMENU, DIK_RMENU};
+
+int ModifierBit(unsigned char key) {
+    for (int i = 0; i < 6; ++i)
+        if (kModifierKeys[i] == key) return i;
+    return -1;
+}
+}  // namespace
+
+unsigned KeyPress::Modifiers() const {
+    return (shift ? Keyboard_::kShift : 0u) | (ctrl ? Keyboard_::kCtrl : 0u) | (alt ? Keyboard_::kAlt : 0u);
+}
+
+bool KeyPress::Under(unsigned char modifierKey) const {
+    const int bit = ModifierBit(modifierKey);
+    return bit >= 0 && (modifierKeys >> bit & 1u) != 0;
+}
+
 void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat) {
     if (!down) {
         liveKeys[key].store(0, std::memory_order_relaxed);
         return;
     }
     const bool newPress = liveKeys[key].load(std::memory_order_relaxed) == 0 || !repeat;
+    // The modifiers as they stood when the key went down (a modifier's own
+    // press is not counted among them).
+    auto live = [this](unsigned char k) { return liveKeys[k].load(std::memory_order_relaxed) != 0; };
+    KeyPress press;
+    press.key = key;
+    press.shift = live(DIK_LSHIFT) || live(DIK_RSHIFT);
+    press.ctrl = live(DIK_LCONTROL) || live(DIK_RCONTROL);
+    press.alt = live(DIK_LMENU) || live(DIK_RMENU);
+    press.caps = CapsLockOn();
+    for (int i = 0; i < 6; ++i)
+        if (live(kModifierKeys[i])) press.modifierKeys = static_cast<std::uint8_t>(press.modifierKeys | 1u << i);
     latchedKeys[key].store(1, std::memory_order_relaxed);
     liveKeys[key].store(1, std::memory_order_relaxed);
-    if (!newPress || typed[key].plain == 0) return;
-    auto live = [this](unsigned char k) { return liveKeys[k].load(std::memory_order_relaxed) != 0; };
-    const Press press{key, live(DIK_LSHIFT) || live(DIK_RSHIFT), CapsLockOn(),
-                      live(DIK_LCONTROL) || live(DIK_RCONTROL)};
+    if (!newPress) return;
     std::lock_guard<std::recursive_mutex> hold(Critical);
     // Nobody takes them while no game frame runs: the oldest go first.
     if (presses.size() >= kMostPresses) presses.erase(presses.begin());
-    presses.push_back(press);
+    presses.push_back(Queued{press, false});
 }
 
 void Keyboard_::Update() {
@@ -113,16 +146,23 @@ void Keyboard_::SendStateToStream() {
 }
 
 void Keyboard_::GetStateFromStream(bool takeTyped) {
-    std::vector<Press> typedSince;
+    std::vector<Queued> taken;
     {
         std::lock_guard<std::recursive_mutex> hold(Critical);
-        if (takeTyped) typedSince.swap(presses);
+        if (takeTyped) {
+            taken.swap(presses);
+        } else {
+            // A screen loads: what was pressed before it types in its first
+            // frame, but presses none of its keys.
+            for (Queued& q : presses) q.beforeReset = true;
+        }
         // What follows the first Tab or Enter is the next frame's.
-        const auto step = std::find_if(typedSince.begin(), typedSince.end(),
-                                       [](const Press& p) { return p.key == DIK_TAB || p.key == DIK_RETURN; });
-        if (step != typedSince.end() && step + 1 != typedSince.end()) {
-            presses.insert(presses.begin(), step + 1, typedSince.end());
-            typedSince.erase(step + 1, typedSince.end());
+        const auto step = std::find_if(taken.begin(), taken.end(), [](const Queued& q) {
+            return q.press.key == DIK_TAB || q.press.key == DIK_RETURN;
+        });
+        if (step != taken.end() && step + 1 != taken.end()) {
+            presses.insert(presses.begin(), step + 1, taken.end());
+            taken.erase(step + 1, taken.end());
         }
         previous = current;
         for (int k = 0; k < NUM_KEYS; ++k) {
@@ -148,25 +188,53 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     lastUsed = anyDown ? 0 : lastUsed + 1;
     everUsed = everUsed || anyDown;
 
-    // Typed characters: every press since the last frame, in the order the
-    // keys went down, as its own modifiers made it; then the keys held long
-    // enough to repeat by the held-key rule, in list order.
+    // This frame's presses: every press since the last frame, in the order
+    // the keys went down, as its own modifiers made it; then the keys held
+    // long enough to repeat by the held-key rule (the typing keys in list
+    // order, then the others), with this frame's modifiers. The typed text
+    // is their characters.
+    framesPresses.clear();
+    framesCarried.clear();
+    pressesOf.fill(0);
     framesKeys.clear();
     enterTyped = false;
-    for (const Press& press : typedSince) {
-        if (press.ctrl) continue;
-        framesKeys += Translate(press.key, press.shift, press.caps);
-        enterTyped = enterTyped || press.key == DIK_RETURN;
+    for (const Queued& q : taken) {
+        KeyPress press = q.press;
+        press.character = press.ctrl ? 0 : Translate(press.key, press.shift, press.caps);
+        framesPresses.push_back(press);
+        framesCarried.push_back(q.beforeReset);
+        pressModifiers[press.key] = static_cast<std::uint8_t>(press.Modifiers());
+        if (!q.beforeReset && pressesOf[press.key] < 0xFFFF) ++pressesOf[press.key];
+        if (press.character != 0) framesKeys += press.character;
+        enterTyped = enterTyped || (press.key == DIK_RETURN && press.character != 0);
     }
-    const bool ctrl = current[DIK_LCONTROL] || current[DIK_RCONTROL];
-    auto repeats = [this](unsigned char key) {
-        int n = pressCount[key];
-        return n >= DELAY && (n - RATE) % RATE == 0;
+    KeyPress held;
+    held.repeat = true;
+    held.shift = current[DIK_LSHIFT] || current[DIK_RSHIFT];
+    held.ctrl = current[DIK_LCONTROL] || current[DIK_RCONTROL];
+    held.alt = current[DIK_LMENU] || current[DIK_RMENU];
+    for (int i = 0; i < 6; ++i)
+        if (current[kModifierKeys[i]]) held.modifierKeys = static_cast<std::uint8_t>(held.modifierKeys | 1u << i);
+    held.caps = CapsLockOn();
+    auto repeat = [&](unsigned char key) {
+        held.key = key;
+        held.character = held.ctrl ? 0 : Translate(key, held.shift, held.caps);
+        framesPresses.push_back(held);
+        framesCarried.push_back(false);
+        if (held.character != 0) framesKeys += held.character;
     };
-    if (!ctrl)
-        for (unsigned char key : typingOrder)
-            if (repeats(key)) framesKeys += Character(key);
+    for (unsigned char key : typingOrder)
+        if (RepeatsNow(key)) repeat(key);
+    for (int k = 0; k < NUM_KEYS; ++k) {
+        const auto key = static_cast<unsigned char>(k);
+        if (typed[key].plain == 0 && RepeatsNow(key)) repeat(key);
+    }
     tabTyped = framesKeys.find('\t') != std::string::npos;
+}
+
+bool Keyboard_::RepeatsNow(unsigned char key) const {
+    const int n = pressCount[key];
+    return n >= DELAY && (n - RATE) % RATE == 0;
 }
 
 void Keyboard_::Free() {
@@ -181,6 +249,36 @@ void Keyboard_::Free() {
 bool Keyboard_::Pressed(unsigned char key) const { return inputHooks.windowActive() && _Pressed(key); }
 
 bool Keyboard_::Triggered(unsigned char key) const { return inputHooks.windowActive() && _Triggered(key); }
+
+bool Keyboard_::Triggered(unsigned char key, unsigned modifiers) const {
+    if (!Triggered(key)) return false;
+    for (std::size_t i = 0; i < framesPresses.size(); ++i) {
+        const KeyPress& p = framesPresses[i];
+        if (p.key == key && !p.repeat && !framesCarried[i] && p.Modifiers() == modifiers) return true;
+    }
+    return false;
+}
+
+bool Keyboard_::Chord(unsigned char modifierKey, unsigned char key) const {
+    if (!Triggered(key)) return false;
+    for (std::size_t i = 0; i < framesPresses.size(); ++i) {
+        const KeyPress& p = framesPresses[i];
+        if (p.key == key && !p.repeat && !framesCarried[i] && p.Under(modifierKey)) return true;
+    }
+    return false;
+}
+
+int Keyboard_::Presses(unsigned char key) const { return inputHooks.windowActive() ? pressesOf[key] : 0; }
+
+int Keyboard_::Strokes(unsigned char key) const {
+    if (!inputHooks.windowActive()) return 0;
+    return pressesOf[key] + (RepeatsNow(key) ? 1 : 0);
+}
+
+const std::vector<KeyPress>& Keyboard_::FramesPresses() const {
+    static const std::vector<KeyPress> none;
+    return inputHooks.windowActive() ? framesPresses : none;
+}
 
 bool Keyboard_::Released(unsigned char key) const {
     if (!inputHooks.windowWasActive()) return false;
@@ -209,7 +307,7 @@ bool Keyboard_::AnyPressed() const {
 bool Keyboard_::AnyTriggered() const {
     if (!inputHooks.windowActive()) return false;
     for (int k = 0; k < NUM_KEYS; ++k)
-        if (current[k] && !previous[k]) return true;
+        if (pressesOf[k] != 0) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/input/Mouse.h"
 
+#include <algorithm>
+
 #include "platform/input/InputHooks.h"
 
 Mouse_ Mouse;
@@ -9,9 +11,8 @@ bool Mouse_::Init() {
     moveY.store(0);
     moveZ.store(0);
     for (int b = 0; b < NUM_BUTTONS; ++b) {
-        liveButtons[b].store(0);
-        latchedButtons[b].store(0);
-        letGoButtons[b].store(0);
+        buttonChanges[b].store(0);
+        polledChanges[b] = 0;
         pollLetGo[b] = pollPressed[b] = pollDown[b] = newestButtons[b] = polledDown[b] = takenButtons[b] = 0;
         queuedCount[b] = 0;
     }
@@ -32,16 +33,14 @@ void Mouse_::DeviceButton(unsigned char button, bool down) {
     if (button >= NUM_BUTTONS) return;
     // The place the event came with, set just before.
     const std::int64_t at = Packed(cursorX.load(std::memory_order_relaxed), cursorY.load(std::memory_order_relaxed));
-    (down ? pressAt : letGoAt)[button].store(at, std::memory_order_relaxed);
     // Each press and let-go is counted: a busy machine may keep the input
     // thread waiting for a whole double click.
-    if (down) {
-        latchedButtons[button].fetch_add(1, std::memory_order_relaxed);
-        liveButtons[button].store(1, std::memory_order_relaxed);
-    } else {
-        liveButtons[button].store(0, std::memory_order_relaxed);
-        letGoButtons[button].fetch_add(1, std::memory_order_relaxed);
-    }
+    std::atomic<std::uint32_t>& changes = buttonChanges[button];
+    std::uint32_t count = changes.load(std::memory_order_relaxed);
+    do {
+        if (((count & 1u) != 0) == down) return;
+        (down ? pressAt : letGoAt)[button].store(at, std::memory_order_relaxed);
+    } while (!changes.compare_exchange_weak(count, count + 1, std::memory_order_release, std::memory_order_relaxed));
 }
 
 void Mouse_::DeviceCursor(int x, int y) {
@@ -57,14 +56,25 @@ void Mouse_::Update() {
     poll.y = moveY.exchange(0, std::memory_order_relaxed);
     poll.z = moveZ.exchange(0, std::memory_order_relaxed);
     for (int b = 0; b < NUM_BUTTONS; ++b) {
-        // The let-go first: one that comes after it is the next poll's, and
-        // the press after it is then seen down in this one at worst.
-        pollLetGo[b] = letGoButtons[b].exchange(0, std::memory_order_relaxed);
-        pollPressed[b] = latchedButtons[b].exchange(0, std::memory_order_relaxed);
+        // One read: the changes since the last poll alternate from the state
+        // it left, so they say how often the button went down and up and
+        // whether it is down now. A change that comes after it is the next
+        // poll's.
+        const std::uint32_t changes = buttonChanges[b].load(std::memory_order_acquire);
+        const std::uint32_t since = changes - polledChanges[b];
+        const bool wasDown = (polledChanges[b] & 1u) != 0;
+        polledChanges[b] = changes;
+        const std::uint32_t presses = wasDown ? since / 2 : since - since / 2;
+        pollPressed[b] = static_cast<std::uint8_t>(std::min<std::uint32_t>(presses, kMaxCounted));
+        pollLetGo[b] = static_cast<std::uint8_t>(std::min<std::uint32_t>(since - presses, kMaxCounted));
+        pollDown[b] = (changes & 1u) != 0 ? 1 : 0;
+        poll.buttons[b] = (pollDown[b] | pollPressed[b]) ? 0x80 : 0;
+    }
+    if (duringPoll != nullptr) duringPoll();
+    // The places of the changes read (each stored before it was counted).
+    for (int b = 0; b < NUM_BUTTONS; ++b) {
         pollLetGoAt[b] = letGoAt[b].load(std::memory_order_relaxed);
         pollPressAt[b] = pressAt[b].load(std::memory_order_relaxed);
-        pollDown[b] = liveButtons[b].load(std::memory_order_relaxed);
-        poll.buttons[b] = (pollDown[b] | pollPressed[b]) ? 0x80 : 0;
     }
     polledX = cursorX.load(std::memory_order_relaxed);
     polledY = cursorY.load(std::memory_order_relaxed);
@@ -209,9 +219,9 @@ void Mouse_::Reset() {
 
 void Mouse_::Free() {
     for (int b = 0; b < NUM_BUTTONS; ++b) {
-        liveButtons[b].store(0);
-        latchedButtons[b].store(0);
-        letGoButtons[b].store(0);
+        // Every button let go.
+        std::uint32_t count = buttonChanges[b].load(std::memory_order_relaxed);
+        while ((count & 1u) != 0 && !buttonChanges[b].compare_exchange_weak(count, count + 1)) {}
     }
 }
 

@@ -86,12 +86,19 @@ public:
     void Unlock() { locked = false; }
 
     // Window thread: mouse events from the system. Button downs and let-gos
-    // stay latched until the next poll; movement adds up until the next poll; the cursor
-    // position is in screen pixels.
+    // are counted until the next poll (a press of a button already down, or
+    // a let-go of one already up, changes nothing); movement adds up until
+    // the next poll; the cursor position is in screen pixels.
     void DeviceMove(int dx, int dy);
     void DeviceWheel(int dz);
     void DeviceButton(unsigned char button, bool down);
     void DeviceCursor(int x, int y);
+
+    // Test seam: called once in every poll, after it has read the buttons
+    // and before it reads the rest of the device (where each press was, the
+    // cursor): the window thread's events may come at any moment of a poll.
+    // Null in the program.
+    void (*duringPoll)() = nullptr;
 
 private:
     std::int32_t useCount = 0;
@@ -106,7 +113,10 @@ private:
     std::array<bool, NUM_BUTTONS> everPressed{};
     MouseState previous, current, pending, poll;
     // What the poll saw of each button since the one before: how often let
-    // go and pressed, and down at its end.
+    // go and pressed, and down at its end; and the button's count of
+    // changes it read (buttonChanges).
+    std::uint32_t polledChanges[NUM_BUTTONS] = {};
+    static constexpr std::uint32_t kMaxCounted = 255;  // more between two polls count as this many
     std::uint8_t pollLetGo[NUM_BUTTONS] = {};
     std::uint8_t pollPressed[NUM_BUTTONS] = {};
     std::uint8_t pollDown[NUM_BUTTONS] = {};
@@ -147,10 +157,15 @@ private:
 
     // The device.
     std::atomic<std::int32_t> moveX{0}, moveY{0}, moveZ{0};
-    std::array<std::atomic<std::uint8_t>, NUM_BUTTONS> liveButtons{};
-    std::array<std::atomic<std::uint8_t>, NUM_BUTTONS> latchedButtons{};
-    std::array<std::atomic<std::uint8_t>, NUM_BUTTONS> letGoButtons{};
-    // Where the pointer was at each button's newest press and let-go (Packed).
+    // Each button's changes, counted: a press of a button that is up and a
+    // let-go of one that is down each add one, so the count is odd while the
+    // button is down. One word holds how often the button went down and up
+    // and whether it is down now, so a poll reads all three at once: read
+    // apart, a press that came between the reads was seen down but never
+    // pressed, and lost.
+    std::array<std::atomic<std::uint32_t>, NUM_BUTTONS> buttonChanges{};
+    // Where the pointer was at each button's newest press and let-go
+    // (Packed), stored before the change is counted.
     std::array<std::atomic<std::int64_t>, NUM_BUTTONS> pressAt{};
     std::array<std::atomic<std::int64_t>, NUM_BUTTONS> letGoAt{};
     std::atomic<std::int32_t> cursorX{0}, cursorY{0};

@@ -45,6 +45,10 @@ public:
     // detached: it keeps its driver until the next Init or the destructor
     // joins it, so that only one thread at a time is in the device library.
     void Free();
+    // Joins a connection thread that Free left running and frees its driver:
+    // whoever owns what that driver talks to (a test's fake remote) calls it
+    // before letting that go.
+    void EndLateThread();
     // Rumbles for ms when the switches allow it and the remote is connected.
     void Rumble(unsigned ms);
 
@@ -68,9 +72,6 @@ public:
 private:
     bool Test(std::uint16_t bit) const { return (Bits() & bit) != 0; }
     static void WiiRemoteConnectThread(WiiRemote_* self);
-    // Joins a connection thread that Free left running and frees its driver.
-    void EndLateThread();
-
     std::atomic<wiimote*> driver_{nullptr};
     std::thread connectThread_;
     std::atomic<bool> stop_{false};

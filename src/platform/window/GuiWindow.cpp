@@ -7,6 +7,7 @@
 #include "framework/Game.h"
 #include "framework/GameVariables.h"
 #include "framework/Level.h"
+#include "framework/Progress.h"
 #include "framework/StartupTrace.h"
 #include "framework/State.h"
 #include "platform/graphics/GLTexture.h"
@@ -82,6 +83,7 @@ void GuiWindow::SetupGuiWindow(int width, int height, int x, int y, bool active,
     name = title;
     window = new WindowClass(width, height, x, y, active, rounded, title);
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
+    NoteFittedSize(width, height);
     renderTarget->offsetX = 10;
     renderTarget->offsetY = 30;
     renderTarget->width = width;
@@ -127,11 +129,12 @@ void GuiWindow::Resize(int width, int height, bool keepWindow, bool keepRenderTa
     renderTarget->Refresh();
     if (ownerWindow != nullptr) {
         PlaceBesideOwner(windowWidth, windowHeight);
-        return;
+    } else {
+        const SDL_Rect screen = PrimaryScreen();
+        window->Place(screen.w / 2 - static_cast<int>(windowWidth * 0.5f),
+                      screen.h / 2 - static_cast<int>(windowHeight * 0.5f), windowWidth, windowHeight);
     }
-    const SDL_Rect screen = PrimaryScreen();
-    window->Place(screen.w / 2 - static_cast<int>(windowWidth * 0.5f),
-                  screen.h / 2 - static_cast<int>(windowHeight * 0.5f), windowWidth, windowHeight);
+    NoteFittedSize(windowWidth, windowHeight);
 }
 
 // A window another one opened: first beside it, clear of the program's
@@ -225,9 +228,10 @@ bool GuiWindow::IsMouseInsideWindow(int x, int y) const {
 }
 
 bool GuiWindow::IsMouseInsideGuiWindow(int x, int y) const {
-    const Published p = published.Load();
-    const int left = window->GetXpos() + p.areaX, top = window->GetYpos() + p.areaY;
-    return x >= left && x <= left + p.areaWidth && y >= top && y <= top + p.areaHeight;
+    const WindowGeometry g = Geometry();
+    const PictureRect area = GameAreaBox(g);
+    const int left = g.x + area.x, top = g.y + area.y;
+    return x >= left && x <= left + area.width && y >= top && y <= top + area.height;
 }
 
 bool GuiWindow::IsMouseInsideMoveSection(int, int y) const {
@@ -283,7 +287,12 @@ void GuiWindow::ResolveResizing(RESIZE_SIDE side) {
 }
 
 // Only the game thread changes the wish; the render thread carries it out.
-void GuiWindow::ToggleFullScreen() { fullScreenWanted.store(!fullScreenWanted.load()); }
+// The player's choice is kept on the disk as it changes, so that a crash or
+// a SIGTERM right after keeps it.
+void GuiWindow::ToggleFullScreen() {
+    fullScreenWanted.store(!fullScreenWanted.load());
+    Progress::KeepWindowChoice();
+}
 
 void GuiWindow::SetResolution(float value) {
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
@@ -332,6 +341,7 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     mouseY = input.mouseY;
     if (input.toggleFullScreen) ToggleFullScreen();
     if (input.stretchSwitch != stretchPixels) ApplyStretch(!stretchPixels);
+    FollowSystemSize();
     if (!input.leftDown) {
         moving = resizing = false;
         resizeSide = RESIZE_NONE;
@@ -384,12 +394,41 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     previousMouseY = mouseY;
 }
 
+void GuiWindow::FollowSystemSize() {
+    // Cheap checks first: nearly every frame finds the window at the size
+    // the game area was last fitted to, and takes no lock.
+    auto changed = [this] {
+        if (resizing || IsFullScreenWanted() || fullScreen.load()) return false;
+        return window->GetWidth() != fittedWidth.load() || window->GetHeight() != fittedHeight.load();
+    };
+    if (!changed()) return;
+    std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
+    // The render thread may have begun a full-screen change meanwhile.
+    if (!changed()) return;
+    const WindowGeometry g = Geometry();
+    NoteFittedSize(g.width, g.height);
+    // The game area takes the picture's size as the frame now places it, so
+    // that it is drawn at the size it is shown, pixel for pixel.
+    const PictureRect picture = PlacePicture(g);
+    if (picture.width <= 0 || picture.height <= 0) return;
+    renderTarget->width = picture.width;
+    renderTarget->height = picture.height;
+    renderTarget->Refresh();
+    Publish();
+}
+
+void GuiWindow::NoteFittedSize(int width, int height) {
+    fittedWidth.store(width);
+    fittedHeight.store(height);
+}
+
 void GuiWindow::ApplyStretch(bool stretch) {
     stretchPixels = stretch;
     if (!fullScreen.load()) return;
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
-    HideWindow();
-    DeActivate();
+    // The window stays on the screen and active (see HandleFullscreen); its
+    // picture is presented anew at its new size.
+    presented.Store(Presented{});
     // Stretched pixels: a small image scaled up to the screen; otherwise
     // as many pixels as the screen has.
     int width = stretch ? 853 : window->GetWidth();
@@ -455,7 +494,8 @@ GameArea GuiWindow::RenderHelper(bool full, bool present) {
     // bars beside it; a framed window has its frame colour around the game area.
     engine.Clear(full ? 0xFF000000u : mBorderColor.load(), false);
     if (!full) {
-        engine.SetViewport(g.areaX, g.areaY, g.areaWidth, g.areaHeight);
+        const PictureRect area = GameAreaBox(g);
+        engine.SetViewport(area.x, area.y, area.width, area.height);
         engine.Clear(mGameAreaColor.load(), false);
     }
     const PictureRect picture = PlacePicture(g);
@@ -480,9 +520,14 @@ void GuiWindow::HandleFullscreen() {
     const bool wanted = IsFullScreenWanted();
     if (wanted == fullScreen.load()) return;
     std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
+    // The window is moved and sized where it stands, never hidden meanwhile:
+    // a window taken off the screen under a held button loses the button's
+    // let-go (the system sends it nowhere), and the next click on the
+    // program would then read as the button still held, and be lost. It is
+    // shown, raised and activated again with its first picture at the new
+    // place, and on the screen as a person sees it once that is presented.
     presented.Store(Presented{});
     if (wanted) {
-        window->HideWindow();
         const SDL_Rect monitor =
             MonitorAt(window->GetXpos() + window->GetWidth() / 2, window->GetYpos() + window->GetHeight() / 2);
         savedWidth = window->GetWidth();
@@ -500,13 +545,14 @@ void GuiWindow::HandleFullscreen() {
         }
         Resize(renderWidth, renderHeight, true, false);
         window->Place(monitor.x, monitor.y, monitor.w, monitor.h);
+        NoteFittedSize(monitor.w, monitor.h);
         renderTarget->offsetX = (monitor.w - renderWidth) / 2;
         renderTarget->offsetY = (monitor.h - renderHeight) / 2;
     } else {
-        window->HideWindow();
         window->SetRounded(true);
         Resize(savedRenderWidth, savedRenderHeight, true, false);
         window->Place(savedX, savedY, savedWidth, savedHeight);
+        NoteFittedSize(savedWidth, savedHeight);
         renderTarget->offsetX = 10;
         renderTarget->offsetY = 30;
     }

@@ -150,6 +150,14 @@ public:
     // Follows the game-wide stretch switch; in full screen the render size
     // changes with it.
     void ApplyStretch(bool stretch);
+    // Game thread, each update: a framed window the system gave another size
+    // than its own (a window manager's maximise or tiling layout, another
+    // program's resize) keeps its place and size, and its game area takes
+    // the size of the picture fitted inside the frame, so that the picture
+    // is drawn at the size it is shown. (The picture fills the frame at once
+    // in any case: the drawing and the pointer place it by the window's
+    // size, GameAreaBox.)
+    void FollowSystemSize();
 
     static std::uint32_t Pack(float r, float g, float b, float a);
 
@@ -208,6 +216,11 @@ private:
     void Publish();
     // SetSize without publishing, for changes made of several steps.
     void Resize(int width, int height, bool keepWindow, bool keepRenderTarget);
+    // The window's size when the program last sized it or fitted the game
+    // area to it (under FreeCritical; read without a lock each frame): a
+    // window found at another size was sized by the system.
+    std::atomic<int> fittedWidth{0}, fittedHeight{0};
+    void NoteFittedSize(int width, int height);
     void PlaceBesideOwner(int windowWidth, int windowHeight);
 };
 

@@ -1,9 +1,12 @@
 #include "platform/window/StateWindows.h"
 
 #include "framework/Level.h"
+#include "framework/PlayerNotice.h"
 #include "framework/State.h"
 #include "platform/graphics/CameraGlobals.h"
+#include "platform/graphics/Frame.h"
 #include "platform/graphics/GraphicsEngine.h"
+#include "platform/graphics/Text.h"
 #include "platform/graphics/TripleBuffer.h"
 #include "platform/input/InputHooks.h"
 #include "platform/window/GuiManager.h"
@@ -151,11 +154,46 @@ void BeginFrame(State* state) {
     CameraGlobals::r = buffer->cameraScale;
 }
 
+// The line the player must be told (a save that could not be written), over
+// whatever the main window shows: light letters on a dark band along the
+// bottom of the view, in front of everything but a fade.
+void DrawNotice(State* state) {
+    GUI::GuiWindow* window = WindowOf(state);
+    if (State::_list.empty() || State::_list.front() != state || window == nullptr) return;
+    const std::string line = PlayerNotice::Current();
+    if (line.empty()) return;
+    const float aspect = window->GetResolution() > 0.0f ? window->GetResolution() : 1.0f;
+    const float r = CameraGlobals::r != 0.0f ? CameraGlobals::r : 1.0f;
+    const float unit = 1.0f / r;  // one unit of the view in the level's units
+    const float charHeight = 0.04f;
+    const float y = CameraGlobals::y + (-0.5f + charHeight) * unit;
+    constexpr float kDepth = 200000.0f;
+    graphicsEngine.AddFrame(CameraGlobals::x, y, kDepth, aspect * unit, 2.0f * charHeight * unit, 0.0f, Frame::white,
+                            static_cast<int>(0xF0141428u));
+    TextData layout;
+    TextSettings s;
+    s.hAlign = 1;
+    s.vAlign = 1;
+    s.x = CameraGlobals::x;
+    s.y = y;
+    s.z = kDepth + 1.0f;
+    s.width = aspect * unit;
+    s.height = 2.0f * charHeight * unit;
+    s.charHeight = charHeight * unit;
+    s.font = "default";
+    s.colorize = true;
+    s.primaryColor = 0xFFFFF1C4u;
+    s.information = &layout;
+    CalcText(line, s, layout);
+    DrawTextA(line, s);
+}
+
 // The frame's buffer goes back; nothing drawn after the frame may reach it
 // (its window may be gone by the next frame).
 void EndFrame(State* state) {
     StateWindow* part = StateWindowOf(state);
     Buffer* buffer = part != nullptr ? part->takenBuffer : nullptr;
+    if (buffer) DrawNotice(state);
     graphicsEngine.SetCurrentBuffer(nullptr);
     if (!buffer) return;
     buffer->cameraX = CameraGlobals::x;

@@ -1,23 +1,30 @@
 #include "platform/window/WindowGeometry.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace GUI {
 
+PictureRect GameAreaBox(const WindowGeometry& g) {
+    if (g.fullScreen) return PictureRect{0, 0, g.width, g.height};
+    return PictureRect{g.areaX, g.areaY, std::max(0, g.width - g.areaX - kFrameRight),
+                       std::max(0, g.height - g.areaY - kFrameBottom)};
+}
+
 PictureRect PlacePicture(const WindowGeometry& g) {
-    const int boxWidth = g.fullScreen ? g.width : g.areaWidth;
-    const int boxHeight = g.fullScreen ? g.height : g.areaHeight;
-    int w = boxWidth, h = boxHeight;
-    if (boxWidth > 0 && boxHeight > 0 && g.resolution > 0.0f) {
-        const float A = static_cast<float>(boxWidth) / static_cast<float>(boxHeight);
+    const PictureRect box = GameAreaBox(g);
+    int w = box.width, h = box.height;
+    if (box.width > 0 && box.height > 0 && g.resolution > 0.0f) {
+        const float A = static_cast<float>(box.width) / static_cast<float>(box.height);
         const float r = g.resolution;
         if (r < A)
-            w = static_cast<int>(static_cast<float>(boxWidth) * r / A);
+            w = static_cast<int>(static_cast<float>(box.width) * r / A);
         else
-            h = static_cast<int>(static_cast<float>(boxHeight) * A / r);
+            h = static_cast<int>(static_cast<float>(box.height) * A / r);
     }
-    if (g.fullScreen) return PictureRect{(g.width - w) / 2, (g.height - h) / 2, w, h};
-    return PictureRect{std::abs(g.width - w) / 2, g.areaY, w, h};
+    // Centred both ways in full screen; in a frame centred across and from
+    // the game area's top row.
+    const int y = g.fullScreen ? (box.height - h) / 2 : box.y;
+    return PictureRect{box.x + (box.width - w) / 2, y, w, h};
 }
 
 GameArea PictureArea(const WindowGeometry& g) {

@@ -24,10 +24,21 @@ struct PictureRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The picture fitted to its shape: over the whole window in full screen,
+// The frame a framed window draws around its game area beyond the area's
+// offset (left and top): its right edge and its bottom edge.
+constexpr int kFrameRight = 10, kFrameBottom = 10;
+
+// Where the game area lies in the window as the system has sized it: in full
+// screen the whole window; framed, inside the frame (from the game area's
+// offset to kFrameRight and kFrameBottom short of the window's edges),
+// whatever size the system gave the window (a window manager's maximise, a
+// tiling layout), never beyond it.
+PictureRect GameAreaBox(const WindowGeometry& geometry);
+
+// The picture fitted to its shape inside the game area's box: in full screen
 // centred both ways with black bars beside it where the shapes differ; in a
-// framed window over the game area, centred across the window and from the
-// game area's top row. While the shape is unset, the whole box.
+// framed window centred across and from the game area's top row, the rest of
+// the box in the game area's colour. While the shape is unset, the whole box.
 PictureRect PlacePicture(const WindowGeometry& geometry);
 
 // The same place on the screen, as the conversions read it.

@@ -290,6 +290,46 @@ TEST_F(GLTest, BatchesBreakOnTextureChangesAndAtTheirSize) {
     ReleaseGLTexture(red);
 }
 
+// A strip's quads lie where their corners say, with the corners' tints
+// blended across them; two quads sharing an end meet without a seam (each
+// pixel is blended once), the strip takes its place among the other quads
+// by its depth, and quads of one texture around it stay in its batch.
+TEST_F(GLTest, AStripDrawsItsQuadsByTheirCornersOncePerPixel) {
+    const std::uint32_t opaque = 0xFFFF0000u, half = 0x80FF0000u, clear = 0x00FF0000u;
+    // From x = -0.4 to the middle of pixel column 32 half a unit high, opaque
+    // red fading to half; then narrowing to a tenth at x = 0.4 and fading out.
+    constexpr float kShared = 1.0f / 128.0f;
+    const StripCorner corners[8] = {
+        {-0.4f, 0.25f, 0.0f, 0.0f, opaque},  {-0.4f, -0.25f, 0.0f, 1.0f, opaque}, {kShared, 0.25f, 0.5f, 0.0f, half},
+        {kShared, -0.25f, 0.5f, 1.0f, half}, {kShared, 0.25f, 0.5f, 0.0f, half},  {kShared, -0.25f, 0.5f, 1.0f, half},
+        {0.4f, 0.05f, 1.0f, 0.0f, clear},    {0.4f, -0.05f, 1.0f, 1.0f, clear},
+    };
+    Buffer& b = Begin();
+    b.AddFrame(0, 0, 0.0f, 1, 1, 0, white, 0, 0, 1, 1, static_cast<int>(0xFF0000FFu));  // blue under it
+    b.AddStrip(1.0f, white, 0, 0, 1, 1, corners, 2);
+    b.AddFrame(0.3f, 0, 2.0f, 0.05f, 1, 0, white, 0, 0, 1, 1, static_cast<int>(0xFF00FF00u));  // green over it
+    Finish(b);
+    engine->drawCalls = 0;
+    Draw();
+    EXPECT_EQ(engine->drawCalls, 1u) << "one texture, one batch";
+    // Opaque at its left end; half over the blue at the shared end, where
+    // the pixels on the edge itself are blended once, as those beside it.
+    EXPECT_GT(At(7, 32).r, 240);
+    for (const int row : {20, 32, 44}) {
+        const Pixel before = At(31, row), on = At(32, row), after = At(33, row);
+        EXPECT_NEAR(on.r, 128, 12) << row;
+        EXPECT_NEAR(on.b, 127, 12) << row;
+        EXPECT_NEAR(on.r, before.r, 6) << row;
+        EXPECT_NEAR(on.r, after.r, 6) << row;
+    }
+    // Narrowed: above the tenth's edge near the right end only the blue.
+    EXPECT_TRUE(At(54, 26).r < 5 && At(54, 26).b > 250);
+    // Under the green bar, green.
+    EXPECT_TRUE(At(51, 32).g > 250 && At(51, 32).r < 5);
+    // Outside the strip, the blue.
+    EXPECT_TRUE(At(16, 10).r < 5 && At(16, 10).b > 250);
+}
+
 TEST_F(GLTest, WindowWithoutTargetIsSkippedAndTheOthersAreDrawn) {
     // A window listed before ours whose target has no size.
     RenderTarget empty;

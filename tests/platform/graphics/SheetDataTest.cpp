@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -431,6 +432,41 @@ TEST_F(FrameCounterTest, SetAndSwapKeepOrReset) {
     EXPECT_EQ(&fc.GetFrame(), &Frame::white);  // animation 1 does not exist
     fc.ResetAnimation();
     EXPECT_EQ(fc.GetAnimation(), 0);
+}
+
+// What is drawn every frame is found by name once: a cursor finds its set
+// when it is first asked and a picture named by a text is kept by the
+// text, so neither looks in the table of sets again (shown by taking the
+// set out of it) until the tables are loaded anew; another text, even at
+// the same address, is looked up by its own name.
+TEST_F(FrameCounterTest, SetsAndPicturesAreFoundByNameOnceNotEveryFrame) {
+    FrameCounter cursor;
+    cursor.SetAnimationSet("spikes");
+    const int first = cursor.GetFrame().texture;
+    const char* const name = "spikes";
+    const Frame& picture = FrameOf(name);
+    EXPECT_EQ(&picture, &FrameMap("spikes", 0, 0));
+    char text[8] = "white";
+    EXPECT_EQ(&FrameOf(text), &FrameMap("white", 0, 0));
+
+    AnimationSet* spikes = AnimationSetMap.at("spikes");
+    AnimationSetMap.erase("spikes");
+    EXPECT_EQ(&FrameMap("spikes", 0, 0), &Frame::white) << "the table no longer has it";
+    EXPECT_EQ(cursor.GetFrame().texture, first);
+    cursor.Update(1.0f);
+    EXPECT_EQ(cursor.GetFrame().texture, first + 1) << "and the cursor still steps through it";
+    EXPECT_EQ(&FrameOf(name), &picture);
+    FrameCounter late;
+    late.SetAnimationSet("spikes");
+    EXPECT_EQ(&late.GetFrame(), &Frame::white) << "a cursor set now finds nothing";
+    std::strcpy(text, "spikes");
+    EXPECT_EQ(&FrameOf(text), &Frame::white) << "another text at the same address is looked up";
+    AnimationSetMap["spikes"] = spikes;
+
+    // New tables: everything is looked up again, in them.
+    Load(GoodData().bytes);
+    EXPECT_EQ(&FrameOf(name), &FrameMap("spikes", 0, 0));
+    EXPECT_EQ(&cursor.GetFrame(), &FrameMap("spikes", 0, 1));
 }
 
 TEST_F(FrameCounterTest, UnknownSetKeepsTheFrame) {

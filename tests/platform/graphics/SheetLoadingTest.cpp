@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "GLFixture.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -66,10 +68,14 @@ protected:
 };
 
 TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
-    // Reading the sheet data decodes nothing; "white" is asked for.
+    // Reading the sheet data uploads nothing; "white" and the fonts, which
+    // every screen shows, are asked for.
     EXPECT_TRUE(LoadedSheets().empty());
     const int whiteSheet = TextureStringMap.at("white")->sheet;
-    EXPECT_TRUE(SheetWanted(whiteSheet));
+    std::set<int> everyday{whiteSheet};
+    for (const auto& [fontName, font] : FontMap) everyday.insert(font.sheet);
+    ASSERT_GE(everyday.size(), 2u);
+    for (const int sheet : everyday) EXPECT_TRUE(SheetWanted(sheet)) << "sheet " << sheet;
 
     const std::string name = PictureAwayFromWhite();
     ASSERT_FALSE(name.empty());
@@ -79,13 +85,18 @@ TEST_F(SheetLoadingTest, OnlyTheSheetsAFrameShowsAreDecoded) {
     Finish(b);
     EXPECT_TRUE(SheetWanted(picture->sheet));
     Draw();
-    EXPECT_EQ(LoadedSheets(), (std::set<int>{whiteSheet, picture->sheet}));
-    // Drawing it again loads nothing more.
-    Buffer& again = Begin();
-    again.AddFrame(0, 0, 0, 1, 1, 0, FrameMap(name, 0, 0), -1);
-    Finish(again);
-    Draw();
-    EXPECT_EQ(LoadedSheets().size(), 2u);
+    EXPECT_TRUE(SheetLoaded(picture->sheet)) << "what a frame shows is up when it is drawn";
+    // The sheets asked for but not drawn go up at a turn once they are
+    // decoded; drawing the picture again loads nothing more.
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        Buffer& again = Begin();
+        again.AddFrame(0, 0, 0, 1, 1, 0, FrameMap(name, 0, 0), -1);
+        Finish(again);
+        Draw();
+        return std::all_of(everyday.begin(), everyday.end(), [](int sheet) { return SheetLoaded(sheet); });
+    }));
+    everyday.insert(picture->sheet);
+    EXPECT_EQ(LoadedSheets(), everyday);
 }
 
 // However a sheet's texture reaches the renderer (a frame queued with the
@@ -208,7 +219,9 @@ TEST_F(SheetLoadingTest, PicturesKnowTheirVisiblePartOnceTheirSheetIsUp) {
 }
 
 // A sheet taken off the device keeps its record (frames queued earlier still
-// name it) and goes up again when it is next drawn.
+// name it) and goes up again when it is next drawn. Once the sheets are off
+// the device (as the render thread ends), a sheet asked for starts no worker
+// that no one would join.
 TEST_F(SheetLoadingTest, ASheetTakenOffTheDeviceComesBackWhenDrawnAgain) {
     const Texture* picture = TextureStringMap.at(PictureAwayFromWhite());
     GLTexture* record = picture->texture;
@@ -223,6 +236,8 @@ TEST_F(SheetLoadingTest, ASheetTakenOffTheDeviceComesBackWhenDrawnAgain) {
         EXPECT_FALSE(SheetLoaded(picture->sheet));
         EXPECT_EQ(record->name, 0u);
         EXPECT_EQ(picture->texture, record);
+        DecodeWhenWanted(picture->sheet);
+        EXPECT_EQ(SheetDecoders(), 0u) << round;
     }
 }
 

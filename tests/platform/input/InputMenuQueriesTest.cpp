@@ -105,6 +105,26 @@ TEST_F(InputMenuQueries, DirectionLettersUnderCtrlAreNoDirections) {
         Key(ctrl, false);
         PollAndFrame();
     }
+    // Ctrl+A tapped quickly: a frame took Ctrl down, then A came and went
+    // and Ctrl went up before the next, which sees A alone; the chord's
+    // letter moves no focus, on that frame or any.
+    for (SDL_Scancode letter : {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D}) {
+        Key(SDL_SCANCODE_LCTRL, true);
+        PollAndFrame();
+        Key(letter, true);
+        Key(letter, false);
+        Key(SDL_SCANCODE_LCTRL, false);
+        PollAndFrame();
+        EXPECT_EQ(Answers(), Only({Anything})) << SDL_GetScancodeName(letter) << " went down under Ctrl";
+        PollAndFrame();
+        PollAndFrame();
+    }
+    // The same letter pressed alone afterwards is a direction again.
+    Key(SDL_SCANCODE_A, true);
+    PollAndFrame();
+    EXPECT_EQ(Answers(), Only({Left, Anything}));
+    Key(SDL_SCANCODE_A, false);
+    PollAndFrame();
 }
 
 TEST_F(InputMenuQueries, PadAnswersWhileTheWindowIsInactiveAndTheKeyboardDoesNot) {

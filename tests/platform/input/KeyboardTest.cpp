@@ -298,3 +298,141 @@ TEST_F(KeyboardTest, EachKeyCodeTranslatesAsTypedTextDoes) {
         PollAndFrame();
     }
 }
+
+// Every press counts, with the modifiers that were down at its moment,
+// wherever the input thread's polls and the game's frames fall: a chord or a
+// tap that comes and goes between two polls, or whose keys straddle a poll,
+// or many taps within one slow frame. Each case is a script of key events,
+// polls and frames; each frame records what it saw of the A key.
+TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
+    enum Op { Down, Up, PollOnly, FrameSeen };
+    struct Step {
+        Op op;
+        SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+    };
+    struct Seen {
+        int presses;     // Presses(DIK_A)
+        bool ctrlA;      // Triggered(DIK_A, kCtrl): under exactly Ctrl, either side
+        bool plainA;     // Triggered(DIK_A, kNoModifier)
+        bool shiftA;     // Triggered(DIK_A, kShift)
+        bool leftCtrlA;  // Chord(DIK_LCONTROL, DIK_A): under the left Ctrl, whatever else
+        bool operator==(const Seen&) const = default;
+    };
+    const Step ctrlDown{Down, SDL_SCANCODE_LCTRL}, ctrlUp{Up, SDL_SCANCODE_LCTRL};
+    const Step rctrlDown{Down, SDL_SCANCODE_RCTRL}, rctrlUp{Up, SDL_SCANCODE_RCTRL};
+    const Step shiftDown{Down, SDL_SCANCODE_RSHIFT}, shiftUp{Up, SDL_SCANCODE_RSHIFT};
+    const Step aDown{Down, SDL_SCANCODE_A}, aUp{Up, SDL_SCANCODE_A};
+    const Step poll{PollOnly}, frame{FrameSeen};
+    const Seen nothing{0, false, false, false, false};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Seen> frames;
+    };
+    const Case cases[] = {
+        {"Ctrl+A within one poll",
+         {ctrlDown, aDown, aUp, ctrlUp, poll, frame, poll, frame},
+         {{1, true, false, false, true}, nothing}},
+        // The frame took Ctrl down alone; A came and Ctrl went before the next.
+        {"Ctrl+A straddling a frame",
+         {ctrlDown, poll, frame, aDown, aUp, ctrlUp, poll, frame, poll, frame},
+         {nothing, {1, true, false, false, true}, nothing}},
+        {"Ctrl+A straddling polls",
+         {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame},
+         {{1, true, false, false, true}}},
+        {"the right Ctrl is Ctrl, not the left one",
+         {rctrlDown, aDown, aUp, rctrlUp, poll, frame},
+         {{1, true, false, false, false}}},
+        // Ctrl let go before A went down: a plain A.
+        {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, poll, frame}, {{1, false, true, false, false}}},
+        {"Shift+A then A in one frame",
+         {shiftDown, aDown, aUp, shiftUp, aDown, aUp, poll, frame},
+         {{2, false, true, true, false}}},
+        {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A, but under the left Ctrl",
+         {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, poll, frame},
+         {{1, false, false, false, true}}},
+        {"three taps within one poll",
+         {aDown, aUp, aDown, aUp, aDown, aUp, poll, frame, poll, frame},
+         {{3, false, true, false, false}, nothing}},
+        {"taps across polls within one frame",
+         {aDown, poll, aUp, aDown, poll, aUp, poll, aDown, aUp, poll, frame},
+         {{3, false, true, false, false}}},
+        // Held across a frame, let go and pressed again before the next.
+        {"held, then pressed again",
+         {aDown, poll, frame, aUp, aDown, poll, frame, poll, frame},
+         {{1, false, true, false, false}, {1, false, true, false, false}, nothing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopDevices();
+        StartDevices();
+        std::vector<Seen> seen;
+        for (const Step& s : c.steps) {
+            switch (s.op) {
+                case Down: Key(s.key, true); break;
+                case Up: Key(s.key, false); break;
+                case PollOnly: Poll(); break;
+                case FrameSeen:
+                    Frame();
+                    seen.push_back({Keyboard.Presses(DIK_A), Keyboard.Triggered(DIK_A, Keyboard_::kCtrl),
+                                    Keyboard.Triggered(DIK_A, Keyboard_::kNoModifier),
+                                    Keyboard.Triggered(DIK_A, Keyboard_::kShift), Keyboard.Chord(DIK_LCONTROL, DIK_A)});
+                    EXPECT_EQ(Keyboard.Triggered(DIK_A), seen.back().presses > 0);
+                    break;
+            }
+        }
+        ASSERT_EQ(seen.size(), c.frames.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].presses, c.frames[i].presses) << "frame " << i;
+            EXPECT_EQ(seen[i].ctrlA, c.frames[i].ctrlA) << "frame " << i;
+            EXPECT_EQ(seen[i].plainA, c.frames[i].plainA) << "frame " << i;
+            EXPECT_EQ(seen[i].shiftA, c.frames[i].shiftA) << "frame " << i;
+            EXPECT_EQ(seen[i].leftCtrlA, c.frames[i].leftCtrlA) << "frame " << i;
+        }
+    }
+}
+
+// A burst of taps faster than the frames: each is one stroke of the key, in
+// the frame's list in the order it came, among the typed keys; a held key's
+// repeats join the list after the presses.
+TEST_F(KeyboardTest, TheFramesPressesListEveryTapInOrderThenTheRepeats) {
+    for (int tap = 0; tap < 5; ++tap) {
+        Key(SDL_SCANCODE_BACKSPACE, true);
+        Key(SDL_SCANCODE_BACKSPACE, false);
+        if (tap == 2) {
+            Key(SDL_SCANCODE_X, true);
+            Key(SDL_SCANCODE_X, false);
+        }
+    }
+    PollAndFrame();
+    EXPECT_EQ(Keyboard.Presses(DIK_BACK), 5);
+    EXPECT_EQ(Keyboard.Strokes(DIK_BACK), 5);
+    std::string order;
+    for (const KeyPress& p : Keyboard.FramesPresses()) order += p.key == DIK_BACK ? '<' : p.character;
+    EXPECT_EQ(order, "<<<x<<");
+    EXPECT_EQ(Keyboard.GetFramesKeys(nullptr), "x");
+
+    // Held from here: a stroke on frame 1, then by the held-key rule.
+    Key(SDL_SCANCODE_LEFT, true);
+    std::vector<int> strokes;
+    for (int frame = 1; frame <= 36; ++frame) {
+        PollAndFrame();
+        if (Keyboard.Strokes(DIK_LEFT) > 0) strokes.push_back(frame);
+        const auto& list = Keyboard.FramesPresses();
+        EXPECT_EQ(list.size(), Keyboard.Strokes(DIK_LEFT) > 0 ? 1u : 0u) << frame;
+        if (!list.empty()) {
+            EXPECT_EQ(list[0].repeat, frame != 1);
+        }
+    }
+    EXPECT_EQ(strokes, (std::vector<int>{1, 30, 33, 36}));
+
+    // The window not active: nothing.
+    Key(SDL_SCANCODE_DELETE, true);
+    Key(SDL_SCANCODE_DELETE, false);
+    PollAndFrame();
+    activeNow = false;
+    EXPECT_EQ(Keyboard.Presses(DIK_DELETE), 0);
+    EXPECT_EQ(Keyboard.Strokes(DIK_DELETE), 0);
+    EXPECT_TRUE(Keyboard.FramesPresses().empty());
+    EXPECT_FALSE(Keyboard.Triggered(DIK_DELETE, Keyboard_::kNoModifier));
+}

@@ -243,3 +243,53 @@ TEST_F(MouseTest, InactiveWindowHidesButtons) {
     activeBefore = false;
     EXPECT_FALSE(Mouse.Released(0));
 }
+
+// The window thread's events come at any moment, also in the middle of the
+// input thread's read of the device (a busy machine stops the input thread
+// anywhere): a press, a let-go or a whole click that comes then is seen
+// once, at its place, by the frames after the next poll.
+TEST_F(MouseTest, AButtonChangeInTheMiddleOfAPollIsSeenOnce) {
+    struct Case {
+        const char* name;
+        bool heldBefore;     // the button is down before the poll
+        bool letGoBefore;    // and let go before the poll starts
+        const char* during;  // what comes in the middle: d = press, u = let-go
+        std::vector<bool> frames;
+    };
+    const Case cases[] = {
+        {"a press", false, false, "d", {true, true}},
+        {"a let-go", true, false, "u", {false, false}},
+        {"a whole click", false, false, "du", {true, false, false}},
+        {"a press after a let-go", true, true, "d", {false, true, true}},
+    };
+    static const char* during = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inputEngine.Reset();
+        if (c.heldBefore) {
+            Button(SDL_BUTTON_LEFT, true, 10, 10);
+            PollAndFrame();
+            ASSERT_TRUE(Mouse.Pressed(0));
+        }
+        if (c.letGoBefore) Button(SDL_BUTTON_LEFT, false, 10, 10);
+        during = c.during;
+        Mouse.duringPoll = [] {
+            for (const char* step = during; *step != '\0'; ++step) Button(SDL_BUTTON_LEFT, *step == 'd', 200, 60);
+            Mouse.duringPoll = nullptr;
+        };
+        Poll();
+        Poll();
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            Frame();
+            EXPECT_EQ(Mouse._Pressed(0), c.frames[f]) << "frame " << f;
+            if (Mouse._Triggered(0)) {
+                EXPECT_EQ(Mouse.GetScreenX(), 200) << "the press's place";
+            }
+        }
+        EXPECT_EQ(Mouse.duringPoll, nullptr);
+        Button(SDL_BUTTON_LEFT, false);
+        PollAndFrame();
+        PollAndFrame();
+        EXPECT_FALSE(Mouse.AnyPressed());
+    }
+}

@@ -339,6 +339,7 @@ TEST(WiiRemoteWrapper, ConnectionThreadRetriesEverySecondThenLightsTheFirstLed) 
     fake.Fail();
     ASSERT_TRUE(fake.WaitUntil([&] { return fake.Opens() == 2 && remote.Connected(); }));
     remote.Free();
+    remote.EndLateThread();  // a loaded machine may leave the thread to end here
     EXPECT_FALSE(fake.IsOpen());
     EXPECT_EQ(remote.Driver(), nullptr);
 }
@@ -488,7 +489,10 @@ TEST(WiiRemoteWrapper, WiimoteRumbleForActsOnTheGlobalRemote) {
     FakeWiiRemote fake;
     WiimoteRumbleFor(100);  // no driver yet: nothing
     struct FreeAtEnd {
-        ~FreeAtEnd() { WiiRemote.Free(); }  // before the fake goes, whatever happens
+        ~FreeAtEnd() {  // before the fake goes, whatever happens
+            WiiRemote.Free();
+            WiiRemote.EndLateThread();
+        }
     } freeAtEnd;
     ASSERT_TRUE(WiiRemote.Init(fake.Finder()));
     fake.Watch(WiiRemote.Driver());
@@ -502,6 +506,7 @@ TEST(WiiRemoteWrapper, WiimoteRumbleForActsOnTheGlobalRemote) {
     EXPECT_FALSE(changes[3].second);
     EXPECT_GE(changes[3].first - start, 300u);
     WiiRemote.Free();
+    WiiRemote.EndLateThread();  // a loaded machine may leave the thread to end here
     EXPECT_EQ(WiiRemote.Driver(), nullptr);
     EXPECT_FALSE(WiiRemote.Connected());
     EXPECT_EQ(WiiRemote.Bits(), 0u);
@@ -514,6 +519,7 @@ TEST(WiiRemoteWrapper, MenuQueriesReadTheRemoteThroughTheInputHooks) {
     struct Restore {
         ~Restore() {
             WiiRemote.Free();
+            WiiRemote.EndLateThread();
             ResetInputHooks();
             WiiRemote_::SetSwitches({});
         }

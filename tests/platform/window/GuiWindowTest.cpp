@@ -174,6 +174,45 @@ TEST_F(WindowTest, FullScreenIsEnteredAndLeftRestoringTheGeometry) {
     EXPECT_EQ(window->GetRenderTarget()->width, 200);
 }
 
+// A window the system sized otherwise (a window manager's maximise or
+// tiling, xdotool windowsize): its picture lies inside the frame at once, and
+// at the next update the game area takes the picture's size, in place;
+// a window in full screen, or on its way there, keeps its game area.
+TEST_F(WindowTest, AWindowResizedFromOutsideDrawsItsPictureInsideItsFrame) {
+    window->SetResolution(1.0f);
+    WindowClass& w = *window->GetWindow();
+    GUI::WindowInput away{0, 0, false, false, false};
+    struct Case {
+        int width, height;
+        GameArea picture;  // left, top, width, height on the screen
+    };
+    const Case cases[] = {
+        {420, 240, {210, 130, 200, 200}},  // wider: centred across
+        {160, 400, {110, 130, 140, 140}},  // narrower and taller: fitted, from the top row
+        {220, 240, {110, 130, 200, 200}},  // back as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        w.Place(100, 100, c.width, c.height);
+        for (bool followed : {false, true}) {
+            if (followed) window->UpdateWith(away);
+            const GameArea area = window->GetPictureArea();
+            EXPECT_EQ(area.left, c.picture.left);
+            EXPECT_EQ(area.top, c.picture.top);
+            EXPECT_EQ(area.width, c.picture.width);
+            EXPECT_EQ(area.height, c.picture.height);
+        }
+        EXPECT_EQ(window->GetRenderWidth(), c.picture.width) << "drawn at the size it is shown";
+        EXPECT_EQ(window->GetRenderHeight(), c.picture.height);
+        EXPECT_EQ(w.GetXpos(), 100) << "the window stays where the system put it";
+        EXPECT_EQ(w.GetWidth(), c.width);
+    }
+    window->ToggleFullScreen();
+    w.Place(100, 100, 300, 300);
+    window->UpdateWith(away);
+    EXPECT_EQ(window->GetRenderTarget()->width, 200) << "full screen wanted: the render thread decides";
+}
+
 // The chrome around the game image, read back from the window.
 TEST_F(WindowTest, ChromeIsDrawnWithItsColoursAndTints) {
     SetGLWindowAttributes();
@@ -184,7 +223,7 @@ TEST_F(WindowTest, ChromeIsDrawnWithItsColoursAndTints) {
     graphicsEngine.SetDeviceWindow(window->GetHwnd());
     ASSERT_TRUE(graphicsEngine.InitDX(220, 240));
     window->GetRenderTarget()->Refresh();
-    window->SetResolution(2.0f);  // a wide image: 200 by 100, top-aligned
+    window->SetResolution(2.0f);  // a wide image: 200 by 100, from the game area's top row
     window->SetBorderColor(0xFF203040u);
     window->SetGameAreaColor(0xFF00FF00u);
     ASSERT_TRUE(graphicsEngine.SetRenderTarget(window->GetRenderTarget()));
@@ -549,6 +588,37 @@ TEST_F(WindowTest, StretchSwitchResizesTheFullScreenImage) {
     // Back to as many pixels as the screen has (fitted to the image's aspect).
     EXPECT_LE(window->GetRenderTarget()->width, w.GetWidth());
     EXPECT_TRUE(window->GetRenderTarget()->width == w.GetWidth() || window->GetRenderTarget()->height == w.GetHeight());
+}
+
+// A window that goes into or out of full screen, or whose full-screen picture
+// changes size with the stretch switch, stays on the screen and active the
+// whole time: a window taken off the screen under a held mouse button loses
+// the button's let-go (the system sends it nowhere), and the next click on
+// the program then reads as the button still held and is lost.
+TEST_F(WindowTest, AWindowStaysOnTheScreenAndActiveThroughEverySizeChange) {
+    window->SetResolution(16.0f / 9.0f);
+    window->ShowWindow();
+    window->Activate();
+    auto onScreenAndActive = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_NE(SDL_GetWindowFlags(window->GetHwnd()) & SDL_WINDOW_SHOWN, 0u) << "hidden";
+        EXPECT_TRUE(window->GetActive()) << "not active";
+    };
+    window->ToggleFullScreen();
+    window->HandleFullscreen();
+    ASSERT_TRUE(window->IsFullScreen());
+    onScreenAndActive("into full screen");
+    GUI::WindowInput input{0, 0, false, false, false, true};
+    window->UpdateWith(input);
+    ASSERT_TRUE(window->GetStretchPixels());
+    onScreenAndActive("stretched");
+    input.stretchSwitch = false;
+    window->UpdateWith(input);
+    onScreenAndActive("unstretched");
+    window->ToggleFullScreen();
+    window->HandleFullscreen();
+    ASSERT_FALSE(window->IsFullScreen());
+    onScreenAndActive("out of full screen");
 }
 
 // What the game thread does with a window every frame (the update with its

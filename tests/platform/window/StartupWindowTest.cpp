@@ -27,7 +27,7 @@ TEST(StartupWindow, ShownCentredThenReplacedFromAnotherThread) {
     SDL_Window* window = engine.GetInitialWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(engine.GetDeviceWindow(), nullptr);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "Tavelin");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Glimmerfall");
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_GetWindowPosition(window, &x, &y);

@@ -77,6 +77,28 @@ std::vector<Case> Cases() {
     WindowGeometry narrow = Framed(100, 50);
     narrow.resolution = 1.0f;
     cases.push_back({"framed, a square picture in a wide area", narrow, {100 + 196, 80, 480, 480}});
+    // A framed window the system sized otherwise (a maximise, a tiling
+    // layout, another program's resize): the picture fills the box inside
+    // the frame, letterboxed, whatever size the game area has at that moment
+    // (its old one until the window's update follows the system).
+    for (const bool followed : {false, true}) {
+        const std::string when = followed ? ", the game area the frame's inside" : ", the game area as it was";
+        auto resized = [&](int x, int y, int width, int height) {
+            WindowGeometry g = Framed(x, y);
+            g.width = width;
+            g.height = height;
+            if (followed) {
+                g.areaWidth = width - 20;
+                g.areaHeight = height - 40;
+                g.renderHeight = g.areaHeight;
+            }
+            return g;
+        };
+        cases.push_back({"framed, resized to 1008x343" + when, resized(100, 50, 1008, 343), {335, 80, 538, 303}});
+        cases.push_back({"framed, maximised on 1920x1080" + when, resized(0, 0, 1920, 1080), {36, 30, 1848, 1040}});
+        cases.push_back({"framed, a tall tiling column" + when, resized(700, 0, 500, 900), {710, 30, 480, 270}});
+        cases.push_back({"framed, just its frame and a sliver" + when, resized(5, 5, 60, 43), {32, 35, 5, 3}});
+    }
     // A full-screen window on a second screen to the right.
     WindowGeometry second = FullScreen(1280, 1024);
     second.x = 1920;

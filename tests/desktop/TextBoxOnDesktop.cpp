@@ -1,0 +1,189 @@
+// The text boxes as a player edits them on a real X server, with the real
+// pointer and keys: the name box of the Customize screen takes a click that
+// places the caret, Ctrl+A, Shift with Home and End, and typing that
+// replaces a selection; a drag that starts on a colour slider moves the
+// slider and leaves the name alone (nothing selected in it, no key typed
+// into it); only the box that has the keyboard shows a selection. What the
+// box holds at the end is read back from the save file the screen writes as
+// it is left.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/GameOnDesktop.h"
+
+namespace desktop {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The name box: white (its letters stand on white too), in the middle of
+// the screen's height, several times wider than high.
+std::optional<Box> NameBox(const Picture& screen, const Box& picture) {
+    if (picture.Empty()) return std::nullopt;
+    for (const auto& region : screen.Regions(PaleAtLeast(250), picture.Within(0.35, 0.4, 0.8, 0.7), 200))
+        if (region.box.width > picture.width / 8 && region.box.height > picture.height / 40 &&
+            region.box.width > 3 * region.box.height)
+            return region.box;
+    return std::nullopt;
+}
+
+// The three colour sliders' knobs, top to bottom (red, green, blue).
+std::vector<Box> Knobs(const Picture& screen, const Box& picture) {
+    if (picture.Empty()) return {};
+    return screen.Column(KnobGold(), picture.Within(0.1, 0.55, 0.9, 0.9), 40, picture.width / 100, picture.height / 80,
+                         3);
+}
+
+bool IsCustomize(const Picture& screen, const Box& picture) {
+    return NameBox(screen, picture).has_value() && Knobs(screen, picture).size() == 3;
+}
+
+// The selected letters' blue backing.
+PixelTest SelectionBlue() { return NearColour(Rgb{0, 0, 192}, 40); }
+// The letters' black.
+PixelTest Ink() {
+    return [](Rgb p) { return p.r + p.g + p.b < 200; };
+}
+
+// How many pixels of the box's middle rows show a selection.
+int Selected(const Picture& screen, const Box& box) {
+    return screen.Count(SelectionBlue(), box.Within(0.02, 0.2, 0.98, 0.8));
+}
+
+// The spaces between the words the box shows: the widest gaps between its
+// columns of ink, left to right, as the column just after the ink before each.
+std::vector<int> WordGaps(const Picture& screen, const Box& box, std::size_t count) {
+    const Box middle = box.Within(0.0, 0.2, 1.0, 0.8);
+    std::vector<bool> inked(static_cast<std::size_t>(middle.width), false);
+    for (int x = 0; x < middle.width; ++x)
+        for (int y = middle.top; y < middle.Bottom() && !inked[static_cast<std::size_t>(x)]; ++y)
+            inked[static_cast<std::size_t>(x)] = Ink()(screen.At(middle.left + x, y));
+    struct Gap {
+        int from, width;
+    };
+    std::vector<Gap> gaps;
+    int lastInk = -1;
+    for (int x = 0; x < middle.width; ++x) {
+        if (!inked[static_cast<std::size_t>(x)]) continue;
+        if (lastInk >= 0 && x - lastInk > 1) gaps.push_back({middle.left + lastInk + 1, x - lastInk - 1});
+        lastInk = x;
+    }
+    std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.width > b.width; });
+    if (gaps.size() > count) gaps.resize(count);
+    std::vector<int> starts;
+    for (const Gap& g : gaps) starts.push_back(g.from);
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+// The name the save file keeps (its fourth line).
+std::string SavedName(const std::string& saveFile) {
+    std::ifstream in(saveFile);
+    std::string line;
+    for (int i = 0; i < 4 && std::getline(in, line); ++i) {}
+    return line;
+}
+
+class TextBoxOnDesktop : public ::testing::Test {
+protected:
+    // A key as a hand presses it, with a rest after it for a busy machine's frames.
+    void Press(const std::string& keys) {
+        session.Key(keys);
+        std::this_thread::sleep_for(250ms);
+    }
+
+    DesktopSession session{{1280, 720, false}};
+};
+
+TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAlone) {
+    ASSERT_TRUE(session.Ready());
+    const std::string home = session.NewHome();
+    ProgramRun* run = session.StartProgram(home, {"--start-screen", "Customize"});
+    ASSERT_NE(run, nullptr);
+    GameOnDesktop game(session, *run);
+    std::optional<GameOnDesktop::Seen> seen = game.WaitFor(&IsCustomize, "customize");
+    ASSERT_TRUE(seen);
+    const Box box = *NameBox(seen->screen, seen->picture);
+    const Box picture = seen->picture;
+
+    // A click after the letters gives the box the keyboard; Ctrl+A selects
+    // all it holds, and the selection shows.
+    session.Click(box.Right() - box.width / 10, box.CentreY());
+    std::this_thread::sleep_for(250ms);
+    Press("ctrl+a");
+    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "all-selected");
+    ASSERT_TRUE(seen) << "Ctrl+A selected nothing";
+    // Typing replaces the selection.
+    session.Type("aa bb cc");
+    seen = game.WaitFor(
+        [&](const Picture& s, const Box&) { return Selected(s, box) == 0 && WordGaps(s, box, 2).size() == 2; },
+        "three-words");
+    ASSERT_TRUE(seen);
+
+    // Shift+Home selects back to the start; then a drag that starts on the
+    // red slider's knob moves the slider, even as it ends over the name box,
+    // and takes the keyboard from the box: its selection no longer shows.
+    Press("shift+Home");
+    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "shift-home");
+    ASSERT_TRUE(seen) << "Shift+Home selected nothing";
+    const Box red = Knobs(seen->screen, picture)[0];
+    // The red knob, in its slider's row.
+    const Box redRow{picture.left, red.top - red.height, picture.width, red.height * 3};
+    auto knobMoved = [&](const Picture& s, const Box&) {
+        const std::vector<Picture::Region> knob = s.Regions(KnobGold(), redRow, 40);
+        return !knob.empty() && knob.front().box.CentreX() > red.CentreX() + 40;
+    };
+    session.MovePointer(red.CentreX(), red.CentreY());
+    std::this_thread::sleep_for(150ms);
+    // As a person drags: the button held until the knob is seen following,
+    // then on over the name box, where the button is let go.
+    session.ButtonDown();
+    session.MovePointerAlong({{red.CentreX() + 60, red.CentreY()}, {red.CentreX() + 120, red.CentreY()}});
+    seen = game.WaitFor(knobMoved, "slider-dragged");
+    session.MovePointerAlong(
+        {{box.CentreX(), red.CentreY()}, {box.CentreX(), box.CentreY()}, {box.left + 4, box.CentreY()}});
+    session.ButtonUp();
+    ASSERT_TRUE(seen) << "the drag did not move the slider";
+    std::this_thread::sleep_for(300ms);
+    Picture after = session.Grab();
+    session.Keep(after, "after-drag");
+    EXPECT_EQ(Selected(after, box), 0) << "the drag on the slider selected the name, or the box still shows a "
+                                          "selection without the keyboard";
+    // Keys now reach no box.
+    session.Type("zz");
+
+    // A click just after the first word puts the caret there; Shift+End
+    // selects to the end, and what is typed replaces it; Home goes to the start.
+    session.MovePointer(box.CentreX(), box.Bottom() + box.height * 3);
+    std::this_thread::sleep_for(300ms);
+    after = session.Grab();
+    const std::vector<int> gaps = WordGaps(after, box, 2);
+    ASSERT_EQ(gaps.size(), 2u) << "the name's words are not where they were";
+    session.Click(gaps[0] + 2, box.CentreY());
+    std::this_thread::sleep_for(250ms);
+    Press("shift+End");
+    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width / 4; }, "shift-end");
+    ASSERT_TRUE(seen) << "Shift+End selected nothing";
+    session.Type("X");
+    Press("Home");
+    session.Type("Q");
+    std::this_thread::sleep_for(500ms);
+    session.Keep(session.Grab(), "edited");
+
+    // Leaving the screen keeps the name in the save file.
+    Press("Escape");
+    seen = game.WaitFor([](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; },
+                        "main-menu");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(SavedName(run->SaveFile()), "QaaX");
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+}  // namespace
+}  // namespace desktop
