@@ -71,21 +71,15 @@ TEST_F(WindowChoice, WindowedPlayChosenWithF4IsKeptForTheNextStart) {
 // The choice is written the moment it changes: F4 on the main menu, then the
 // program killed as a crash kills it, still starts again in a window; F4 on
 // that licence, then a SIGTERM, starts again over the whole screen.
-TEST(WindowChoice, EachChangeIsKeptAtOnceThoughTheProgramEndsRightAfter) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    const std::string home = session.NewHome();
+TEST_F(WindowChoice, EachChangeIsKeptAtOnceThoughTheProgramEndsRightAfter) {
     const std::string progressFile = home + "/Tavelin/Progress.txt";
-
-    ProgramRun* first = session.StartProgram(home);
-    ASSERT_NE(first, nullptr);
-    GameOnDesktop game(session, *first);
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    ProgramRun* first = run;
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
     session.MovePointer(menu->picture.CentreX(), menu->picture.CentreY());
     session.Key("F4");
-    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box& p) { return InAWindow(game, s, p) && IsMenu(s, p); },
-                             "main-menu-in-a-window"));
+    ASSERT_TRUE(game->WaitFor([&](const Picture& s, const Box& p) { return InAWindow(*game, s, p) && IsMenu(s, p); },
+                              "main-menu-in-a-window"));
     first->process.Signal(SIGKILL);
     ASSERT_TRUE(first->process.WaitExit());
     EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);
