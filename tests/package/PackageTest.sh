@@ -212,7 +212,7 @@ env -i PATH="$work/bin:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
     unshare -n -m sh -c 'for tree in "$1" "$2"; do
             if [ -d "$tree" ]; then mount -t tmpfs -o ro gf-hidden "$tree" || exit 97; fi
         done
-        exec "$3" --start-screen MainMenu --script "$4"' sh "$build" "$source" "$root/usr/bin/glimmerfall" \
+        exec "$3" --start-screen MainMenu --script "$4"' sh "$build" "$source" "$root/usr/games/glimmerfall" \
     "$work/news.script" > "$work/out.log" 2> "$work/err.log" &
 game=$!
 for ((i = 0; i < 1200; i++)); do
