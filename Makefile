@@ -1,6 +1,7 @@
 # The two commands of the README, plus a few for developers.
 #   make run      installs what is missing, builds the game and starts it
 #   make test     installs what is missing, builds with sanitizers and runs every test
+#                 (one group: cd build-test && ctest -L unit; the labels are in tests/CMakeLists.txt)
 #   make install  installs the game from the release build (PREFIX, DESTDIR)
 #   make package  makes the Debian package of the release build
 #   make format   formats the sources; make format-check lists the unformatted ones
@@ -14,8 +15,10 @@ CMAKE_GEN := -G Ninja
 deps:
 	./scripts/install-deps
 
+# WERROR=ON makes a warning fail the release build, as CI builds it.
+WERROR ?= OFF
 build: deps
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGF_TESTS=OFF
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGF_TESTS=OFF -DGF_WERROR=$(WERROR)
 	cmake --build build -j $(JOBS)
 
 run: build

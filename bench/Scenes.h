@@ -87,7 +87,8 @@ inline std::uint32_t Now() { return now; }
 inline void (*handBack)(State*) = nullptr;
 inline std::size_t lastQuads = 0;
 inline void EndFrame(State* state) {
-    if (const Buffer* buffer = state->takenBuffer) lastQuads = QuadsIn(*buffer);
+    const StateWindow* part = StateWindowOf(state);
+    if (part != nullptr && part->takenBuffer != nullptr) lastQuads = QuadsIn(*part->takenBuffer);
     handBack(state);
 }
 // What a scene's picture depends on besides the scene itself: the game's
@@ -160,7 +161,7 @@ public:
         const std::uint32_t start = detail::StartFresh();  // the same grass every run
         auto* state = new State("SinglePlayer", true);
         State::_list.push_back(state);
-        state->renderData = &*view.position;
+        MakeStateWindow(*state).renderData = &*view.position;
         for (int f = 0; f < kFrames; ++f) {
             detail::now += kFrameMs;
             state->Update();
@@ -197,7 +198,7 @@ public:
         std::srand(1);
         auto* state = new State(level, true);
         State::_list.push_back(state);
-        state->renderData = &*view.position;
+        MakeStateWindow(*state).renderData = &*view.position;
         return state;
     }
     static void Run(State* state, int frames, bool drawEvery = false) {

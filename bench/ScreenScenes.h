@@ -45,7 +45,7 @@ public:
 
         auto* state = new State(level, true);
         State::_list.push_back(state);
-        state->renderData = &*view.position;
+        MakeStateWindow(*state).renderData = &*view.position;
         for (int f = 0; f < frames; ++f) {
             detail::now += kFrameMs;
             if (step) step(state, f);

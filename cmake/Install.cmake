@@ -1,12 +1,13 @@
 # What `cmake --install` puts on a player's system (the prefixes of
 # GNUInstallDirs), and the Debian package CPack makes of it (`make package`).
 #
-#   bin/glimmerfall                                 the game
+#   games/glimmerfall                               the game
 #   share/applications/glimmerfall.desktop          its menu entry
 #   share/metainfo/org.example.Glimmerfall.metainfo.xml   what software centres show
 #   share/icons/hicolor/<N>x<N>/apps/glimmerfall.png      the icon, N = 64, 128, 256
 #   share/man/man6/glimmerfall.6.gz                 the manual page
-#   share/doc/glimmerfall/copyright                 the licence the game shows first
+#   share/doc/glimmerfall/copyright                 the copyright and the licence the game shows first
+#   share/doc/glimmerfall/changelog.gz              what each version brought
 #   share/glimmerfall/include/                      the plug-in build environment
 #   share/glimmerfall/pages/                        the pages the main menu opens (cmake/GamePages.cmake)
 #   lib/glimmerfall/plugin-prefix/                  its headers precompiled (libdir)
@@ -18,12 +19,17 @@
 # include; cmake/InstallPluginHeaders.cmake, cmake/PluginBuild.cmake), and
 # the two pages the main menu's Friends and News open in the browser.
 
+# Who makes the game: the copyright notice, the changelog and the package.
+set(GF_VENDOR "The Glimmerfall Team")
+set(GF_CONTACT "${GF_VENDOR} <glimmerfall@example.org>")
+
 set(desktop_source ${CMAKE_SOURCE_DIR}/resources/desktop)
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 set(GF_DESKTOP_FILE ${desktop_source}/glimmerfall.desktop)
 set(GF_METAINFO_FILE ${desktop_out}/org.example.Glimmerfall.metainfo.xml)
 set(GF_MAN_PAGE ${desktop_out}/glimmerfall.6)
 set(GF_LICENCE_FILE ${desktop_out}/copyright)
+set(GF_CHANGELOG ${desktop_out}/changelog)
 
 configure_file(${desktop_source}/org.example.Glimmerfall.metainfo.xml.in ${GF_METAINFO_FILE} @ONLY)
 
@@ -37,23 +43,41 @@ add_custom_command(OUTPUT ${GF_MAN_PAGE}
   COMMENT "Writing the manual page from the program's --help"
   VERBATIM)
 
-# The licence text is the one the licence screen shows.
+# The licence text is the one the licence screen shows, after the copyright
+# notice of the year this version was released.
 set(licence_source ${CMAKE_SOURCE_DIR}/src/screens/Eula.cpp)
+string(SUBSTRING "${GF_RELEASE_DATE}" 0 4 release_year)
+set(GF_COPYRIGHT_NOTICE "Copyright (C) ${release_year} ${GF_VENDOR}")
 add_custom_command(OUTPUT ${GF_LICENCE_FILE}
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${licence_source} -DOUT=${GF_LICENCE_FILE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${licence_source} -DOUT=${GF_LICENCE_FILE} "-DNOTICE=${GF_COPYRIGHT_NOTICE}"
           -P ${CMAKE_SOURCE_DIR}/cmake/LicenceText.cmake
   DEPENDS ${licence_source} ${CMAKE_SOURCE_DIR}/cmake/LicenceText.cmake
   COMMENT "Writing the licence text from the licence screen"
   VERBATIM)
-# Installed compressed, as Debian's policy asks (man reads either).
+# The changelog of a package Debian's own, dated in the form its tools read
+# (the day this version was released).
+execute_process(COMMAND date -R -u -d "${GF_RELEASE_DATE} 12:00 UTC" OUTPUT_VARIABLE changelog_date
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(VERSION ${PROJECT_VERSION})
+set(DATE "${changelog_date}")
+configure_file(${desktop_source}/changelog.in ${GF_CHANGELOG} @ONLY)
+# Installed compressed, as Debian's policy asks (man and zless read either).
 find_program(GF_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${GF_MAN_PAGE}.gz
-  COMMAND ${GF_GZIP} -9 -n -k -f ${GF_MAN_PAGE}
-  DEPENDS ${GF_MAN_PAGE}
-  VERBATIM)
-add_custom_target(gf_desktop_files ALL DEPENDS ${GF_MAN_PAGE}.gz ${GF_LICENCE_FILE})
+foreach(text ${GF_MAN_PAGE} ${GF_CHANGELOG})
+  add_custom_command(OUTPUT ${text}.gz
+    COMMAND ${GF_GZIP} -9 -n -k -f ${text}
+    DEPENDS ${text}
+    VERBATIM)
+endforeach()
+add_custom_target(gf_desktop_files ALL DEPENDS ${GF_MAN_PAGE}.gz ${GF_CHANGELOG}.gz ${GF_LICENCE_FILE})
 
-install(TARGETS glimmerfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS glimmerfall RUNTIME DESTINATION ${GF_INSTALL_GAMESDIR})
+# A stripped install (the package, `cmake --install --strip`) also drops the
+# compiler's notes of itself, as Debian strips its own packages' programs.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}/glimmerfall\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES ${GF_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${GF_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 get_property(icon_dir GLOBAL PROPERTY GF_ICON_DIR)
@@ -63,7 +87,10 @@ foreach(size IN LISTS icon_sizes)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME glimmerfall.png)
 endforeach()
 install(FILES ${GF_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${GF_LICENCE_FILE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${GF_LICENCE_FILE} ${GF_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What Debian's package checker is told to let pass, each with its reason.
+install(FILES ${desktop_source}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME glimmerfall)
 install(CODE "set(GF_PLUGIN_SOURCE \"${CMAKE_SOURCE_DIR}/src\")
 set(GF_PLUGIN_DESTINATION \"${GF_PLUGIN_INCLUDE_DESTINATION}\")")
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallPluginHeaders.cmake)
@@ -76,8 +103,8 @@ install(DIRECTORY ${GF_PLUGIN_PREFIX_DIR}/ DESTINATION ${GF_PLUGIN_PREFIX_DESTIN
 # The Debian package: `make package`, or `cpack -G DEB` in a build tree.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glimmerfall)
-set(CPACK_PACKAGE_VENDOR "The Glimmerfall Team")
-set(CPACK_PACKAGE_CONTACT "The Glimmerfall Team <glimmerfall@example.org>")
+set(CPACK_PACKAGE_VENDOR "${GF_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${GF_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D platform game of moonlit levels, alone or over the local network")
 set(CPACK_PACKAGE_DESCRIPTION "Run, jump and wall-jump through 13 built-in levels, break walls, ride
 springs and speed boosts, and collect moon shards and fireflies. Up to 16

@@ -1,10 +1,11 @@
 # Writes the licence agreement the licence screen shows as a text file, so
-# the installed licence is word for word the one the player accepts:
-#   cmake -DSOURCE=<src/screens/Eula.cpp> -DOUT=<file> -P LicenceText.cmake
+# the installed licence is word for word the one the player accepts, after
+# the copyright notice (a line of its own, then an empty line):
+#   cmake -DSOURCE=<src/screens/Eula.cpp> -DOUT=<file> -DNOTICE=<text> -P LicenceText.cmake
 # The text is the string literals that make up `kLicence` in the source,
 # joined, with their escapes undone.
-if(NOT SOURCE OR NOT OUT)
-  message(FATAL_ERROR "LicenceText: give -DSOURCE=<Eula.cpp> -DOUT=<file>")
+if(NOT SOURCE OR NOT OUT OR NOT NOTICE)
+  message(FATAL_ERROR "LicenceText: give -DSOURCE=<Eula.cpp> -DOUT=<file> -DNOTICE=<copyright notice>")
 endif()
 file(READ "${SOURCE}" text)
 string(FIND "${text}" "kLicence =" start)
@@ -35,4 +36,4 @@ string(REPLACE "\\n" "\n" licence "${licence}")
 string(REPLACE "\\t" "\t" licence "${licence}")
 string(REPLACE "\\\"" "\"" licence "${licence}")
 string(REPLACE "${backslash}" "\\" licence "${licence}")
-file(WRITE "${OUT}" "${licence}\n")
+file(WRITE "${OUT}" "${NOTICE}\n\n${licence}\n")

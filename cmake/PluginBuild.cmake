@@ -26,14 +26,14 @@ function(gf_plugin_build_settings library)
   if(NOT IS_ABSOLUTE "${installed}")
     set(installed "${CMAKE_INSTALL_PREFIX}/${installed}")
   endif()
-  file(RELATIVE_PATH installed_includes "${CMAKE_INSTALL_FULL_BINDIR}" "${installed}")
+  file(RELATIVE_PATH installed_includes "${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}" "${installed}")
   # The precompiled prefix made with the program: the build tree's, or the
   # installed copy beside the installed environment.
   set(installed_prefix "${GF_PLUGIN_PREFIX_DESTINATION}")
   if(NOT IS_ABSOLUTE "${installed_prefix}")
     set(installed_prefix "${CMAKE_INSTALL_PREFIX}/${installed_prefix}")
   endif()
-  file(RELATIVE_PATH installed_prefix "${CMAKE_INSTALL_FULL_BINDIR}" "${installed_prefix}")
+  file(RELATIVE_PATH installed_prefix "${CMAKE_INSTALL_PREFIX}/${GF_INSTALL_GAMESDIR}" "${installed_prefix}")
 
   set(flag_rows "")
   foreach(flag IN LISTS flags)

@@ -215,6 +215,7 @@ bool FileBatch::Commit() {
         for (const Entry& entry : written) flushed = flushed && SyncFile(entry.temp);
     } else {
         std::vector<std::string> temps;
+        temps.reserve(written.size());
         for (const Entry& entry : written) temps.push_back(entry.temp);
         flushed = SyncFileSystems(temps);
     }

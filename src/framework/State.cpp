@@ -132,12 +132,13 @@ void State::Update() {
     _currentState = this;
     if (!SwitchLevel(true)) return;
     if (hooks.beginFrame != nullptr) hooks.beginFrame(this);
+    frameOpen = true;
     Level::_Update(level);
     priorityChanged = false;
     UpdateAllEngines();
     SwitchLevel(false);
     if (hooks.endFrame != nullptr) hooks.endFrame(this);
-    takenBuffer = nullptr;
+    frameOpen = false;
     _currentState = nullptr;
 }
 
@@ -294,9 +295,9 @@ bool State::UpdateAll() {
 void State::RecoverFromFailedFrame() {
     _currentState = nullptr;
     for (State* state : _list) {
-        if (state->takenBuffer != nullptr) {
+        if (state->frameOpen) {
+            state->frameOpen = false;
             if (hooks.abandonFrame != nullptr) hooks.abandonFrame(state);
-            state->takenBuffer = nullptr;
         }
         if (state->nextLevelName != kQuit) state->nextLevelName = kRestart;
     }

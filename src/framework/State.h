@@ -1,21 +1,15 @@
 #pragma once
 #include <atomic>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "framework/Entity.h"
 #include "framework/Vector.h"
 
-struct SDL_Window;
-
 class Engine;
 class Level;
 class Object;
-class Buffer;
-class TripleBuffer;
-namespace GUI {
-class GuiWindow;
-}
 
 // What a state needs from the window, renderer and input layers. Each is
 // optional: a null hook is skipped, so the frame logic runs without a window.
@@ -23,11 +17,11 @@ struct StateHooks {
     void (*createWindow)(State* state) = nullptr;   // the state's window, 200 by 200 at 0,0
     void (*destroyWindow)(State* state) = nullptr;  // releases draw lists and the window
     // Steps 3 and 4 of a frame: window activity and update, take and clear the
-    // oldest free buffer (into takenBuffer), load the camera kept in it.
+    // oldest free draw buffer, load the camera kept in it.
     void (*beginFrame)(State* state) = nullptr;
-    // Step 8: store the camera into takenBuffer and give it back as ready.
+    // Step 8: store the camera into the frame's buffer and give it back as ready.
     void (*endFrame)(State* state) = nullptr;
-    // Gives takenBuffer back after a frame that did not end (an exception).
+    // Gives the frame's buffer back after a frame that did not end (an exception).
     void (*abandonFrame)(State* state) = nullptr;
     void (*resetInput)() = nullptr;                     // no key of the previous level counts as pressed
     int (*renderHeight)(const State* state) = nullptr;  // pixels; the window's, or its full-screen height
@@ -37,6 +31,14 @@ struct StateHooks {
 // One running screen with its own window, level, engines and objects.
 class State {
 public:
+    // The platform's part of a state: its window, its draw lists and the
+    // draw buffer a frame fills. The window hooks make it and end it; the
+    // framework only holds it, so it names no type of a higher layer.
+    class PlatformPart {
+    public:
+        virtual ~PlatformPart() = default;
+    };
+
     State(const std::string& name, bool visible);
     ~State();
     State(const State&) = delete;
@@ -105,8 +107,6 @@ public:
     static int GetX();
     static int GetY();
     static int GetRenderWidth();
-    static SDL_Window* GetHwnd();
-    static GUI::GuiWindow* GetWindow();
     static void SetRounded(bool rounded);
     static bool IsRounded();
     static void SetTitle(const std::string& title);
@@ -134,10 +134,13 @@ public:
     const std::list<Engine*>& Engines() const { return engines; }
     const std::list<Object*>& Objects() const { return objects; }
 
-    // Window and draw-list seams, filled by the window and renderer layers.
-    GUI::GuiWindow* window = nullptr;
-    TripleBuffer* renderData = nullptr;
-    Buffer* takenBuffer = nullptr;
+    // Between the beginFrame and endFrame hooks: the frame holds a draw
+    // buffer, which a failed frame gives back through abandonFrame.
+    bool FrameOpen() const { return frameOpen; }
+
+    // The window and its draw lists (platform/window/StateWindows.h), made
+    // by the createWindow hook; null without it.
+    std::unique_ptr<PlatformPart> platform;
 
     std::string previousLevelName;
     std::string currentLevelName;
@@ -166,6 +169,7 @@ public:
 
 private:
     Level* restartFrom = nullptr;  // the level being replaced while "Restart" reloads
+    bool frameOpen = false;
     // Performs a requested level switch; false when the state is to quit.
     bool SwitchLevel(bool beforeEngines);
 };

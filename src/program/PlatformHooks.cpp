@@ -118,16 +118,17 @@ void CreateFirstState(const char* levelName) {
     // The main window carries the game's name, whichever screen comes first,
     // unless that screen names its window itself (the stencil editor does):
     // a window no screen named still bears its level's name.
-    if (State* main = State::_list.front(); main->window != nullptr && main->window->GetTitle() == main->GetStateName())
-        main->window->SetTitle("Glimmerfall");
+    State* main = State::_list.front();
+    if (GUI::GuiWindow* window = WindowOf(main); window != nullptr && window->GetTitle() == main->GetStateName())
+        window->SetTitle("Glimmerfall");
 }
 
 // The player's windowed choice is the first window's: the program's main
 // window (the editors' dialogs come and go in windows of their own).
 bool MainWindowWindowed() {
     State* main = State::_list.empty() ? nullptr : State::_list.front();
-    if (main == nullptr || main->window == nullptr) return Progress::Current().windowed;
-    return !main->window->IsFullScreenWanted();
+    if (main == nullptr || WindowOf(main) == nullptr) return Progress::Current().windowed;
+    return !WindowOf(main)->IsFullScreenWanted();
 }
 
 void WireWindows() {

@@ -13,6 +13,7 @@
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/input/Input.h"
 #include "platform/window/GuiWindow.h"
+#include "platform/window/StateWindows.h"
 
 namespace ScriptedInput {
 
@@ -210,7 +211,7 @@ void Runner::Frame() {
             }
         } else if (s.command == "close") {
             State* state = InputState();
-            SDL_Window* window = state && state->window ? state->window->GetHwnd() : nullptr;
+            SDL_Window* window = state && WindowOf(state) ? WindowOf(state)->GetHwnd() : nullptr;
             if (window == nullptr) {
                 Fail(s, "no window to close");
                 break;
@@ -247,8 +248,8 @@ State* Runner::InputState() const {
 bool Runner::Focus(const std::string& level) {
     State* target = nullptr;
     for (State* state : State::_list)
-        if (!state->Deleted() && state->GetLevelName() == level && state->window != nullptr) target = state;
-    if (target == nullptr || target->window->GetHwnd() == nullptr) return false;
+        if (!state->Deleted() && state->GetLevelName() == level && WindowOf(state) != nullptr) target = state;
+    if (target == nullptr || WindowOf(target)->GetHwnd() == nullptr) return false;
     GiveFocus(target);
     focused = target;
     focusedNewest = State::_list.back();
@@ -256,12 +257,12 @@ bool Runner::Focus(const std::string& level) {
 }
 
 void Runner::GiveFocus(State* state) {
-    SDL_Window* window = state->window != nullptr ? state->window->GetHwnd() : nullptr;
+    SDL_Window* window = WindowOf(state) != nullptr ? WindowOf(state)->GetHwnd() : nullptr;
     if (window == nullptr) return;
     // The system takes the focus from one window before it gives it to
     // another: never two active at once.
     for (State* other : State::_list) {
-        SDL_Window* otherWindow = other->window != nullptr ? other->window->GetHwnd() : nullptr;
+        SDL_Window* otherWindow = WindowOf(other) != nullptr ? WindowOf(other)->GetHwnd() : nullptr;
         if (otherWindow == nullptr || other == state) continue;
         SDL_Event lost{};
         lost.type = SDL_WINDOWEVENT;
@@ -282,14 +283,14 @@ void Runner::GiveFocus(State* state) {
 // a mark sees the window as the script left it.
 bool Runner::WindowReady(bool forInput) const {
     State* state = InputState();
-    if (state == nullptr || state->window == nullptr) return !forInput;
-    const GUI::GuiWindow& w = *state->window;
+    if (state == nullptr || WindowOf(state) == nullptr) return !forInput;
+    const GUI::GuiWindow& w = *WindowOf(state);
     return w.IsFullScreen() == w.IsFullScreenWanted() && (!forInput || (w.OnScreen() && w.GetActive()));
 }
 
 bool Runner::OnScreen() const {
     State* state = InputState();
-    return state != nullptr && state->window != nullptr && state->window->OnScreen();
+    return state != nullptr && WindowOf(state) != nullptr && WindowOf(state)->OnScreen();
 }
 
 bool Runner::ShowsLevel(const std::string& name) {
@@ -317,9 +318,9 @@ SDL_Event Runner::ButtonEvent(bool down) const {
 // The screen pixel of a game point in the newest state's window.
 bool Runner::ScreenPoint(float x, float y, int& px, int& py) const {
     State* state = InputState();
-    if (state == nullptr || state->window == nullptr) return false;
+    if (state == nullptr || WindowOf(state) == nullptr) return false;
     // One reading: the window thread may take a move between reads.
-    GraphicsEngine::GameToScreen(state->window->GetPictureArea(), x, y, px, py);
+    GraphicsEngine::GameToScreen(WindowOf(state)->GetPictureArea(), x, y, px, py);
     return true;
 }
 

@@ -3,29 +3,26 @@
 // connection to the display killed (as xkill does).
 #include <gtest/gtest.h>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
 
+using Ending = DesktopCase;
+
 // A close request for the licence window does what its drawn close button
 // does: the quit dialog opens, above the licence, and its Quit ends the
 // program.
-TEST(Ending, ACloseRequestForTheLicenceOpensTheQuitDialogAboveIt) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    ProgramRun* run = session.StartProgram(session.NewHome());
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> licence = game.WaitForLicence();
+TEST_F(Ending, ACloseRequestForTheLicenceOpensTheQuitDialogAboveIt) {
+    std::optional<GameOnDesktop::Seen> licence = game->WaitForLicence();
     ASSERT_TRUE(licence);
-    const std::optional<TopWindow> window = game.TopWindowNow();
+    const std::optional<TopWindow> window = game->TopWindowNow();
     ASSERT_TRUE(window);
 
     session.AskToClose(*window);
-    std::optional<GameOnDesktop::Seen> dialog = game.WaitFor(
+    std::optional<GameOnDesktop::Seen> dialog = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id != window->id && GameOnDesktop::ConfirmButtons(s, p).size() == 2;
         },
         "quit-dialog");
@@ -36,24 +33,19 @@ TEST(Ending, ACloseRequestForTheLicenceOpensTheQuitDialogAboveIt) {
 
     const Box quit = GameOnDesktop::ConfirmButtons(dialog->screen, dialog->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
-    ASSERT_EQ(run->EndFault("the quit dialog's Quit did not end the program"), "");
+    ExpectEndsWell(*run, "the quit dialog's Quit");
     EXPECT_TRUE(SaveFileWhole(run->SaveFile()));
 }
 
 // The licence window destroyed from outside (xdotool windowclose): the
 // program cannot show anything any more and ends as a quit does.
-TEST(Ending, TheLicenceWindowDestroyedFromOutsideEndsTheProgramAsAQuitDoes) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    ProgramRun* run = session.StartProgram(session.NewHome());
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    ASSERT_TRUE(game.WaitForLicence());
-    const std::optional<TopWindow> window = game.TopWindowNow();
+TEST_F(Ending, TheLicenceWindowDestroyedFromOutsideEndsTheProgramAsAQuitDoes) {
+    ASSERT_TRUE(game->WaitForLicence());
+    const std::optional<TopWindow> window = game->TopWindowNow();
     ASSERT_TRUE(window);
 
     session.DestroyWindow(*window);
-    ASSERT_EQ(run->EndFault("the program still runs without its window"), "");
+    ExpectEndsWell(*run, "its window was destroyed");
     EXPECT_NE(run->ErrorText().find("destroyed from outside"), std::string::npos) << run->ErrorText();
     EXPECT_TRUE(SaveFileWhole(run->SaveFile()));
 }
@@ -62,14 +54,9 @@ TEST(Ending, TheLicenceWindowDestroyedFromOutsideEndsTheProgramAsAQuitDoes) {
 // itself, without a crash, says why, and the save file is whole. (The end is
 // awaited within the harness's bound, not a few seconds: the sanitized
 // program's way out takes its time on a loaded machine.)
-TEST(Ending, TheDisplayConnectionKilledOnTheMainMenuEndsTheProgramCleanly) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    ProgramRun* run = session.StartProgram(session.NewHome());
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    ASSERT_TRUE(game.AcceptAndReachMainMenu());
-    const std::optional<TopWindow> window = game.TopWindowNow();
+TEST_F(Ending, TheDisplayConnectionKilledOnTheMainMenuEndsTheProgramCleanly) {
+    ASSERT_TRUE(game->AcceptAndReachMainMenu());
+    const std::optional<TopWindow> window = game->TopWindowNow();
     ASSERT_TRUE(window);
 
     session.KillConnection(*window);

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -15,7 +15,11 @@ struct Desk {
     int width, height;
 };
 
-class FirstRun : public ::testing::TestWithParam<Desk> {};
+// A desktop of the size the case is given, no window manager.
+class FirstRun : public DesktopCase, public ::testing::WithParamInterface<Desk> {
+protected:
+    FirstRun() : DesktopCase({GetParam().width, GetParam().height, false}) {}
+};
 
 // The picture fills the screen in one direction with its own shape (853 by
 // 480), centred, and whatever it leaves is opaque black.
@@ -47,19 +51,12 @@ void ExpectFittedWithBlackBars(const Picture& screen, const Box& picture) {
 // Escape back, Quit and its confirmation: every click where the screen shows
 // the thing clicked. The program ends well and keeps the slider's value.
 TEST_P(FirstRun, EveryClickLandsWhereThePictureShowsIt) {
-    const Desk desk = GetParam();
-    DesktopSession session({desk.width, desk.height, false});
-    ASSERT_TRUE(session.Ready());
-    ProgramRun* run = session.StartProgram(session.NewHome());
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-
-    std::optional<GameOnDesktop::Seen> licence = game.WaitForLicence();
+    std::optional<GameOnDesktop::Seen> licence = game->WaitForLicence();
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "licence");
     ExpectFittedWithBlackBars(licence->screen, licence->picture);
 
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
     session.Keep(menu->screen, "main-menu");
     std::vector<Box> buttons = GameOnDesktop::MainMenuButtons(menu->screen, menu->picture);
@@ -67,7 +64,7 @@ TEST_P(FirstRun, EveryClickLandsWhereThePictureShowsIt) {
 
     auto isOptions = [](const Picture& s, const Box& p) { return GameOnDesktop::SliderKnobs(s, p).size() == 2; };
     auto isMenu = [](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; };
-    std::optional<GameOnDesktop::Seen> options = game.ClickUntil(buttons[5], isOptions, isMenu, "options");
+    std::optional<GameOnDesktop::Seen> options = game->ClickUntil(buttons[5], isOptions, isMenu, "options");
     ASSERT_TRUE(options);
     session.Keep(options->screen, "options");
     const Box knob = GameOnDesktop::SliderKnobs(options->screen, options->picture)[0];
@@ -80,7 +77,7 @@ TEST_P(FirstRun, EveryClickLandsWhereThePictureShowsIt) {
     std::vector<std::pair<int, int>> path;
     for (int step = 1; step <= 8; ++step) path.emplace_back(knob.CentreX() + dx * step / 8, knob.CentreY());
     session.MovePointerAlong(path);
-    std::optional<GameOnDesktop::Seen> moved = game.WaitFor(
+    std::optional<GameOnDesktop::Seen> moved = game->WaitFor(
         [&](const Picture& s, const Box& p) {
             const std::vector<Box> knobs = GameOnDesktop::SliderKnobs(s, p);
             return knobs.size() == 2 && std::abs(knobs[0].CentreX() - (knob.CentreX() + dx)) <= knob.width / 2 + 2;
@@ -95,17 +92,17 @@ TEST_P(FirstRun, EveryClickLandsWhereThePictureShowsIt) {
                 GameOnDesktop::SliderKnobs(options->screen, options->picture)[1].CentreX(), 2);
 
     session.Key("Escape");
-    menu = game.WaitForMainMenu();
+    menu = game->WaitForMainMenu();
     ASSERT_TRUE(menu);
     buttons = GameOnDesktop::MainMenuButtons(menu->screen, menu->picture);
     auto isConfirm = [](const Picture& s, const Box& p) { return GameOnDesktop::ConfirmButtons(s, p).size() == 2; };
-    std::optional<GameOnDesktop::Seen> confirm = game.ClickUntil(buttons[6], isConfirm, isMenu, "quit-confirmation");
+    std::optional<GameOnDesktop::Seen> confirm = game->ClickUntil(buttons[6], isConfirm, isMenu, "quit-confirmation");
     ASSERT_TRUE(confirm);
     session.Keep(confirm->screen, "quit-confirmation");
     const Box quit = GameOnDesktop::ConfirmButtons(confirm->screen, confirm->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
 
-    ASSERT_EQ(run->EndFault("the program did not end after its Quit was confirmed"), "");
+    ExpectEndsWell(*run, "its Quit was confirmed");
     // The knob moved right from the middle, where a fresh save starts it.
     const std::optional<float> music = SavedMusicVolume(run->SaveFile());
     ASSERT_TRUE(music) << ReadFile(run->SaveFile());

@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -332,8 +332,12 @@ constexpr int kUnsavedColumn = 7, kUnsavedRow = 6;
 constexpr int kBehindColumn = 15, kBehindRow = 1;
 const char* const kLevelName = "brook";
 
-class LevelEditorOnDesktop : public ::testing::Test {
+// A desktop with a window manager: the editor runs in a window beside others.
+class LevelEditorOnDesktop : public DesktopCase {
 protected:
+    explicit LevelEditorOnDesktop(std::vector<std::string> programArguments = {})
+        : DesktopCase({1280, 720, true}, std::move(programArguments)) {}
+
     // A key held as a hand holds it, with a rest after it: the dialog takes
     // a key each frame, and a busy machine's frames are slow.
     void Tap(const std::string& key) {
@@ -492,20 +496,19 @@ protected:
 
     std::string LevelFile() const { return LevelFile(kLevelName); }
     std::string LevelFile(const std::string& name) const { return home + "/Tavelin/Levels/" + name + ".lvl"; }
+};
 
-    DesktopSession session{{1280, 720, true}};
-    std::string home;
+// The editor opened as the program starts, without the licence and the
+// menus before it.
+class LevelEditorAtStart : public LevelEditorOnDesktop {
+protected:
+    LevelEditorAtStart() : LevelEditorOnDesktop({"--start-screen", "LevelEditor"}) {}
 };
 
 TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPlayedAfterAnotherStart) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home);
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(game);
+    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(*game);
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const Box picture = editor->picture;
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, picture);
@@ -516,7 +519,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // between them, as a level maker types without waiting for the dialog
     // to show: the keys reach its boxes from the moment it exists.
     auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
     };
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
@@ -524,9 +527,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
         [](const TopWindow& w) { return w.name == "Create New Level" || w.name == "LevelEditorCreate"; },
         "create-window"));
     session.Type(std::string(kLevelName) + "\t16\t16");
-    std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
+    std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
-    create = TypedInto(game, *create, "create-typed");
+    create = TypedInto(*game, *create, "create-typed");
     ASSERT_TRUE(create);
     session.Keep(create->screen, "create-dialog");
     const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);
@@ -536,9 +539,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
         FAIL() << "OK made no " << LevelFile();
     }
     const std::string made = ReadFile(LevelFile());
-    std::optional<GameOnDesktop::Seen> fresh = game.WaitFor(
+    std::optional<GameOnDesktop::Seen> fresh = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == main->id && IsEditor(s, p) && DialogButtons(s, create->picture).empty();
         },
         "new-level");
@@ -561,35 +564,35 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // the goal (no grass).
     const std::optional<Box> objectsTab = PaletteTab(fresh->screen, picture, ObjectsOlive());
     ASSERT_TRUE(objectsTab);
-    std::optional<GameOnDesktop::Seen> objects = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> objects = game->ClickUntil(
         *objectsTab, [&](const Picture& s, const Box& p) { return GoalEntry(s, p).has_value(); },
         [&](const Picture& s, const Box& p) { return !GoalEntry(s, p).has_value(); }, "objects-tab");
     ASSERT_TRUE(objects);
     const std::optional<Box> goal = GoalEntry(objects->screen, picture);
     ASSERT_TRUE(goal);
-    ASSERT_TRUE(game.ClickUntil(
+    ASSERT_TRUE(game->ClickUntil(
         *goal, labelShown, [&](const Picture& s, const Box& p) { return !labelShown(s, p); }, "goal-chosen"));
     const Box goalCell = grid->Cell(kGoalColumn, kGoalRow);
     session.Click(goalCell.CentreX(), goalCell.CentreY());
     PointerAside(*grid);
-    ASSERT_TRUE(game.WaitFor(
+    ASSERT_TRUE(game->WaitFor(
         [&](const Picture& s, const Box&) {
             return !EmptyCell(s, *grid, kGoalColumn, kGoalRow) && !Grass(s, *grid, kGoalColumn, kGoalRow);
         },
         "goal-placed"));
 
     // Back to the tiles and their grass.
-    const std::optional<GameOnDesktop::Seen> onObjects = game.WaitFor(&IsEditor, "objects-shown");
+    const std::optional<GameOnDesktop::Seen> onObjects = game->WaitFor(&IsEditor, "objects-shown");
     ASSERT_TRUE(onObjects);
     const std::optional<Box> tilesTab = PaletteTab(onObjects->screen, picture, TilesBeige());
     ASSERT_TRUE(tilesTab);
-    std::optional<GameOnDesktop::Seen> tiles = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> tiles = game->ClickUntil(
         *tilesTab, [&](const Picture& s, const Box& p) { return GrassEntry(s, p).has_value(); },
         [&](const Picture& s, const Box& p) { return !GrassEntry(s, p).has_value(); }, "tiles-tab");
     ASSERT_TRUE(tiles);
     const std::optional<Box> grass = GrassEntry(tiles->screen, picture);
     ASSERT_TRUE(grass);
-    ASSERT_TRUE(game.ClickUntil(
+    ASSERT_TRUE(game->ClickUntil(
         *grass, labelShown, [&](const Picture& s, const Box& p) { return !labelShown(s, p); }, "grass-chosen"));
 
     // The stroke: the button held at the first cell until it shows painted,
@@ -600,7 +603,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     session.MovePointer(first.CentreX(), first.CentreY());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     session.ButtonDown();
-    const bool firstPainted = static_cast<bool>(game.WaitFor(
+    const bool firstPainted = static_cast<bool>(game->WaitFor(
         [&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeFrom, kStrokeRow); }, "stroke-start"));
     std::vector<std::pair<int, int>> path;
     for (double column = kStrokeFrom + 2.5; column < kStrokeTo; column += 2.5)
@@ -614,11 +617,11 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     ASSERT_TRUE(firstPainted);
     auto strokeShown = [&](const Picture& s) { return StrokeShown(s, *grid); };
     std::optional<GameOnDesktop::Seen> stroked =
-        game.WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeTo, kStrokeRow); }, "stroke");
+        game->WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeTo, kStrokeRow); }, "stroke");
     ASSERT_TRUE(stroked);
     // Give a slow frame its time to show what it painted, then every cell
     // the pointer passed over is painted, and none beyond the stroke's ends.
-    stroked = game.WaitFor([&](const Picture& s, const Box&) { return strokeShown(s); }, "stroke-whole", 10s);
+    stroked = game->WaitFor([&](const Picture& s, const Box&) { return strokeShown(s); }, "stroke-whole", 10s);
     const Picture strokeScreen = stroked ? stroked->screen : session.Grab();
     session.Keep(strokeScreen, "stroke");
     for (int c = kStrokeFrom; c <= kStrokeTo; ++c)
@@ -636,30 +639,30 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // behind it paints nothing and leaves the dialog in front; its Cancel,
     // clicked where it is drawn, closes it.
     auto openUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2;
     };
-    std::optional<GameOnDesktop::Seen> open = game.ClickUntil(tools->open, openUp, &IsEditor, "open-dialog");
+    std::optional<GameOnDesktop::Seen> open = game->ClickUntil(tools->open, openUp, &IsEditor, "open-dialog");
     ASSERT_TRUE(open);
-    const std::optional<TopWindow> openWindow = game.TopWindowNow();
+    const std::optional<TopWindow> openWindow = game->TopWindowNow();
     ASSERT_TRUE(openWindow);
     const Box behind = grid->Cell(kBehindColumn, kBehindRow);
     ASSERT_FALSE(open->picture.Contains(behind.CentreX(), behind.CentreY())) << "the cell is not behind the dialog";
     session.Click(behind.CentreX(), behind.CentreY());
     // The dialog shows on top again (or stayed there), then its Cancel.
-    open = game.WaitFor(
+    open = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == openWindow->id && openUp(s, p);
         },
         "open-dialog-in-front");
     ASSERT_TRUE(open) << "a press on the editor brought it over its open dialog";
     session.Keep(open->screen, "open-dialog");
     const Box cancel = DialogButtons(open->screen, open->picture)[1];
-    std::optional<GameOnDesktop::Seen> closed = game.ClickUntil(
+    std::optional<GameOnDesktop::Seen> closed = game->ClickUntil(
         cancel,
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == main->id && IsEditor(s, p);
         },
         openUp, "open-cancelled");
@@ -670,7 +673,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Open again, and the level's name double-clicked in the list: the level
     // comes back from its file with the stroke.
-    const std::optional<Reopened> reopened = OpenByDoubleClick(game, *tools, *main, "reopened");
+    const std::optional<Reopened> reopened = OpenByDoubleClick(*game, *tools, *main, "reopened");
     ASSERT_TRUE(reopened);
 
     // An edit not saved, then the window's close: the question, answered
@@ -678,9 +681,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     const Box unsaved = grid->Cell(kUnsavedColumn, kUnsavedRow);
     session.Click(unsaved.CentreX(), unsaved.CentreY());
     PointerAside(*grid);
-    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box&) { return Grass(s, *grid, kUnsavedColumn, kUnsavedRow); },
-                             "unsaved-edit"));
-    ASSERT_TRUE(CloseAndQuit(game, *main));
+    ASSERT_TRUE(game->WaitFor(
+        [&](const Picture& s, const Box&) { return Grass(s, *grid, kUnsavedColumn, kUnsavedRow); }, "unsaved-edit"));
+    ASSERT_TRUE(CloseAndQuit(*game, *main));
     EXPECT_EQ(ReadFile(LevelFile()), saved) << "the file is as it was saved";
 
     // The program started again on the same home, as a level maker comes
@@ -753,7 +756,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 
     // Nothing unsaved: the window's close ends the program at once.
     session.AskToClose(*secondMain);
-    ASSERT_EQ(second->EndFault("the close did not end the program"), "");
+    ExpectEndsWell(*second, "the close");
     EXPECT_EQ(ReadFile(LevelFile()), saved);
 }
 
@@ -761,14 +764,9 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
 // click on a cell: the window manager gives the editor the focus with that
 // click and passes the click on, and the cell is painted at once.
 TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home);
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(game);
+    std::optional<GameOnDesktop::Seen> editor = IntoTheEditor(*game);
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
     ASSERT_TRUE(grid);
@@ -797,12 +795,12 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
     ASSERT_TRUE(target);
     session.Click(target->CentreX(), target->CentreY());
     PointerAside(*grid);
-    const std::optional<GameOnDesktop::Seen> painted = game.WaitFor(
+    const std::optional<GameOnDesktop::Seen> painted = game->WaitFor(
         [&](const Picture& s, const Box&) { return s.Share(GrassGreen(), target->Within(0.2, 0.3, 0.8, 0.9)) > 0.5; },
         "painted-at-once");
     EXPECT_TRUE(painted) << "the click that brought the editor forward was lost";
     // The edit is not saved: the close asks, and Quit ends the program well.
-    EXPECT_TRUE(CloseAndQuit(game, *main));
+    EXPECT_TRUE(CloseAndQuit(*game, *main));
 }
 
 // The New dialog's text boxes after a refused OK, as the level maker meets
@@ -811,25 +809,20 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
 // gives that box the keyboard at once and selects its number, and what is
 // typed replaces it (not "5" and "30" run together), so the next OK makes
 // the level at the new size.
-TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home, {"--start-screen", "LevelEditor"});
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> editor = game.WaitFor(&IsEditor, "editor");
+TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
+    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
     ASSERT_TRUE(tools);
 
     auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
     };
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
-    std::optional<GameOnDesktop::Seen> create = game.WaitFor(dialogUp, "create-dialog");
+    std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
     const std::vector<Box> boxes = TextBoxes(create->screen, create->picture);
     const std::vector<Box> buttons = DialogButtons(create->screen, create->picture);
@@ -839,7 +832,7 @@ TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTak
     auto dark = [](const Picture& s, const Box& box) {
         return s.Count([](Rgb p) { return p.r + p.g + p.b < 300; }, box.Within(0.03, 0.1, 0.97, 0.9));
     };
-    create = game.WaitFor([&](const Picture& s, const Box&) { return dark(s, boxes[2]) > 60; }, "create-typed");
+    create = game->WaitFor([&](const Picture& s, const Box&) { return dark(s, boxes[2]) > 60; }, "create-typed");
     ASSERT_TRUE(create);
     session.Click(buttons[1].CentreX(), buttons[1].CentreY());
     std::this_thread::sleep_for(1s);
@@ -857,7 +850,7 @@ TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTak
     const Box width = boxes[1];
     session.DoubleClick(width.left + width.height / 3, width.CentreY());
     std::optional<GameOnDesktop::Seen> chosen =
-        game.WaitFor([&](const Picture& s, const Box&) { return selected(s, width) > 20; }, "width-selected");
+        game->WaitFor([&](const Picture& s, const Box&) { return selected(s, width) > 20; }, "width-selected");
     ASSERT_TRUE(chosen) << "the double click selected nothing";
     session.Type("30");
     std::this_thread::sleep_for(500ms);
@@ -874,15 +867,10 @@ TEST_F(LevelEditorOnDesktop, TextBoxesOfARefusedDialogShowNoStraySelectionAndTak
 // burst of BackSpaces 12 ms apart in the New dialog's name, each of which
 // erases; then, with the move tool, Ctrl+A tapped (both keys down and up at
 // once), which chooses every cell, and a quick Delete, which empties them.
-TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
-    ASSERT_TRUE(session.Ready());
-    home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home, {"--start-screen", "LevelEditor"});
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    const std::optional<GameOnDesktop::Seen> editor = game.WaitFor(&IsEditor, "editor");
+TEST_F(LevelEditorAtStart, TapsFasterThanTheFramesEachCount) {
+    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
     ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game.TopWindowNow();
+    const std::optional<TopWindow> main = game->TopWindowNow();
     ASSERT_TRUE(main);
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
     ASSERT_TRUE(tools);
@@ -890,16 +878,16 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     // New: a name of 64 letters, 59 of them taken back by BackSpaces tapped
     // 12 ms apart, then the sizes; OK makes the level under what is left.
     auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game.TopWindowNow();
+        const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
     };
-    std::optional<GameOnDesktop::Seen> create = game.ClickUntil(tools->newLevel, dialogUp, &IsEditor, "create-dialog");
+    std::optional<GameOnDesktop::Seen> create = game->ClickUntil(tools->newLevel, dialogUp, &IsEditor, "create-dialog");
     ASSERT_TRUE(create);
     const std::string kept = "quick";
     session.Type(kept + std::string(64 - kept.size(), 'x'), 30);
     session.Tap("BackSpace", static_cast<int>(64 - kept.size()), 12);
     session.Type("\t16\t16");
-    create = TypedInto(game, *create, "create-typed");
+    create = TypedInto(*game, *create, "create-typed");
     ASSERT_TRUE(create);
     session.Keep(create->screen, "create-typed");
     const std::vector<Box> createButtons = DialogButtons(create->screen, create->picture);
@@ -921,9 +909,9 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     for (const std::string& name : levels())
         EXPECT_TRUE(name == kept + ".lvl" || name == "Default.lvl") << "a BackSpace of the burst was lost: " << name;
 
-    std::optional<GameOnDesktop::Seen> fresh = game.WaitFor(
+    std::optional<GameOnDesktop::Seen> fresh = game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> top = game.TopWindowNow();
+            const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id == main->id && IsEditor(s, p);
         },
         "new-level");
@@ -937,7 +925,7 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     session.MovePointer(first.CentreX(), first.CentreY());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     session.ButtonDown();
-    const bool firstPainted = static_cast<bool>(game.WaitFor(
+    const bool firstPainted = static_cast<bool>(game->WaitFor(
         [&](const Picture& s, const Box&) { return Grass(s, *grid, kStrokeFrom, kStrokeRow); }, "stroke-start"));
     session.MovePointerAlong(
         {{(first.CentreX() + last.CentreX()) / 2, first.CentreY()}, {last.CentreX(), last.CentreY()}});
@@ -945,13 +933,13 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     session.ButtonUp();
     PointerAside(*grid);
     ASSERT_TRUE(firstPainted);
-    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box&) { return StrokeShown(s, *grid); }, "stroke"));
+    ASSERT_TRUE(game->WaitFor([&](const Picture& s, const Box&) { return StrokeShown(s, *grid); }, "stroke"));
 
     // The move tool, then Ctrl+A tapped once: every cell is chosen (none
     // shows the empty navy), the far corner of the view too.
     const std::optional<Box> move = MoveTool(fresh->screen, fresh->picture);
     ASSERT_TRUE(move);
-    ASSERT_TRUE(game.ClickUntil(
+    ASSERT_TRUE(game->ClickUntil(
         *move, [&](const Picture& s, const Box&) { return ToolChosen(s, *move); },
         [&](const Picture& s, const Box&) { return !ToolChosen(s, *move); }, "move-tool"));
     PointerAside(*grid);
@@ -959,15 +947,15 @@ TEST_F(LevelEditorOnDesktop, TapsFasterThanTheFramesEachCount) {
     ASSERT_TRUE(EmptyCell(session.Grab(), *grid, farColumn, farRow));
     session.Tap("ctrl+a");
     const std::optional<GameOnDesktop::Seen> chosen =
-        game.WaitFor([&](const Picture& s,
-                         const Box&) { return !EmptyCell(s, *grid, farColumn, farRow) && !EmptyCell(s, *grid, 0, 0); },
-                     "all-chosen");
+        game->WaitFor([&](const Picture& s,
+                          const Box&) { return !EmptyCell(s, *grid, farColumn, farRow) && !EmptyCell(s, *grid, 0, 0); },
+                      "all-chosen");
     ASSERT_TRUE(chosen) << "Ctrl+A, tapped, chose nothing";
     session.Keep(chosen->screen, "all-chosen");
 
     // A quick Delete: the floor is gone, and nothing stays chosen.
     session.Tap("Delete");
-    const std::optional<GameOnDesktop::Seen> emptied = game.WaitFor(
+    const std::optional<GameOnDesktop::Seen> emptied = game->WaitFor(
         [&](const Picture& s, const Box&) {
             for (int c = kStrokeFrom; c <= kStrokeTo; ++c)
                 if (!EmptyCell(s, *grid, c, kStrokeRow)) return false;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -23,35 +23,33 @@ bool FillsTheFrame(GameOnDesktop& game, const Box& picture, int width, int heigh
            (std::abs(picture.width - inside.width) <= 2 || std::abs(picture.height - inside.height) <= 2);
 }
 
+using Resize = DesktopCase;
+
 // At each size the system gives (wide and low, narrow and tall, nearly the
 // whole screen), the letterboxed picture fills the frame and a click lands
 // where a button is drawn; F4 twice then brings the window back as it was,
 // nothing to repair.
-TEST(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsDrawn) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    ProgramRun* run = session.StartProgram(session.NewHome());
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> licence = game.LicenceInAWindow();
+TEST_F(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsDrawn) {
+    std::optional<GameOnDesktop::Seen> licence = game->LicenceInAWindow();
     ASSERT_TRUE(licence);
 
     // Wide and low: the licence fills the frame's height; Accept, where it
     // is drawn, leads on to the main menu.
-    std::optional<TopWindow> window = game.TopWindowNow();
+    std::optional<TopWindow> window = game->TopWindowNow();
     ASSERT_TRUE(window);
     session.PlaceWindow(*window, 100, 80, 1008, 343);
-    licence =
-        game.WaitFor([&](const Picture& s,
-                         const Box& p) { return FillsTheFrame(game, p, 1008, 343) && GameOnDesktop::IsLicence(s, p); },
-                     "licence-1008x343");
+    licence = game->WaitFor(
+        [&](const Picture& s, const Box& p) {
+            return FillsTheFrame(*game, p, 1008, 343) && GameOnDesktop::IsLicence(s, p);
+        },
+        "licence-1008x343");
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "licence-1008x343");
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(FillsTheFrame(game, menu->picture, 1008, 343)) << Describe(menu->picture);
-    std::optional<GameOnDesktop::Seen> options =
-        game.ClickUntil(GameOnDesktop::MainMenuButtons(menu->screen, menu->picture)[5], &IsOptions, &IsMenu, "options");
+    ASSERT_TRUE(FillsTheFrame(*game, menu->picture, 1008, 343)) << Describe(menu->picture);
+    std::optional<GameOnDesktop::Seen> options = game->ClickUntil(
+        GameOnDesktop::MainMenuButtons(menu->screen, menu->picture)[5], &IsOptions, &IsMenu, "options");
     ASSERT_TRUE(options);
     session.Keep(options->screen, "options-1008x343");
 
@@ -62,48 +60,45 @@ TEST(Resize, AWindowSizedFromOutsideShowsItsWholePictureAndTakesClicksWhereItIsD
     };
     for (const Size size : {Size{700, 20, 520, 660}, Size{5, 4, 1270, 712}}) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-        window = game.TopWindowNow();
+        window = game->TopWindowNow();
         ASSERT_TRUE(window);
         session.PlaceWindow(*window, size.x, size.y, size.width, size.height);
-        options = game.WaitFor(
+        options = game->WaitFor(
             [&](const Picture& s, const Box& p) {
-                return FillsTheFrame(game, p, size.width, size.height) && IsOptions(s, p);
+                return FillsTheFrame(*game, p, size.width, size.height) && IsOptions(s, p);
             },
             "options-" + name);
         ASSERT_TRUE(options);
         session.Keep(options->screen, "options-" + name);
         session.MovePointer(options->picture.CentreX(), options->picture.CentreY());
         session.Key("Escape");
-        menu = game.WaitFor(&IsMenu, "main-menu-" + name);
+        menu = game->WaitFor(&IsMenu, "main-menu-" + name);
         ASSERT_TRUE(menu);
-        ASSERT_TRUE(FillsTheFrame(game, menu->picture, size.width, size.height)) << Describe(menu->picture);
-        options = game.ClickUntil(GameOnDesktop::MainMenuButtons(menu->screen, menu->picture)[5], &IsOptions, &IsMenu,
-                                  "options-again-" + name);
+        ASSERT_TRUE(FillsTheFrame(*game, menu->picture, size.width, size.height)) << Describe(menu->picture);
+        options = game->ClickUntil(GameOnDesktop::MainMenuButtons(menu->screen, menu->picture)[5], &IsOptions, &IsMenu,
+                                   "options-again-" + name);
         ASSERT_TRUE(options);
     }
 
     // Full screen and back: the window as the system last sized it, the
     // picture filling its frame.
     session.Key("F4");
-    ASSERT_TRUE(game.WaitFor(
+    ASSERT_TRUE(game->WaitFor(
         [&](const Picture& s, const Box& p) {
-            const std::optional<TopWindow> w = game.TopWindowNow();
+            const std::optional<TopWindow> w = game->TopWindowNow();
             return w && w->box.width == session.Width() && IsOptions(s, p);
         },
         "options-full-screen"));
     session.Key("F4");
-    options = game.WaitFor(
-        [&](const Picture& s, const Box& p) { return FillsTheFrame(game, p, 1270, 712) && IsOptions(s, p); },
+    options = game->WaitFor(
+        [&](const Picture& s, const Box& p) { return FillsTheFrame(*game, p, 1270, 712) && IsOptions(s, p); },
         "options-windowed-again");
     ASSERT_TRUE(options);
 
-    window = game.TopWindowNow();
+    window = game->TopWindowNow();
     ASSERT_TRUE(window);
     session.AskToClose(*window);
-    const std::optional<int> status = run->process.WaitExit();
-    ASSERT_TRUE(status) << "the close did not end the program";
-    EXPECT_EQ(*status, 0) << run->ErrorText();
-    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    ExpectEndsWell(*run, "the close");
 }
 
 }  // namespace

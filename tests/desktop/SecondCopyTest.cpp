@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -32,17 +32,14 @@ FileStamp Stamp(const std::string& path) {
     return stamp;
 }
 
+using SecondCopy = DesktopCase;
+
 // A second copy started on the same home says so in a message box and ends
 // without touching the save file; the first copy goes on, and what it
 // changes afterwards is what its own quit saves.
-TEST(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    const std::string home = session.NewHome();
-    ProgramRun* first = session.StartProgram(home);
-    ASSERT_NE(first, nullptr);
-    GameOnDesktop game(session, *first);
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+TEST_F(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
+    ProgramRun* first = run;
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
     const FileStamp saved = Stamp(first->SaveFile());
     ASSERT_NE(saved.inode, 0u) << "the licence's Accept saves the settings";
@@ -70,7 +67,7 @@ TEST(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
     ASSERT_TRUE(shown);
     session.Keep(*shown, "already-running-message");
     session.Click(ok->CentreX(), ok->CentreY());
-    std::optional<int> status = second->process.WaitExit();
+    const std::optional<int> status = second->process.WaitExit();
     ASSERT_TRUE(status) << "the second copy did not end after its message";
     EXPECT_NE(*status, 0);
     EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
@@ -79,14 +76,14 @@ TEST(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
 
     // The first copy: its music slider to the right, then Quit.
     std::vector<Box> buttons = GameOnDesktop::MainMenuButtons(menu->screen, menu->picture);
-    std::optional<GameOnDesktop::Seen> options = game.ClickUntil(buttons[5], &IsOptions, &IsMenu, "options");
+    std::optional<GameOnDesktop::Seen> options = game->ClickUntil(buttons[5], &IsOptions, &IsMenu, "options");
     ASSERT_TRUE(options);
     const Box knob = GameOnDesktop::SliderKnobs(options->screen, options->picture)[0];
     const int dx = options->picture.width / 5;
     session.MovePointer(knob.CentreX(), knob.CentreY());
     session.ButtonDown();
     session.MovePointerAlong({{knob.CentreX() + dx / 2, knob.CentreY()}, {knob.CentreX() + dx, knob.CentreY()}});
-    const bool moved = game.WaitFor(
+    const bool moved = game->WaitFor(
                                [&](const Picture& s, const Box& p) {
                                    const std::vector<Box> knobs = GameOnDesktop::SliderKnobs(s, p);
                                    return knobs.size() == 2 && knobs[0].CentreX() > knob.CentreX() + dx / 2;
@@ -96,16 +93,14 @@ TEST(SecondCopy, SaysTheProgramIsRunningAndLeavesTheFirstCopysSettingsAlone) {
     session.ButtonUp();
     ASSERT_TRUE(moved);
     session.Key("Escape");
-    menu = game.WaitForMainMenu();
+    menu = game->WaitForMainMenu();
     ASSERT_TRUE(menu);
     buttons = GameOnDesktop::MainMenuButtons(menu->screen, menu->picture);
-    std::optional<GameOnDesktop::Seen> confirm = game.ClickUntil(buttons[6], &IsConfirm, &IsMenu, "quit-confirmation");
+    std::optional<GameOnDesktop::Seen> confirm = game->ClickUntil(buttons[6], &IsConfirm, &IsMenu, "quit-confirmation");
     ASSERT_TRUE(confirm);
     const Box quit = GameOnDesktop::ConfirmButtons(confirm->screen, confirm->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
-    status = first->process.WaitExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(*status, 0) << first->ErrorText();
+    ExpectEndsWell(*first, "its Quit was confirmed");
     const std::optional<float> music = SavedMusicVolume(first->SaveFile());
     ASSERT_TRUE(music);
     EXPECT_GT(*music, 0.6f) << "the first copy's own change was not saved";

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -89,24 +89,20 @@ std::string SavedName(const std::string& saveFile) {
     return line;
 }
 
-class TextBoxOnDesktop : public ::testing::Test {
+// The Customize screen, opened as the program starts.
+class TextBoxOnDesktop : public DesktopCase {
 protected:
+    TextBoxOnDesktop() : DesktopCase({1280, 720, false}, {"--start-screen", "Customize"}) {}
+
     // A key as a hand presses it, with a rest after it for a busy machine's frames.
     void Press(const std::string& keys) {
         session.Key(keys);
         std::this_thread::sleep_for(250ms);
     }
-
-    DesktopSession session{{1280, 720, false}};
 };
 
 TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAlone) {
-    ASSERT_TRUE(session.Ready());
-    const std::string home = session.NewHome();
-    ProgramRun* run = session.StartProgram(home, {"--start-screen", "Customize"});
-    ASSERT_NE(run, nullptr);
-    GameOnDesktop game(session, *run);
-    std::optional<GameOnDesktop::Seen> seen = game.WaitFor(&IsCustomize, "customize");
+    std::optional<GameOnDesktop::Seen> seen = game->WaitFor(&IsCustomize, "customize");
     ASSERT_TRUE(seen);
     const Box box = *NameBox(seen->screen, seen->picture);
     const Box picture = seen->picture;
@@ -116,11 +112,11 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     session.Click(box.Right() - box.width / 10, box.CentreY());
     std::this_thread::sleep_for(250ms);
     Press("ctrl+a");
-    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "all-selected");
+    seen = game->WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "all-selected");
     ASSERT_TRUE(seen) << "Ctrl+A selected nothing";
     // Typing replaces the selection.
     session.Type("aa bb cc");
-    seen = game.WaitFor(
+    seen = game->WaitFor(
         [&](const Picture& s, const Box&) { return Selected(s, box) == 0 && WordGaps(s, box, 2).size() == 2; },
         "three-words");
     ASSERT_TRUE(seen);
@@ -129,7 +125,7 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     // red slider's knob moves the slider, even as it ends over the name box,
     // and takes the keyboard from the box: its selection no longer shows.
     Press("shift+Home");
-    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "shift-home");
+    seen = game->WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "shift-home");
     ASSERT_TRUE(seen) << "Shift+Home selected nothing";
     const Box red = Knobs(seen->screen, picture)[0];
     // The red knob, in its slider's row.
@@ -144,7 +140,7 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     // then on over the name box, where the button is let go.
     session.ButtonDown();
     session.MovePointerAlong({{red.CentreX() + 60, red.CentreY()}, {red.CentreX() + 120, red.CentreY()}});
-    seen = game.WaitFor(knobMoved, "slider-dragged");
+    seen = game->WaitFor(knobMoved, "slider-dragged");
     session.MovePointerAlong(
         {{box.CentreX(), red.CentreY()}, {box.CentreX(), box.CentreY()}, {box.left + 4, box.CentreY()}});
     session.ButtonUp();
@@ -167,7 +163,7 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     session.Click(gaps[0] + 2, box.CentreY());
     std::this_thread::sleep_for(250ms);
     Press("shift+End");
-    seen = game.WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width / 4; }, "shift-end");
+    seen = game->WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width / 4; }, "shift-end");
     ASSERT_TRUE(seen) << "Shift+End selected nothing";
     session.Type("X");
     Press("Home");
@@ -177,8 +173,8 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
 
     // Leaving the screen keeps the name in the save file.
     Press("Escape");
-    seen = game.WaitFor([](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; },
-                        "main-menu");
+    seen = game->WaitFor(
+        [](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; }, "main-menu");
     ASSERT_TRUE(seen);
     EXPECT_EQ(SavedName(run->SaveFile()), "QaaX");
     run->process.Signal(SIGTERM);

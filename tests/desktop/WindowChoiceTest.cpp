@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "desktop/GameOnDesktop.h"
+#include "desktop/DesktopCase.h"
 
 namespace desktop {
 namespace {
@@ -20,41 +20,33 @@ bool InAWindow(GameOnDesktop& game, const Picture& screen, const Box& picture) {
            picture.width < screen.Width() && picture.height < screen.Height();
 }
 
+using WindowChoice = DesktopCase;
+
 // F4 on the main menu, then Quit and its confirmation: the next start on the
 // same home shows the licence in a window, not over the whole screen as the
 // first start did.
-TEST(WindowChoice, WindowedPlayChosenWithF4IsKeptForTheNextStart) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    const std::string home = session.NewHome();
-
-    ProgramRun* first = session.StartProgram(home);
-    ASSERT_NE(first, nullptr);
-    GameOnDesktop game(session, *first);
-    std::optional<GameOnDesktop::Seen> licence = game.WaitForLicence();
+TEST_F(WindowChoice, WindowedPlayChosenWithF4IsKeptForTheNextStart) {
+    std::optional<GameOnDesktop::Seen> licence = game->WaitForLicence();
     ASSERT_TRUE(licence);
     session.Keep(licence->screen, "first-licence");
     EXPECT_GE(licence->picture.width, session.Width() - 2)
         << "a fresh start is not full screen " << Describe(licence->picture);
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
 
     session.MovePointer(menu->picture.CentreX(), menu->picture.CentreY());
     session.Key("F4");
-    menu = game.WaitFor([&](const Picture& s, const Box& p) { return InAWindow(game, s, p) && IsMenu(s, p); },
-                        "main-menu-in-a-window");
+    menu = game->WaitFor([&](const Picture& s, const Box& p) { return InAWindow(*game, s, p) && IsMenu(s, p); },
+                         "main-menu-in-a-window");
     ASSERT_TRUE(menu);
     session.Keep(menu->screen, "main-menu-in-a-window");
 
     const std::vector<Box> buttons = GameOnDesktop::MainMenuButtons(menu->screen, menu->picture);
-    std::optional<GameOnDesktop::Seen> confirm = game.ClickUntil(buttons[6], &IsConfirm, &IsMenu, "quit-confirmation");
+    std::optional<GameOnDesktop::Seen> confirm = game->ClickUntil(buttons[6], &IsConfirm, &IsMenu, "quit-confirmation");
     ASSERT_TRUE(confirm);
     const Box quit = GameOnDesktop::ConfirmButtons(confirm->screen, confirm->picture)[0];
     session.Click(quit.CentreX(), quit.CentreY());
-    std::optional<int> status = first->process.WaitExit();
-    ASSERT_TRUE(status) << "the first run did not end after its Quit was confirmed";
-    EXPECT_EQ(*status, 0) << first->ErrorText();
-    EXPECT_FALSE(first->SanitizerReported()) << first->ErrorText();
+    ExpectEndsWell(*run, "the first run's Quit was confirmed");
     const std::string progressFile = home + "/Tavelin/Progress.txt";
     EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);
 
@@ -72,31 +64,22 @@ TEST(WindowChoice, WindowedPlayChosenWithF4IsKeptForTheNextStart) {
 
     session.MovePointer(licence->picture.CentreX(), licence->picture.CentreY());
     session.Key("Escape");
-    status = second->process.WaitExit();
-    ASSERT_TRUE(status) << "the second run did not end after Escape";
-    EXPECT_EQ(*status, 0) << second->ErrorText();
-    EXPECT_FALSE(second->SanitizerReported()) << second->ErrorText();
+    ExpectEndsWell(*second, "Escape in the second run");
     EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);
 }
 
 // The choice is written the moment it changes: F4 on the main menu, then the
 // program killed as a crash kills it, still starts again in a window; F4 on
 // that licence, then a SIGTERM, starts again over the whole screen.
-TEST(WindowChoice, EachChangeIsKeptAtOnceThoughTheProgramEndsRightAfter) {
-    DesktopSession session({1280, 720, false});
-    ASSERT_TRUE(session.Ready());
-    const std::string home = session.NewHome();
+TEST_F(WindowChoice, EachChangeIsKeptAtOnceThoughTheProgramEndsRightAfter) {
     const std::string progressFile = home + "/Tavelin/Progress.txt";
-
-    ProgramRun* first = session.StartProgram(home);
-    ASSERT_NE(first, nullptr);
-    GameOnDesktop game(session, *first);
-    std::optional<GameOnDesktop::Seen> menu = game.AcceptAndReachMainMenu();
+    ProgramRun* first = run;
+    std::optional<GameOnDesktop::Seen> menu = game->AcceptAndReachMainMenu();
     ASSERT_TRUE(menu);
     session.MovePointer(menu->picture.CentreX(), menu->picture.CentreY());
     session.Key("F4");
-    ASSERT_TRUE(game.WaitFor([&](const Picture& s, const Box& p) { return InAWindow(game, s, p) && IsMenu(s, p); },
-                             "main-menu-in-a-window"));
+    ASSERT_TRUE(game->WaitFor([&](const Picture& s, const Box& p) { return InAWindow(*game, s, p) && IsMenu(s, p); },
+                              "main-menu-in-a-window"));
     first->process.Signal(SIGKILL);
     ASSERT_TRUE(first->process.WaitExit());
     EXPECT_NE(ReadFile(progressFile).find("\nwindow windowed\n"), std::string::npos) << ReadFile(progressFile);

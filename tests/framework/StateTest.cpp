@@ -55,10 +55,7 @@ protected:
         }
         RegisterLevel("Plain");
         throwInEngine = false;
-        State::hooks.beginFrame = [](State* s) {
-            s->takenBuffer = reinterpret_cast<Buffer*>(s);  // any non-null mark
-            Log().push_back("begin");
-        };
+        State::hooks.beginFrame = [](State*) { Log().push_back("begin"); };
         State::hooks.endFrame = [](State*) { Log().push_back("end"); };
         State::hooks.abandonFrame = [](State*) { Log().push_back("abandon"); };
     }
@@ -82,7 +79,7 @@ TEST_F(StateTest, FrameRunsLevelThenEnginesByPriority) {
     EXPECT_TRUE(State::UpdateAll());
     EXPECT_EQ(Log(), (std::vector<std::string>{"begin", "Logger:update", "A5", "C5", "D3", "B1", "ENeg", "end"}));
     EXPECT_EQ(State::_currentState, nullptr);
-    EXPECT_EQ(state->takenBuffer, nullptr);
+    EXPECT_FALSE(state->FrameOpen());
 
     // A new priority does not move an engine already listed.
     State::_currentState = state;
@@ -251,7 +248,7 @@ TEST_F(StateTest, AnEscapedExceptionRestartsEveryStateButOneQuitting) {
     Log().clear();
     EXPECT_FALSE(State::UpdateAll());
     EXPECT_EQ(State::_currentState, nullptr);
-    EXPECT_EQ(failing->takenBuffer, nullptr);
+    EXPECT_FALSE(failing->FrameOpen());
     EXPECT_EQ(std::count(Log().begin(), Log().end(), "abandon"), 1);
     EXPECT_EQ(failing->GetNextLevelName(), "Restart");
     EXPECT_EQ(leaving->GetNextLevelName(), "Quit");

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # The Debian package as a player installs it. CPack makes it from the build
-# tree; it is unpacked into a scratch root (dpkg -x); its files lie where the
-# desktop and the system look for them; the plug-in build environment in it
-# compiles on its own; and the installed binary starts headless (no network,
-# a fresh home, the source and build trees hidden) to its first screen.
+# tree; Debian's package checker (lintian) finds nothing in it; it is
+# unpacked into a scratch root (dpkg-deb -x); its files lie where the desktop
+# and the system look for them; the plug-in build environment in it compiles
+# on its own; and the installed binary starts headless (no network, a fresh
+# home, the source and build trees hidden) to its first screen.
 #
 #   PackageTest.sh <build tree> <source tree>
+#
+# lintian runs where it is installed (scripts/install-deps installs it): any
+# error, warning or informational tag fails (the hardening tags among them),
+# the pedantic ones are shown. One informational tag is shown without
+# failing: spelling-error-in-binary, which reads the 8-byte constants of the
+# machine code as words ("Characte" of "Characters", "COMMITT" of a copy of
+# "FAILED TO COMMIT") and finds others as the code is built; a word of the
+# program's own texts it names is looked at, and kept ones are overridden
+# with their reason (resources/desktop/lintian-overrides). A tree built
+# without optimisation, or with the sanitizers, cannot have the C library's
+# checked functions (_FORTIFY_SOURCE), so there that hardening tag is left
+# out; the release tree (`make package`, CI) has them.
 #
 # The first screen is known by the start-up trace (GF_TRACE_STARTUP): the
 # line "startup: first screen shown" comes when the game's first window
@@ -18,7 +31,7 @@ fail() {
     echo "PackageTest: $*" >&2
     exit 1
 }
-for tool in cpack dpkg-deb dpkg-shlibdeps file unshare mount c++; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file unshare mount c++; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
@@ -42,20 +55,45 @@ debs=("$work"/package/*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
 dpkg-deb --field "$deb" Package Version Architecture Section Depends Recommends
+version=$(dpkg-deb --field "$deb" Version)
 # The dependencies are the system's library packages, as dpkg-shlibdeps names them.
 depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed -e 's/([^)]*)//' -e 's/^ *//' -e 's/ *$//')
 for library in libc6 libstdc++6 libsdl2-2.0-0 libopenal1 libepoxy0; do
     grep -qxF "$library" <<< "$depends" || fail "Depends does not name $library: $(dpkg-deb --field "$deb" Depends)"
 done
 
+echo "== Debian's package checker"
+if command -v lintian > /dev/null; then
+    cache=$build/CMakeCache.txt
+    suppressed=()
+    if grep -qE '^CMAKE_BUILD_TYPE:[A-Z]+=Debug$|^GF_(SANITIZE|TSAN):BOOL=ON$' "$cache"; then
+        suppressed=(--suppress-tags hardening-no-fortify-functions)
+        echo "(a tree built without optimisation or with the sanitizers: hardening-no-fortify-functions left out)"
+    fi
+    # lintian refuses nothing as root but says so; its own messages go to the
+    # error stream, its tags to the output.
+    lintian --display-info --pedantic --tag-display-limit 0 --fail-on error,warning "${suppressed[@]}" \
+        "$deb" > "$work/lintian.txt" 2> "$work/lintian-errors.txt" || {
+        cat "$work/lintian.txt" "$work/lintian-errors.txt"
+        fail "lintian found errors or warnings"
+    }
+    cat "$work/lintian.txt"
+    if grep '^I: ' "$work/lintian.txt" | grep -v ' spelling-error-in-binary '; then
+        fail "lintian found informational tags"
+    fi
+else
+    echo "lintian is not installed (scripts/install-deps installs it): the package is not checked"
+fi
+
 echo "== unpacked into a scratch root"
 root=$work/root
-dpkg -x "$deb" "$root"
+dpkg-deb -x "$deb" "$root"
 expect() {
     [ -f "$root/$1" ] || fail "the package has no $1"
 }
-expect usr/bin/glimmerfall
-[ -x "$root/usr/bin/glimmerfall" ] || fail "usr/bin/glimmerfall is not executable"
+# A game's program lies in /usr/games.
+expect usr/games/glimmerfall
+[ -x "$root/usr/games/glimmerfall" ] || fail "usr/games/glimmerfall is not executable"
 expect usr/share/applications/glimmerfall.desktop
 expect usr/share/metainfo/org.example.Glimmerfall.metainfo.xml
 for size in 64 128 256; do
@@ -77,6 +115,13 @@ grep -q "Glimmerfall ${version%%-*}" "$root/usr/share/glimmerfall/pages/news.htm
 recommends=$(dpkg-deb --field "$deb" Recommends | tr ',' '\n' | sed -e 's/^ *//' -e 's/ *$//')
 grep -qxF xdg-utils <<< "$recommends" || fail "Recommends does not name xdg-utils: $recommends"
 grep -q "LICENCE AGREEMENT" "$root/usr/share/doc/glimmerfall/copyright" || fail "the copyright file holds no licence"
+head -n 1 "$root/usr/share/doc/glimmerfall/copyright" | grep -q "^Copyright (C) [0-9]\{4\} " ||
+    fail "the copyright file does not begin with its notice"
+# The changelog's newest entry is the package's version.
+expect usr/share/doc/glimmerfall/changelog.gz
+logged=$(zcat "$root/usr/share/doc/glimmerfall/changelog.gz" | dpkg-parsechangelog -l - -S Version) ||
+    fail "the changelog does not read as a Debian changelog"
+[ "$logged" = "$version" ] || fail "the changelog's newest version is $logged, the package's $version"
 include=$root/usr/share/glimmerfall/include
 expect "usr/share/glimmerfall/include/converter/plugin/EVERYTHING header.h"
 # The desktop entry starts the installed program and shows the installed icon.
@@ -106,7 +151,7 @@ env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" \
     unshare -n -m sh -c 'for tree in "$1" "$2"; do
             if [ -d "$tree" ]; then mount -t tmpfs -o ro gf-hidden "$tree" || exit 97; fi
         done
-        exec "$3"' sh "$build" "$source" "$root/usr/bin/glimmerfall" > "$work/out.log" 2> "$work/err.log" &
+        exec "$3"' sh "$build" "$source" "$root/usr/games/glimmerfall" > "$work/out.log" 2> "$work/err.log" &
 game=$!
 
 # Bounded waits, on the trace line and on the process; nothing is timed.
@@ -167,7 +212,7 @@ env -i PATH="$work/bin:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
     unshare -n -m sh -c 'for tree in "$1" "$2"; do
             if [ -d "$tree" ]; then mount -t tmpfs -o ro gf-hidden "$tree" || exit 97; fi
         done
-        exec "$3" --start-screen MainMenu --script "$4"' sh "$build" "$source" "$root/usr/bin/glimmerfall" \
+        exec "$3" --start-screen MainMenu --script "$4"' sh "$build" "$source" "$root/usr/games/glimmerfall" \
     "$work/news.script" > "$work/out.log" 2> "$work/err.log" &
 game=$!
 for ((i = 0; i < 1200; i++)); do

@@ -1,7 +1,8 @@
 // The texts installed beside the program are made at build time from the
-// program's own (cmake/Install.cmake): the licence file is word for word the
-// licence the player accepts, and the manual page lists exactly the options
-// --help prints, each option word in bold and each argument in italics.
+// program's own (cmake/Install.cmake): the copyright file holds, after its
+// notice, word for word the licence the player accepts, and the manual page
+// lists exactly the options --help prints, each option word in bold and each
+// argument in italics.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,10 +43,14 @@ const std::string kDesktop = std::string(GF_BINARY_DIR) + "/desktop/";
 
 }  // namespace
 
-TEST(InstalledFilesTest, TheLicenceFileIsTheTextTheLicenceScreenShows) {
+TEST(InstalledFilesTest, TheCopyrightFileIsItsNoticeThenTheTextTheLicenceScreenShows) {
     const std::string text = ReadText(kDesktop + "copyright");
-    ASSERT_FALSE(text.empty()) << "no licence file in " << kDesktop;
-    EXPECT_EQ(text, std::string(LevelData::Eula::kLicence) + "\n");
+    ASSERT_FALSE(text.empty()) << "no copyright file in " << kDesktop;
+    const std::size_t noticeEnd = text.find('\n');
+    ASSERT_NE(noticeEnd, std::string::npos);
+    EXPECT_EQ(text.rfind("Copyright (C) ", 0), 0u) << text.substr(0, noticeEnd);
+    EXPECT_NE(text.substr(0, noticeEnd).find("The Glimmerfall Team"), std::string::npos) << text.substr(0, noticeEnd);
+    EXPECT_EQ(text.substr(noticeEnd), "\n\n" + std::string(LevelData::Eula::kLicence) + "\n");
 }
 
 TEST(InstalledFilesTest, TheManualPageListsTheOptionsHelpPrints) {

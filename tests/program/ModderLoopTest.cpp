@@ -20,6 +20,7 @@
 #include "converter/DLL.h"
 #include "framework/TypeReplacement.h"
 #include "platform/window/GuiWindow.h"
+#include "platform/window/StateWindows.h"
 #include "program/CommandLine.h"
 #include "program/StencilListSteps.h"
 #include "stencil/InstanceEditor.h"
@@ -234,7 +235,7 @@ TEST_F(ModderLoopTest, ABodyTypedInTheCodeBlockIsBuiltAndReplacesATypeOfTheRunni
             {{"built", [&] { return !StencilBuild::Busy() && StencilBuild::Current().number > buildNumber; }},
              {"playDrawn", [&] {
                   State* play = Showing("SinglePlayer");
-                  return play != nullptr && play->window != nullptr && play->window->GetActive();
+                  return play != nullptr && WindowOf(play) != nullptr && WindowOf(play)->GetActive();
               }}});
     ASSERT_TRUE(runner.has_value());
     EXPECT_EQ(runner->Failure(), "");

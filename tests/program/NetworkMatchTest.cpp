@@ -192,9 +192,9 @@ TEST_F(NetworkMatchRole, Play) {
         seen += " syncs:";
         for (const Networking::SyncEvent& e : NetworkingEngine.GetSyncEvents())
             seen += " " + e.name + "(" + std::to_string(e.arrived.size()) + "," + std::to_string(e.timeLeft) + ")";
-        if (State* newest = State::_list.empty() ? nullptr : State::_list.back(); newest && newest->window)
-            seen += " window " + std::to_string(newest->window->GetRenderWidth()) + "x" +
-                    std::to_string(newest->window->GetRenderHeight());
+        if (State* newest = State::_list.empty() ? nullptr : State::_list.back(); newest && WindowOf(newest))
+            seen += " window " + std::to_string(WindowOf(newest)->GetRenderWidth()) + "x" +
+                    std::to_string(WindowOf(newest)->GetRenderHeight());
         if (seen == lastSeen && frame % 100 != 0) return;
         lastSeen = seen;
         const auto ms =

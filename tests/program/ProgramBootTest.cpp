@@ -23,6 +23,7 @@
 #include "platform/input/InputHooks.h"
 #include "platform/input/WiiRemote.h"
 #include "platform/window/GuiManager.h"
+#include "platform/window/StateWindows.h"
 #include "platform/window/ThreadShare.h"
 #include "program/Startup.h"
 #include "support/EntityWorld.h"
@@ -186,7 +187,7 @@ TEST_F(ProgramBootTest, WithWindowsAndRendererTheFirstStateGetsAWindowAndEveryth
     State* first = State::_list.front();
     ASSERT_NE(first->GetLevel(), nullptr);
     EXPECT_EQ(first->GetLevelName(), "Eula");
-    ASSERT_NE(first->window, nullptr);
+    ASSERT_NE(WindowOf(first), nullptr);
     EXPECT_EQ(guiManager.Windows().size(), 1u);
 }
 

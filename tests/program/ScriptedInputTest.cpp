@@ -95,7 +95,7 @@ TEST_F(ScriptedInputWindowsTest, InputWaitsUntilTheWindowIsOnTheScreenAndActive)
         SCOPED_TRACE(order.name);
         State* behind = NewState("Behind");
         State* front = NewState("Front");
-        ASSERT_NE(front->window, nullptr);
+        ASSERT_NE(WindowOf(front), nullptr);
         std::string error;
         auto steps = ScriptedInput::Parse("tap F6\n", error);
         ASSERT_TRUE(steps.has_value()) << error;
@@ -111,9 +111,9 @@ TEST_F(ScriptedInputWindowsTest, InputWaitsUntilTheWindowIsOnTheScreenAndActive)
         });
         runner.Install();
         for (const std::string& stage : order.stages) {
-            if (stage == "activate front") front->window->Activate();
-            if (stage == "show behind") Show(*behind->window);  // shown, then made active
-            if (stage == "show front") Show(*front->window);
+            if (stage == "activate front") WindowOf(front)->Activate();
+            if (stage == "show behind") Show(*WindowOf(behind));  // shown, then made active
+            if (stage == "show front") Show(*WindowOf(front));
             for (int i = 0; i < 5; ++i) Frame();
             EXPECT_EQ(carriedOut, stage == order.stages.back() ? 1 : 0) << "after \"" << stage << "\"";
         }

@@ -14,6 +14,7 @@
 #include "framework/Time.h"
 #include "platform/input/Mouse.h"
 #include "platform/window/GuiWindow.h"
+#include "platform/window/StateWindows.h"
 #include "support/ScriptedProgram.h"
 
 namespace {
@@ -80,8 +81,8 @@ TEST_F(ScriptedPointerTest, APointerGivenAsTheLicenceAppearsStaysWhereTheScriptP
              {"check",
               [&] {
                   State* licence = State::_list.empty() ? nullptr : State::_list.back();
-                  ASSERT_TRUE(licence != nullptr && licence->window != nullptr);
-                  GraphicsEngine::ScreenToGame(licence->window->GetPictureArea(), Mouse.GetScreenX(),
+                  ASSERT_TRUE(licence != nullptr && WindowOf(licence) != nullptr);
+                  GraphicsEngine::ScreenToGame(WindowOf(licence)->GetPictureArea(), Mouse.GetScreenX(),
                                                Mouse.GetScreenY(), pointerX, pointerY);
               }}},
             {}, [&](int frame) {

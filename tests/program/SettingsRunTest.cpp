@@ -12,6 +12,7 @@
 #include "framework/Level.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/window/GuiWindow.h"
+#include "platform/window/StateWindows.h"
 #include "support/ScriptedProgram.h"
 #include "support/WaitFor.h"
 #include "widgets/ScrollBar.h"
@@ -61,13 +62,13 @@ State* Showing(const std::string& name) {
 // marks run between frames, with no current state).
 bool FullScreen() {
     State* state = Showing("Options");
-    return state != nullptr && state->window != nullptr && state->window->IsFullScreen();
+    return state != nullptr && WindowOf(state) != nullptr && WindowOf(state)->IsFullScreen();
 }
 
 // The newest shown state's window is full screen.
 bool NewestFullScreen() {
     for (auto it = State::_list.rbegin(); it != State::_list.rend(); ++it)
-        if (!(*it)->Deleted() && (*it)->window != nullptr) return (*it)->window->IsFullScreen();
+        if (!(*it)->Deleted() && WindowOf(*it) != nullptr) return WindowOf(*it)->IsFullScreen();
     return false;
 }
 
@@ -84,8 +85,8 @@ protected:
     // The left button at game point (x, y) of the newest window.
     void Button(bool down, float x, float y) {
         State* state = State::_list.empty() ? nullptr : State::_list.back();
-        if (state == nullptr || state->window == nullptr) return;
-        GUI::GuiWindow& w = *state->window;
+        if (state == nullptr || WindowOf(state) == nullptr) return;
+        GUI::GuiWindow& w = *WindowOf(state);
         const GameArea area{w.GetX(), w.GetY(), w.GetWidth(), w.GetHeight(), w.GetResolution(), w.GetRenderHeight()};
         int px = 0, py = 0;
         GraphicsEngine::GameToScreen(area, x, y, px, py);

@@ -238,12 +238,18 @@ std::optional<RunMeasure> BuiltInLevelsFinishTest::PlayKeptRun(int index) {
 // Each level is its own test: a level's run is thousands of frames through
 // the whole state, and the thirteen in one test would take longer than a
 // test may on a busy machine.
-// Under ThreadSanitizer the runs leave the drawing out, as the difficulty's
-// walk does: what a run asks of the player does not depend on it, and
-// drawing would take most of the run's time there.
+// What a run asks of the player does not depend on what is drawn, and
+// drawing every frame took three quarters of a run's processor time under
+// the sanitizers (the longest run, 3,600 frames, 16 s): the runs draw every
+// eighth frame, so every object's drawing still runs all along every
+// level. Under ThreadSanitizer they leave the drawing out, as the
+// difficulty's walk does.
 class EachBuiltInLevel : public BuiltInLevelsFinishTest, public ::testing::WithParamInterface<int> {
 protected:
-    EachBuiltInLevel() { drawn = !sanitized::kThreads; }
+    EachBuiltInLevel() {
+        drawn = !sanitized::kThreads;
+        drawEvery = 8;
+    }
 };
 
 TEST_P(EachBuiltInLevel, IsFinishedFromItsStartAndItsGoalCarriesPlayOn) {

@@ -38,6 +38,17 @@ inline bool& BackHeld() {
     return held;
 }
 
+// Whether this frame is one the "GraphicsDraw" engine draws (a fixture that
+// draws only every so many frames sets it before each frame).
+inline bool& DrawThisFrame() {
+    static bool draw = true;
+    return draw;
+}
+// The "GraphicsDraw" engine's pass, on the frames that draw.
+inline void SampledDraw(Entity* self, Entity*) {
+    if (DrawThisFrame()) Engine::UpdateMembers(static_cast<Engine*>(self), nullptr);
+}
+
 class PlayWorld : public world::EntityWorld {
 protected:
     void SetUp() override {
@@ -61,7 +72,9 @@ protected:
         for (const char* name :
              {"PreCameraUpdate", "Behavior", "PostCameraUpdate", "NetworkingUpdate", "GraphicsUpdate"})
             world::RegisterEngine(name);
-        if (drawn) world::RegisterEngine("GraphicsDraw");
+        if (drawn) world::RegisterEngine("GraphicsDraw")->_AddEvent("Update", &SampledDraw);
+        DrawThisFrame() = true;
+        framesRun = 0;
         Level::_FirstInit();
         for (const char* name : {"SPResults", "MainMenu", "LevelEditor", "LoadingLevel"})
             if (!Level::_IsRegistered(name)) world::RegisterLevel(name);
@@ -89,6 +102,7 @@ protected:
     // frame (kept from every frame, a long run's would take gigabytes).
     void Frame() {
         objtest::Recorded().quads.clear();
+        DrawThisFrame() = framesRun++ % drawEvery == 0;
         state->Update();
         State::RemoveDeletedObjects();
         objtest::Held().NextFrame();
@@ -110,9 +124,12 @@ protected:
     }
 
     State* state = nullptr;
-    // Whether the play level's objects are drawn each frame; a fixture that
-    // only follows the play leaves it out (set before SetUp).
+    // Whether the play level's objects are drawn; a fixture that only
+    // follows the play leaves it out (set before SetUp). Drawn, they are
+    // drawn every drawEvery-th frame, the first one included.
     bool drawn = true;
+    int drawEvery = 1;
+    int framesRun = 0;
 };
 
 }  // namespace playtest

@@ -243,13 +243,13 @@ TEST_F(ProfilerViewerTest, ItsWindowIs500By500TitledProfiler) {
     std::atomic<bool> visible{false};
     auto* window = new GUI::GuiWindow(visible);
     window->SetupGuiWindow(220, 240, 100, 100, false, false, "Glimmerfall");
-    state->window = window;
+    MakeStateWindow(*state).window = window;
     Open("Profiler");
     EXPECT_EQ(window->GetRenderWidth(), 500);
     EXPECT_EQ(window->GetRenderHeight(), 500);
     EXPECT_FLOAT_EQ(window->GetResolution(), 1.0f);
     EXPECT_EQ(window->GetTitle(), "Profiler");
-    state->window = nullptr;
+    state->platform.reset();
     delete window;
 }
 

@@ -200,7 +200,7 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     enterTyped = false;
     for (const Queued& q : taken) {
         KeyPress press = q.press;
-        press.character = press.ctrl ? 0 : Translate(press.key, press.shift, press.caps);
+        press.character = press.ctrl ? '\0' : Translate(press.key, press.shift, press.caps);
         framesPresses.push_back(press);
         framesCarried.push_back(q.beforeReset);
         pressModifiers[press.key] = static_cast<std::uint8_t>(press.Modifiers());
@@ -218,7 +218,7 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     held.caps = CapsLockOn();
     auto repeat = [&](unsigned char key) {
         held.key = key;
-        held.character = held.ctrl ? 0 : Translate(key, held.shift, held.caps);
+        held.character = held.ctrl ? '\0' : Translate(key, held.shift, held.caps);
         framesPresses.push_back(held);
         framesCarried.push_back(false);
         if (held.character != 0) framesKeys += held.character;

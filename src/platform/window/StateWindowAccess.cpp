@@ -13,23 +13,20 @@ namespace {
 // The test runs' cap on a window's height (0: none).
 std::atomic<int> heightCap{0};
 
-GUI::GuiWindow* Current() {
-    State* state = State::_currentState;
-    return state ? state->window : nullptr;
-}
+GUI::GuiWindow* Current() { return WindowOf(State::_currentState); }
 
 // A new size loses the frames kept for the window; its layer targets take
 // the new size.
 void ResetDrawLists(int width, int height) {
-    State* state = State::_currentState;
-    if (!state || !state->renderData) return;
+    StateWindow* part = StateWindowOf(State::_currentState);
+    if (!part || !part->renderData) return;
     std::lock_guard<WatchedMutex> lock(TripleBuffer::ListCritical);
-    for (RenderTarget& layer : state->renderData->layerRenderTarget) {
+    for (RenderTarget& layer : part->renderData->layerRenderTarget) {
         layer.width = width;
         layer.height = height;
         layer.Refresh();
     }
-    state->renderData->ClearBuffers();
+    part->renderData->ClearBuffers();
 }
 
 }  // namespace
@@ -95,12 +92,6 @@ int State::GetRenderWidth() {
     return window ? window->GetRenderWidth() : 0;
 }
 
-SDL_Window* State::GetHwnd() {
-    GUI::GuiWindow* window = Current();
-    return window ? window->GetHwnd() : nullptr;
-}
-GUI::GuiWindow* State::GetWindow() { return Current(); }
-
 void State::SetRounded(bool rounded) {
     if (GUI::GuiWindow* window = Current()) window->SetRounded(rounded);
 }
@@ -142,7 +133,7 @@ void State::DeActivate() {
 }
 void State::UpdateActivity() {
     State* state = State::_currentState;
-    if (state && state->window) state->windowActive = state->window->GetActive();
+    if (GUI::GuiWindow* window = WindowOf(state)) state->windowActive = window->GetActive();
 }
 void State::UpdateAnyActivity() { wasAnyActive = WindowClass::GetActive(nullptr); }
 bool State::Active() {

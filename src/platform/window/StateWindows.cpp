@@ -24,6 +24,21 @@ FirstSize nextWindowSize;
 State* nextWindowOwner = nullptr;
 }  // namespace
 
+StateWindow* StateWindowOf(const State* state) {
+    // Only the platform makes a state's part, and always as a StateWindow.
+    return state != nullptr ? static_cast<StateWindow*>(state->platform.get()) : nullptr;
+}
+
+StateWindow& MakeStateWindow(State& state) {
+    if (!state.platform) state.platform = std::make_unique<StateWindow>();
+    return *StateWindowOf(&state);
+}
+
+GUI::GuiWindow* WindowOf(const State* state) {
+    const StateWindow* part = StateWindowOf(state);
+    return part != nullptr ? part->window : nullptr;
+}
+
 State* CreateStateByName(const std::string& name) {
     if (!Level::_IsRegistered(name)) return nullptr;
     State* state = new State(name, true);
@@ -49,9 +64,9 @@ State* CreateStateBeside(const std::string& name, State* owner) {
 
 void BlockBehind(State* front, State* behind) {
     if (front == nullptr || behind == nullptr || front == behind) return;
-    if (front->window == nullptr || behind->window == nullptr) return;
-    WindowClass* frontWindow = front->window->GetWindow();
-    WindowClass* behindWindow = behind->window->GetWindow();
+    if (WindowOf(front) == nullptr || WindowOf(behind) == nullptr) return;
+    WindowClass* frontWindow = WindowOf(front)->GetWindow();
+    WindowClass* behindWindow = WindowOf(behind)->GetWindow();
     if (frontWindow != nullptr && behindWindow != nullptr) behindWindow->BlockBehind(*frontWindow);
 }
 
@@ -75,7 +90,7 @@ void CreateWindow(State* state) {
     auto* window = new GUI::GuiWindow(state->visible);
     window->SetupGuiWindow(200, 200, 0, 0, false, false, state->stateName);
     // Before its first size is set, which places it.
-    if (nextWindowOwner != nullptr) window->SetOwnerWindow(nextWindowOwner->window);
+    if (nextWindowOwner != nullptr) window->SetOwnerWindow(WindowOf(nextWindowOwner));
     nextWindowOwner = nullptr;
     const FirstSize size = nextWindowSize;
     nextWindowSize = FirstSize{};
@@ -84,48 +99,53 @@ void CreateWindow(State* state) {
         window->SetResolution(size.resolution);
     }
     window->SetOwner(state);
+    StateWindow& part = MakeStateWindow(*state);
     {
         std::lock_guard<WatchedMutex> lock(TripleBuffer::ListCritical);
         TripleBuffer::Position position = TripleBuffer::Add(window->GetRenderTarget(), window->GetResolutionPointer());
-        state->renderData = &*position;
+        part.renderData = &*position;
     }
-    window->SetTripleBuffer(state->renderData);
+    window->SetTripleBuffer(part.renderData);
     guiManager.RegisterGuiWindow(window);
-    state->window = window;
+    part.window = window;
 }
 
 void DestroyWindow(State* state) {
+    StateWindow* part = StateWindowOf(state);
+    if (part == nullptr) return;
     // The windows this one opened close with it (the registry holds only
     // windows whose states live).
-    if (state->window != nullptr)
+    if (part->window != nullptr)
         for (GUI::GuiWindow* other : guiManager.Windows())
-            if (other != state->window && other->OwnerWindow() == state->window) {
+            if (other != part->window && other->OwnerWindow() == part->window) {
                 other->SetOwnerWindow(nullptr);
                 State::SetLevel(other->GetOwner(), "Quit");
             }
     {
         std::lock_guard<WatchedMutex> lock(TripleBuffer::ListCritical);
         for (auto it = TripleBuffer::tripleBuffers.begin(); it != TripleBuffer::tripleBuffers.end(); ++it)
-            if (&*it == state->renderData) {
+            if (&*it == part->renderData) {
                 TripleBuffer::Remove(it);
                 break;
             }
-        state->renderData = nullptr;
+        part->renderData = nullptr;
     }
-    if (state->window) guiManager.UnregisterWindow(state->window);
-    state->window = nullptr;
+    if (part->window) guiManager.UnregisterWindow(part->window);
+    part->window = nullptr;
+    state->platform.reset();
 }
 
 void BeginFrame(State* state) {
-    if (state->window) {
-        state->windowActive = state->window->GetActive();
-        state->window->Update(0.0f);
+    StateWindow* part = StateWindowOf(state);
+    if (part != nullptr && part->window != nullptr) {
+        state->windowActive = part->window->GetActive();
+        part->window->Update(0.0f);
     }
     // A state without draw lists draws nowhere, never into another's.
     graphicsEngine.SetCurrentBuffer(nullptr);
-    if (!state->renderData) return;
-    Buffer* buffer = state->renderData->GetOldestBuffer();
-    state->takenBuffer = buffer;
+    if (part == nullptr || part->renderData == nullptr) return;
+    Buffer* buffer = part->renderData->GetOldestBuffer();
+    part->takenBuffer = buffer;
     graphicsEngine.SetCurrentBuffer(buffer);
     if (!buffer) return;
     buffer->Clear();
@@ -138,10 +158,11 @@ void BeginFrame(State* state) {
 // whatever the main window shows: light letters on a dark band along the
 // bottom of the view, in front of everything but a fade.
 void DrawNotice(State* state) {
-    if (State::_list.empty() || State::_list.front() != state || state->window == nullptr) return;
+    GUI::GuiWindow* window = WindowOf(state);
+    if (State::_list.empty() || State::_list.front() != state || window == nullptr) return;
     const std::string line = PlayerNotice::Current();
     if (line.empty()) return;
-    const float aspect = state->window->GetResolution() > 0.0f ? state->window->GetResolution() : 1.0f;
+    const float aspect = window->GetResolution() > 0.0f ? window->GetResolution() : 1.0f;
     const float r = CameraGlobals::r != 0.0f ? CameraGlobals::r : 1.0f;
     const float unit = 1.0f / r;  // one unit of the view in the level's units
     const float charHeight = 0.04f;
@@ -170,7 +191,8 @@ void DrawNotice(State* state) {
 // The frame's buffer goes back; nothing drawn after the frame may reach it
 // (its window may be gone by the next frame).
 void EndFrame(State* state) {
-    Buffer* buffer = state->takenBuffer;
+    StateWindow* part = StateWindowOf(state);
+    Buffer* buffer = part != nullptr ? part->takenBuffer : nullptr;
     if (buffer) DrawNotice(state);
     graphicsEngine.SetCurrentBuffer(nullptr);
     if (!buffer) return;
@@ -178,24 +200,29 @@ void EndFrame(State* state) {
     buffer->cameraY = CameraGlobals::y;
     buffer->cameraScale = CameraGlobals::r;
     buffer->Ready();
-    state->takenBuffer = nullptr;
+    part->takenBuffer = nullptr;
 }
 
 void AbandonFrame(State* state) {
     graphicsEngine.SetCurrentBuffer(nullptr);
-    if (state->takenBuffer) state->takenBuffer->Ready();
-    state->takenBuffer = nullptr;
+    StateWindow* part = StateWindowOf(state);
+    if (part == nullptr) return;
+    if (part->takenBuffer) part->takenBuffer->Ready();
+    part->takenBuffer = nullptr;
 }
 
-int RenderHeight(const State* state) { return state->window ? state->window->GetRenderHeight() : 0; }
+int RenderHeight(const State* state) {
+    GUI::GuiWindow* window = WindowOf(state);
+    return window ? window->GetRenderHeight() : 0;
+}
 
 bool AnyWindowActive() { return WindowClass::GetActive(nullptr); }
 
 GameArea CurrentGameArea() {
-    State* state = State::_currentState;
-    if (!state || !state->window) return GameArea{};
+    GUI::GuiWindow* window = WindowOf(State::_currentState);
+    if (!window) return GameArea{};
     // One reading: the render thread may resize the window between reads.
-    return state->window->GetPictureArea();
+    return window->GetPictureArea();
 }
 
 }  // namespace

@@ -1,7 +1,32 @@
 #pragma once
 #include <string>
 
-class State;
+#include "framework/State.h"
+
+class Buffer;
+class TripleBuffer;
+namespace GUI {
+class GuiWindow;
+}
+
+// The platform's part of a state (`State::platform`): its window, its draw
+// lists, and the draw buffer the frame under way fills (taken and given back
+// by the frame hooks, on the game thread). The window hooks make it with the
+// window and end it with the window.
+struct StateWindow final : State::PlatformPart {
+    GUI::GuiWindow* window = nullptr;
+    TripleBuffer* renderData = nullptr;
+    Buffer* takenBuffer = nullptr;
+};
+
+// A state's part; null for a null state and for one without (no window
+// hooks were installed when it was made).
+StateWindow* StateWindowOf(const State* state);
+// The state's part, made when it has none: headless scenes hand a state
+// draw lists of their own without a window.
+StateWindow& MakeStateWindow(State& state);
+// A state's window; null when it has none.
+GUI::GuiWindow* WindowOf(const State* state);
 
 // Opens a further state, with its own window, running the named level; null
 // (and nothing opened) when no level of that name is registered.

@@ -307,7 +307,7 @@ protected:
     }
     // Clicks the close button of the state's window.
     void ClickClose(State* state) {
-        GUI::GuiWindow& w = *state->window;
+        GUI::GuiWindow& w = *WindowOf(state);
         w.Activate();
         WindowClass& os = *w.GetWindow();
         GUI::WindowInput click{os.GetXpos() + os.GetWidth() - 20, os.GetYpos() + 15, true, true, false};
@@ -320,8 +320,8 @@ protected:
 TEST_F(StateWindowTest, CloseOnTheLicenceWindowOpensTheQuitDialogByName) {
     world::RegisterLevel("Eula");
     State* eula = NewState("Eula");
-    ASSERT_NE(eula->window, nullptr);
-    ASSERT_NE(eula->renderData, nullptr);
+    ASSERT_NE(WindowOf(eula), nullptr);
+    ASSERT_NE(StateWindowOf(eula)->renderData, nullptr);
     // While "QuitWindow" is not registered nothing opens.
     ClickClose(eula);
     EXPECT_EQ(State::_list.size(), 1u);
@@ -349,7 +349,7 @@ TEST_F(StateWindowTest, AWindowManagerCloseActsAsTheDrawnCloseButton) {
         SDL_Event close{};
         close.type = SDL_WINDOWEVENT;
         close.window.event = SDL_WINDOWEVENT_CLOSE;
-        close.window.windowID = SDL_GetWindowID(state->window->GetWindow()->GetHwnd());
+        close.window.windowID = SDL_GetWindowID(WindowOf(state)->GetWindow()->GetHwnd());
         ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
         WindowClass::PumpOnce();
     };
@@ -357,7 +357,7 @@ TEST_F(StateWindowTest, AWindowManagerCloseActsAsTheDrawnCloseButton) {
         State::hooks.beginFrame(state);
         State::hooks.abandonFrame(state);
     };
-    eula->window->GetWindow()->DeActivate();
+    WindowOf(eula)->GetWindow()->DeActivate();
     closeFromOutside(eula);
     EXPECT_EQ(State::_list.size(), 2u);  // nothing happens off the game thread
     frame(eula);
@@ -383,8 +383,8 @@ TEST_F(StateWindowTest, APressInAnInactiveWindowMakesItActive) {
     world::RegisterLevel("Title");
     State* eula = NewState("Eula");
     State* title = NewState("Title");
-    WindowClass& first = *eula->window->GetWindow();
-    WindowClass& second = *title->window->GetWindow();
+    WindowClass& first = *WindowOf(eula)->GetWindow();
+    WindowClass& second = *WindowOf(title)->GetWindow();
     second.Activate();
     WindowClass::PumpOnce();
     first.DeActivate();
@@ -411,8 +411,8 @@ TEST_F(StateWindowTest, ADialogStandsInFrontOfTheWindowThatOpenedIt) {
     world::RegisterLevel("LevelEditorCreate");
     State* editor = NewState("LevelEditor");
     State* dialog = NewState("LevelEditorCreate");
-    WindowClass& behind = *editor->window->GetWindow();
-    WindowClass& front = *dialog->window->GetWindow();
+    WindowClass& behind = *WindowOf(editor)->GetWindow();
+    WindowClass& front = *WindowOf(dialog)->GetWindow();
     behind.Activate();
     ASSERT_TRUE(behind.GetActive());
 
@@ -497,17 +497,17 @@ TEST_F(StateWindowTest, AFrameFillsTheOldestBufferAndKeepsTheCamera) {
     world::RegisterLevel("Title");
     State* state = NewState("Title");
     State::hooks.beginFrame(state);
-    ASSERT_NE(state->takenBuffer, nullptr);
-    EXPECT_EQ(graphicsEngine.GetCurrentBuffer(), state->takenBuffer);
+    ASSERT_NE(StateWindowOf(state)->takenBuffer, nullptr);
+    EXPECT_EQ(graphicsEngine.GetCurrentBuffer(), StateWindowOf(state)->takenBuffer);
     CameraGlobals::x = 3.0f;
     CameraGlobals::r = 0.25f;
-    Buffer* filled = state->takenBuffer;
+    Buffer* filled = StateWindowOf(state)->takenBuffer;
     State::hooks.endFrame(state);
-    EXPECT_EQ(state->takenBuffer, nullptr);
+    EXPECT_EQ(StateWindowOf(state)->takenBuffer, nullptr);
     EXPECT_EQ(filled->cameraX, 3.0f);
     EXPECT_EQ(filled->cameraScale, 0.25f);
     // The render side now finds this frame.
-    EXPECT_EQ(state->renderData->GetNewestBuffer(), filled);
+    EXPECT_EQ(StateWindowOf(state)->renderData->GetNewestBuffer(), filled);
     filled->Ready();
     const std::size_t before = TripleBuffer::tripleBuffers.size();
     delete state;
@@ -524,19 +524,19 @@ TEST_F(StateWindowTest, ForwardersReachTheCurrentStatesWindow) {
     EXPECT_FLOAT_EQ(State::GetResolution(), 4.0f / 3.0f);
     EXPECT_EQ(State::GetRenderWidth(), 400);
     EXPECT_EQ(State::GetRenderHeight(), 300);
-    EXPECT_EQ(state->window->GetWindow()->GetWidth(), 420);
-    EXPECT_EQ(state->window->GetWindow()->GetHeight(), 340);
-    EXPECT_EQ(state->renderData->layerRenderTarget[2].width, 400);
+    EXPECT_EQ(WindowOf(state)->GetWindow()->GetWidth(), 420);
+    EXPECT_EQ(WindowOf(state)->GetWindow()->GetHeight(), 340);
+    EXPECT_EQ(StateWindowOf(state)->renderData->layerRenderTarget[2].width, 400);
     State::SetPos(50, 60);
     EXPECT_EQ(State::GetX(), 50);
     EXPECT_EQ(State::GetY(), 60);
-    EXPECT_EQ(state->window->GetWindow()->GetXpos(), 40);
+    EXPECT_EQ(WindowOf(state)->GetWindow()->GetXpos(), 40);
     State::SetX(70);
     EXPECT_EQ(State::GetX(), 70);
     EXPECT_EQ(State::GetY(), 0);
     State::SetTitle("Options");
     EXPECT_EQ(State::GetTitle(), "Options");
-    EXPECT_NE(State::GetHwnd(), nullptr);
+    EXPECT_NE(WindowOf(state)->GetHwnd(), nullptr);
     State::Activate();
     EXPECT_TRUE(State::Active());
     // With no current state nothing is reached.
@@ -562,7 +562,7 @@ TEST_F(StateWindowTest, ACappedHeightShrinksTheAskedSizeInProportion) {
         State::SetSize(c.width, c.height);
         EXPECT_EQ(State::GetRenderWidth(), c.wantWidth);
         EXPECT_EQ(State::GetRenderHeight(), c.wantHeight);
-        EXPECT_EQ(state->renderData->layerRenderTarget[2].height, c.wantHeight);
+        EXPECT_EQ(StateWindowOf(state)->renderData->layerRenderTarget[2].height, c.wantHeight);
         EXPECT_FLOAT_EQ(State::GetResolution(), float(c.width) / float(c.height));
     }
     CapWindowHeight(0);
@@ -713,16 +713,16 @@ TEST(WindowPlacement, AWindowOpensBesideItsOwnerInsideTheScreenClearOfTheOthers)
 TEST_F(StateWindowTest, AWindowOpenedBesideItsOwnerClosesWithIt) {
     for (const char* name : {"Editor", "Properties", "CodeBlock", "Other"}) world::RegisterLevel(name);
     State* editor = NewState("Editor");
-    editor->window->SetSize(300, 200, false, false);
+    WindowOf(editor)->SetSize(300, 200, false, false);
     State* properties = CreateStateBeside("Properties", editor);
     ASSERT_NE(properties, nullptr);
-    properties->window->SetSize(200, 150, false, false);
+    WindowOf(properties)->SetSize(200, 150, false, false);
     State* block = CreateStateBeside("CodeBlock", properties);
-    block->window->SetSize(200, 150, false, false);
+    WindowOf(block)->SetSize(200, 150, false, false);
     State* other = CreateStateByName("Other");
 
     auto box = [](State* s) {
-        const WindowClass& w = *s->window->GetWindow();
+        const WindowClass& w = *WindowOf(s)->GetWindow();
         return GUI::WindowBox{w.GetXpos(), w.GetYpos(), w.GetWidth(), w.GetHeight()};
     };
     auto apart = [](const GUI::WindowBox& a, const GUI::WindowBox& b) {
@@ -733,7 +733,7 @@ TEST_F(StateWindowTest, AWindowOpenedBesideItsOwnerClosesWithIt) {
     EXPECT_TRUE(apart(box(editor), box(block)));
     // Later sizes keep the place it was given.
     const GUI::WindowBox first = box(properties);
-    properties->window->SetSize(210, 150, false, false);
+    WindowOf(properties)->SetSize(210, 150, false, false);
     EXPECT_EQ(box(properties).x, first.x);
     EXPECT_EQ(box(properties).y, first.y);
 
@@ -753,7 +753,7 @@ TEST_F(StateWindowTest, AltF4ActsAsTheCloseButton) {
     State* title = NewState("Title");
     GUI::WindowInput keys{};
     keys.closeKeys = true;
-    title->window->UpdateWith(keys);
+    WindowOf(title)->UpdateWith(keys);
     EXPECT_EQ(title->nextLevelName, "Quit");
-    EXPECT_FALSE(title->window->IsFullScreenWanted());
+    EXPECT_FALSE(WindowOf(title)->IsFullScreenWanted());
 }

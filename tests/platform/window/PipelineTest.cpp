@@ -44,7 +44,7 @@ TEST_F(PipelineTest, GameAndRenderThreadsDriveAWindowThroughTheWindowThread) {
     State::_currentState = state;
     State::SetSize(160, 120);
     State::_currentState = nullptr;
-    SDL_Window* hwnd = state->window->GetHwnd();
+    SDL_Window* hwnd = WindowOf(state)->GetHwnd();
 
     std::atomic<bool> stop{false}, gameDone{false};
     std::atomic<int> frames{0};
