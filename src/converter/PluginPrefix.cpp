@@ -158,7 +158,7 @@ std::string Resolve(const std::string& kind, const std::string& path, const std:
     if (kind == "prefix") return Joined(folder, path);
     if (kind == "system") return path;
     for (const std::string& include : settings.includeFolders) {
-        const std::string candidate = Joined(include, path);
+        std::string candidate = Joined(include, path);
         if (std::filesystem::exists(candidate)) return candidate;
     }
     return {};
