@@ -50,8 +50,7 @@ bool Admission::OfferedLately(const Address& from) {
     return false;
 }
 
-bool Admission::Agree(const Address& from, const Cookie& cookie, const LinkKey& key, int timeOut,
-                      SessionKeys& keys) {
+bool Admission::Agree(const Address& from, const Cookie& cookie, const LinkKey& key, int timeOut, SessionKeys& keys) {
     std::lock_guard hold(lock);
     // The cookie of this address and port, of this window or the last: the
     // joiner received the offer here, within the time-out.

@@ -10,7 +10,8 @@ void ServerList::Heard(const std::string& name, const Address& from, std::shared
     // One entry per server, known by its address: two games of one name on
     // two machines stay two entries.
     const std::string ip = from.GetIP();
-    auto it = std::find_if(servers.begin(), servers.end(), [&](const ServerInfo& s) { return s.address.GetIP() == ip; });
+    auto it =
+        std::find_if(servers.begin(), servers.end(), [&](const ServerInfo& s) { return s.address.GetIP() == ip; });
     if (it != servers.end()) {
         it->lifetime = 2500;
         it->heardAt = TimeGetTime();
@@ -30,9 +31,8 @@ void ServerList::Heard(const std::string& name, const Address& from, std::shared
 void ServerList::Age() {
     const std::uint32_t now = TimeGetTime();
     for (ServerInfo& s : servers) s.timeToLive = s.lifetime - std::max(0, int(std::int32_t(now - s.heardAt)));
-    servers.erase(
-        std::remove_if(servers.begin(), servers.end(), [](const ServerInfo& s) { return s.timeToLive < 0; }),
-        servers.end());
+    servers.erase(std::remove_if(servers.begin(), servers.end(), [](const ServerInfo& s) { return s.timeToLive < 0; }),
+                  servers.end());
 }
 
 const ServerInfo* ServerList::Find(const std::string& name, const std::string& ip) const {
