@@ -80,7 +80,7 @@ void WindowLoop(Framerate& limiter) {
     while (!Quitting.load()) {
         limiter.StartFRC();
         if (startupHooks.pumpWindows != nullptr) startupHooks.pumpWindows();
-        limiter.EndFRC();
+        limiter.EndFRC(startupHooks.waitForWindowRequests);
     }
 }
 
