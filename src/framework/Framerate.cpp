@@ -31,7 +31,7 @@ void Framerate::SetFramerate(int rate_) {
 
 void Framerate::StartFRC() { frameStart = TimeGetTime(); }
 
-void Framerate::EndFRC() {
+void Framerate::EndFRC(void (*wait)(std::uint32_t ms)) {
     // A sleep is only as good as the wake-up after it: on a busy machine the
     // thread that paces with this limiter is woken in time, not when another
     // thread's turn ends.
@@ -42,7 +42,7 @@ void Framerate::EndFRC() {
     std::uint32_t elapsed = TimeGetTime() - frameStart;
     // Truncated toward zero; an overrun frame does not sleep and carries nothing over.
     long long remaining = static_cast<long long>(period - static_cast<float>(elapsed));
-    if (remaining >= 0) SleepMs(static_cast<std::uint32_t>(remaining));
+    if (remaining >= 0) (wait != nullptr ? wait : &SleepMs)(static_cast<std::uint32_t>(remaining));
 
     std::uint32_t now = TimeGetTime();
     ++frames;

@@ -17,7 +17,9 @@ public:
 
     void SetFramerate(int rate);
     void StartFRC();
-    void EndFRC();
+    // Sleeps out the rest of the frame: through wait when given (a thread
+    // with work that cannot wait for the next frame), else SleepMs.
+    void EndFRC(void (*wait)(std::uint32_t ms) = nullptr);
     float GetFramerate() const { return rate; }
     float GetAverageFramerate() const { return averageRate; }
     const std::string& GetName() const { return name; }

@@ -35,6 +35,8 @@ void SleepMs(std::uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool SleepIsInjected() { return sleepFn.load(std::memory_order_acquire) != nullptr; }
+
 bool AskForPromptWakeUps() {
     // The shortest turn the system grants a thread of the ordinary policy.
     constexpr std::uint64_t kShortTurnNs = 100000;

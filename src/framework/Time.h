@@ -28,6 +28,10 @@ constexpr std::int64_t PerformanceFrequency = 1000000000;
 void SetStartTimeStamp(std::uint32_t systemMs);
 std::uint32_t GetStartTimeStamp();
 
+// True while a test's sleep stands in for the system's: a wait that would
+// block on real time sleeps through SleepMs instead.
+bool SleepIsInjected();
+
 // Replace the system clock / sleep (null restores the real ones). Returns the previous.
 ClockFunction SetClockFunction(ClockFunction clock);
 SleepFunction SetSleepFunction(SleepFunction sleep);

@@ -143,6 +143,7 @@ StartupHooks PlatformStartupHooks() {
     hooks.openFirstWindow = &OpenFirstWindow;
     hooks.pumpFirstWindow = [] { graphicsEngine.HandleInitialWindow(); };
     hooks.pumpWindows = &WindowClass::PumpOnce;
+    hooks.waitForWindowRequests = &WindowClass::ServeRequestsFor;
     hooks.hideAllWindows = &WindowClass::HideAllWindows;
     hooks.serveWindowRequests = &WindowClass::ServeWindowRequests;
     hooks.wireWindows = &WireWindows;

@@ -81,7 +81,7 @@ void WindowLoop(Framerate& limiter) {
     while (!Quitting.load()) {
         limiter.StartFRC();
         if (startupHooks.pumpWindows != nullptr) startupHooks.pumpWindows();
-        limiter.EndFRC();
+        limiter.EndFRC(startupHooks.waitForWindowRequests);
     }
 }
 

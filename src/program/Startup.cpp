@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <semaphore>
 #include <thread>
 
 #include "framework/Fatal.h"
@@ -175,6 +177,7 @@ bool OpenStartupWindow() {
     // (its error text) goes with it.
     struct Run {
         std::atomic<bool> done{false};
+        std::binary_semaphore ended{0};
         bool succeeded = false;
     } run;
     SDL_Thread* startup = SDL_CreateThread(
@@ -186,17 +189,22 @@ bool OpenStartupWindow() {
             } catch (const FatalExit&) {
                 // Only a test's fatal-error sink returns here; the failure has been reported.
             }
+            const bool succeeded = r.succeeded;
             r.done.store(true);
-            return r.succeeded ? 1 : 0;
+            r.ended.release();
+            return succeeded ? 1 : 0;
         },
         "Startup", &run);
     if (startup == nullptr) return false;
     // The start-up window is served every 100 ms; the end of the start-up
-    // thread is noticed within 10 ms, so the game thread starts at once.
+    // thread wakes this one, so the game thread starts at once.
     for (std::uint32_t slice = 0; !run.done.load(); ++slice) {
         if (slice % 10 == 0 && startupHooks.pumpFirstWindow != nullptr) startupHooks.pumpFirstWindow();
         if (run.done.load()) break;
-        SleepMs(10);
+        if (SleepIsInjected())
+            SleepMs(10);
+        else
+            (void)run.ended.try_acquire_for(std::chrono::milliseconds(10));
     }
     SDL_WaitThread(startup, nullptr);
     const bool succeeded = run.succeeded;

@@ -53,6 +53,9 @@ struct StartupHooks {
     // Quitting; keys and the mouse go to the input layer), the queued window
     // requests, the cursor.
     void (*pumpWindows)() = nullptr;
+    // The main thread between its turns: the rest of the turn, with the
+    // window requests served as they come (none: a plain sleep).
+    void (*waitForWindowRequests)(std::uint32_t ms) = nullptr;
     // At shut-down, before the wait for the threads.
     void (*hideAllWindows)() = nullptr;
     // At shut-down, while waiting for the threads: their window requests.

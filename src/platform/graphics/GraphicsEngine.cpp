@@ -19,6 +19,7 @@
 #include "framework/Time.h"
 #include "platform/graphics/DirectX.h"
 #include "platform/graphics/Frame.h"
+#include "platform/graphics/FrameSignal.h"
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/RenderTarget.h"
 #include "platform/graphics/RenderThread.h"
@@ -96,10 +97,20 @@ void GraphicsEngine::Execute() {
     }
     {
         Framerate limiter("Graphics Loop", DrawRate());
+        // A turn a period at most, begun as soon as a frame is handed over
+        // after that; with no new frame (a screen loading), one turn in two
+        // periods still serves the windows.
         while (!Quitting.load()) {
             limiter.StartFRC();
-            DrawAll();
-            limiter.EndFRC();
+            // Before a window's first frame nothing is drawn, and that frame
+            // is drawn the moment it comes.
+            if (DrawAll()) {
+                limiter.EndFRC([](std::uint32_t ms) {
+                    FrameSignal::WaitForNextFrame(ms, static_cast<std::uint32_t>(1000 / DrawRate()));
+                });
+            } else {
+                FrameSignal::WaitForNextFrame(0, static_cast<std::uint32_t>(1000 / DrawRate()));
+            }
         }
     }
     ReleaseDevice();
@@ -1236,7 +1247,7 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
     return true;
 }
 
-void GraphicsEngine::DrawAll() {
+bool GraphicsEngine::DrawAll() {
     CollectReleasedObjects();
     // The sheets the game has asked for since the last turn are decoded on
     // workers while the game goes on; those ready go up before anything is
@@ -1249,7 +1260,8 @@ void GraphicsEngine::DrawAll() {
     std::lock_guard<WatchedMutex> listLock(TripleBuffer::ListCritical);
     std::lock_guard<WatchedMutex> freeLock(GUI::GuiManager::FreeCritical);
     guiManager.HandleFullscreen();
-    for (TripleBuffer& tb : TripleBuffer::tripleBuffers) DrawTripleBuffer(tb);
+    bool drawn = false;
+    for (TripleBuffer& tb : TripleBuffer::tripleBuffers) drawn = DrawTripleBuffer(tb) || drawn;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     guiManager.Render();
     // Sheets go up after a screen has been built (its level, its sounds):
@@ -1258,6 +1270,7 @@ void GraphicsEngine::DrawAll() {
     const std::uint64_t uploaded = SheetsUploaded();
     if (uploaded != sheetsAtLastTrim) malloc_trim(0);
     sheetsAtLastTrim = uploaded;
+    return drawn;
 }
 
 GameArea GraphicsEngine::NoGameArea() { return GameArea{}; }

@@ -97,8 +97,8 @@ public:
     SDL_Window* GetDeviceWindow() const { return deviceWindow; }
     SDL_GLContext GetContext() const { return context; }
 
-    // One render turn over all windows.
-    void DrawAll();
+    // One render turn over all windows; false when no window had a frame to draw.
+    bool DrawAll();
 
     // Draws texture over the whole current viewport.
     void RenderTexture(GLTexture* texture, int width, int height, bool linear);

@@ -321,11 +321,14 @@ void GuiWindow::Update(float) {
     input.leftClicked = Mouse.Triggered(0);
     // Alt+F4 closes the window, as a desktop's close does; where no window
     // manager takes it first, the keys reach the window itself.
-    const bool alt = Keyboard.Pressed(DIK_LMENU) || Keyboard.Pressed(DIK_RMENU);
-    input.toggleFullScreen = Keyboard.Triggered(DIK_F4) && !alt;
-    input.closeKeys = Keyboard.Triggered(DIK_F4) && alt;
+    ReadWindowKeys(Keyboard, input);
     input.stretchSwitch = GetMyGame() != nullptr ? GameVars().resolutionAuto : stretchPixels;
     UpdateWith(input);
+}
+
+void ReadWindowKeys(const Keyboard_& keyboard, WindowInput& input) {
+    input.closeKeys = keyboard.Chord(DIK_LMENU, DIK_F4) || keyboard.Chord(DIK_RMENU, DIK_F4);
+    input.toggleFullScreen = keyboard.Triggered(DIK_F4) && !input.closeKeys;
 }
 
 void GuiWindow::UpdateWith(const WindowInput& input) {

@@ -11,6 +11,8 @@
 class State;
 class TripleBuffer;
 
+class Keyboard_;
+
 namespace GUI {
 
 enum CURSOR_STATUS { CURSOR_OUTSIDE = 0, CURSOR_FRAME = 1, CURSOR_GAME = 2 };
@@ -36,6 +38,11 @@ struct WindowInput {
     bool stretchSwitch = false;  // the game-wide switch stretch pixels follows
     bool closeKeys = false;      // Alt+F4
 };
+
+// The window keys of this frame from the keyboard: F4 switches full screen,
+// Alt+F4 closes. The Alt that counts is the one down when F4 went down: a
+// quick Alt+F4 can let both keys go before the frame that reads them.
+void ReadWindowKeys(const Keyboard_& keyboard, WindowInput& input);
 
 // One borderless window drawn entirely by the renderer: a frame, the game
 // area showing its state's render target, a close and a minimise button, a

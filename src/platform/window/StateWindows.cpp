@@ -5,6 +5,7 @@
 #include "framework/State.h"
 #include "platform/graphics/CameraGlobals.h"
 #include "platform/graphics/Frame.h"
+#include "platform/graphics/FrameSignal.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Text.h"
 #include "platform/graphics/TripleBuffer.h"
@@ -201,6 +202,7 @@ void EndFrame(State* state) {
     buffer->cameraScale = CameraGlobals::r;
     buffer->Ready();
     part->takenBuffer = nullptr;
+    FrameSignal::HandedOver();
 }
 
 void AbandonFrame(State* state) {

@@ -1,5 +1,6 @@
 #include "platform/window/WindowClass.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/window/DisplayLink.h"
 
 std::recursive_mutex WindowClass::WinCrit;
+std::condition_variable_any WindowClass::requestsChanged;
 std::recursive_mutex WindowClass::ListCritical;
 std::atomic<bool> WindowClass::showCursor{true};
 std::atomic<bool> WindowClass::anyGone{false};
@@ -106,11 +108,12 @@ void WindowClass::SendWinMessage(WindowData* request) {
         Carry(*request);
         return;
     }
-    {
-        std::lock_guard<std::recursive_mutex> lock(WinCrit);
-        queue.push_back(request);
-    }
-    while (!request->done.load()) SleepMs(5);
+    // WinCrit is held once here (no caller holds it), so the wait lets the
+    // window thread in.
+    std::unique_lock<std::recursive_mutex> lock(WinCrit);
+    queue.push_back(request);
+    requestsChanged.notify_all();
+    requestsChanged.wait(lock, [request] { return request->done.load(); });
 }
 
 void WindowClass::Carry(WindowData& r) {
@@ -169,8 +172,24 @@ void WindowClass::Carry(WindowData& r) {
 
 void WindowClass::ServeWindowRequests() {
     std::lock_guard<std::recursive_mutex> lock(WinCrit);
+    if (queue.empty()) return;
     for (WindowData* request : queue) Carry(*request);
     queue.clear();
+    requestsChanged.notify_all();
+}
+
+void WindowClass::ServeRequestsFor(std::uint32_t ms) {
+    if (SleepIsInjected()) {
+        SleepMs(ms);
+        ServeWindowRequests();
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock<std::recursive_mutex> lock(WinCrit);
+    do {
+        if (!queue.empty()) ServeWindowRequests();
+    } while (requestsChanged.wait_until(lock, deadline) != std::cv_status::timeout);
+    ServeWindowRequests();
 }
 
 void WindowClass::TakeSystemGeometry() {
@@ -324,7 +343,7 @@ void WindowClass::PumpWindowMessages() {
     while (!Quitting.load()) {
         limiter.StartFRC();
         PumpOnce();
-        limiter.EndFRC();
+        limiter.EndFRC(&ServeRequestsFor);
     }
 }
 

@@ -2,6 +2,8 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -48,11 +50,17 @@ public:
 
     static bool Init();
     static std::string GenerateFakeName();
-    // Queues the request and waits for it (5 ms polls). On the window thread
-    // itself the request is carried out at once: waiting there would never end.
+    // Queues the request and waits until the window thread has carried it
+    // out. On the window thread itself the request is carried out at once:
+    // waiting there would never end.
     static void SendWinMessage(WindowData* request);
     // Window thread: carries out every queued request in queue order.
     static void ServeWindowRequests();
+    // Window thread, between its turns: waits up to ms, carrying out each
+    // request the moment it is queued, so that a thread opening or placing a
+    // window waits for the system alone, not for the next turn. Under a
+    // test's injected sleep it sleeps through SleepMs and then serves.
+    static void ServeRequestsFor(std::uint32_t ms);
     // Window thread: one turn of the pump (events, requests, cursor).
     static void PumpOnce();
     // Window thread: turns at 60 per second until Quitting.
@@ -142,6 +150,8 @@ public:
 
     static std::recursive_mutex WinCrit;
     static std::recursive_mutex ListCritical;
+    // Signalled under WinCrit when a request is queued or carried out.
+    static std::condition_variable_any requestsChanged;
     // Read by the window thread each turn (set by the window manager).
     static std::atomic<bool> showCursor;
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "../input/InputFixture.h"
 #include "framework/Level.h"
 #include "framework/Quit.h"
 #include "framework/State.h"
@@ -756,4 +757,44 @@ TEST_F(StateWindowTest, AltF4ActsAsTheCloseButton) {
     WindowOf(title)->UpdateWith(keys);
     EXPECT_EQ(title->nextLevelName, "Quit");
     EXPECT_FALSE(WindowOf(title)->IsFullScreenWanted());
+}
+
+// The window keys read from the keyboard as real key events come: the Alt of
+// Alt+F4 counts when it was down as F4 went down, even when a quick chord let
+// both keys go before the frame (the Alt is no longer down when it is read).
+namespace {
+class WindowKeysTest : public inputtest::InputTest {};
+}  // namespace
+
+TEST_F(WindowKeysTest, AltF4ClosesByTheAltDownAtItsMomentAndF4AloneSwitchesFullScreen) {
+    using inputtest::Key;
+    using inputtest::PollAndFrame;
+    struct Case {
+        const char* what;
+        bool altHeldFromTheFrameBefore;  // Alt went down a frame before F4
+        bool altLetGoBeforeF4;           // Alt came and went before F4 went down
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a quick Alt+F4 in one frame", false, false, true},
+        {"Alt held from the frame before, all let go before the next", true, false, true},
+        {"F4 alone", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keyboard.Init();
+        inputEngine.Reset();
+        PollAndFrame();
+        Key(SDL_SCANCODE_LALT, true);
+        if (c.altHeldFromTheFrameBefore) PollAndFrame();
+        if (c.altLetGoBeforeF4) Key(SDL_SCANCODE_LALT, false);
+        Key(SDL_SCANCODE_F4, true, c.altLetGoBeforeF4 ? KMOD_NONE : KMOD_LALT);
+        Key(SDL_SCANCODE_F4, false, c.altLetGoBeforeF4 ? KMOD_NONE : KMOD_LALT);
+        if (!c.altLetGoBeforeF4) Key(SDL_SCANCODE_LALT, false);
+        PollAndFrame();
+        GUI::WindowInput input;
+        GUI::ReadWindowKeys(Keyboard, input);
+        EXPECT_EQ(input.closeKeys, c.closes);
+        EXPECT_EQ(input.toggleFullScreen, !c.closes);
+    }
 }
