@@ -24,8 +24,7 @@ void WaitForNextFrame(std::uint32_t ms, std::uint32_t extraMs) {
     if (SleepIsInjected()) return;
     // The posts so far are used up here; the count says whether a frame
     // came since the last turn, so that none is missed between the two.
-    while (posted.try_acquire()) {
-    }
+    while (posted.try_acquire()) {}
     if (handedOver.load() == seen) (void)posted.try_acquire_for(std::chrono::milliseconds(extraMs));
     seen = handedOver.load();
 }
