@@ -93,20 +93,17 @@ bool GraphicsEngine::Footprints(const Plane2D& q, const OpaqueBlocks& opaque, fl
     // centre's sample to the last's, widened by the margin.
     auto texelsAcross = [&](float px) { return (q.u + q.du * ((GameX(px) - q.x) / q.width + 0.5f)) * texW; };
     auto texelsDown = [&](float py) { return (q.v + q.dv * (0.5f - (GameY(py) - q.y) / q.height)) * texH; };
-    coverColumns.resize(static_cast<std::size_t>(2 * (c1 - c0)));
-    for (int c = c0; c < c1; ++c) {
-        const float a = texelsAcross(static_cast<float>(c * kCell) + 0.5f);
-        const float b = texelsAcross(static_cast<float>(c * kCell + kCell) - 0.5f);
-        coverColumns[static_cast<std::size_t>(2 * (c - c0))] = static_cast<int>(std::floor(std::min(a, b) - margin));
-        coverColumns[static_cast<std::size_t>(2 * (c - c0) + 1)] = static_cast<int>(std::ceil(std::max(a, b) + margin));
-    }
-    coverRows.resize(static_cast<std::size_t>(2 * (r1 - r0)));
-    for (int r = r0; r < r1; ++r) {
-        const float a = texelsDown(static_cast<float>(r * kCell) + 0.5f);
-        const float b = texelsDown(static_cast<float>(r * kCell + kCell) - 0.5f);
-        coverRows[static_cast<std::size_t>(2 * (r - r0))] = static_cast<int>(std::floor(std::min(a, b) - margin));
-        coverRows[static_cast<std::size_t>(2 * (r - r0) + 1)] = static_cast<int>(std::ceil(std::max(a, b) + margin));
-    }
+    auto spans = [&](std::vector<int>& out, int first, int last, auto texels) {
+        out.resize(static_cast<std::size_t>(2 * (last - first)));
+        for (int k = first; k < last; ++k) {
+            const float a = texels(static_cast<float>(k * kCell) + 0.5f);
+            const float b = texels(static_cast<float>(k * kCell + kCell) - 0.5f);
+            out[static_cast<std::size_t>(2 * (k - first))] = static_cast<int>(std::floor(std::min(a, b) - margin));
+            out[static_cast<std::size_t>(2 * (k - first) + 1)] = static_cast<int>(std::ceil(std::max(a, b) + margin));
+        }
+    };
+    spans(coverColumns, c0, c1, texelsAcross);
+    spans(coverRows, r0, r1, texelsDown);
     return true;
 }
 

@@ -38,7 +38,8 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
             bool hidden = false;
             if (FitToVisible(q, *texture, hidden) && hidden) continue;
         }
-        if (cut && DrawShowing(q, texture, DrawOrder::QuadOrder(rank, i), dropsClear && p.texture, wrapsAcross)) continue;
+        if (cut && DrawShowing(q, texture, DrawOrder::QuadOrder(rank, i), dropsClear && p.texture, wrapsAcross))
+            continue;
         DrawGameFrame(q.x, q.y, q.width, q.height, q.rotation, texture, q.u, q.v, q.du, q.dv, q.colour);
     }
     DrawFinalGameFrames();

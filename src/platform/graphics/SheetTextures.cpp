@@ -27,21 +27,13 @@ void GraphicsEngine::LoadTextures() {
     WantEverydaySheets();
 }
 
-void GraphicsEngine::FreeTextures() {
-    ReleaseSheetTextures();
-}
+void GraphicsEngine::FreeTextures() { ReleaseSheetTextures(); }
 
-int GraphicsEngine::LoadWanted() {
-    return LoadWantedSheets();
-}
+int GraphicsEngine::LoadWanted() { return LoadWantedSheets(); }
 
-int GraphicsEngine::LoadReady() {
-    return LoadReadySheets();
-}
+int GraphicsEngine::LoadReady() { return LoadReadySheets(); }
 
-void GraphicsEngine::LoadPending(GLTexture* texture) {
-    LoadSheet(texture->sheet);
-}
+void GraphicsEngine::LoadPending(GLTexture* texture) { LoadSheet(texture->sheet); }
 
 void GraphicsEngine::KnowOpaqueParts(GLTexture* texture, int width, int height, const void* rgba) {
     if (!texture || !rgba) return;
