@@ -72,4 +72,15 @@ inline void StartGame() {
     Game::_FirstInit();
 }
 
+// What a network target needs before its first input: fatal errors thrown
+// back to it, and the game entity started once.
+inline void StartNetworkTarget() {
+    static ThrowingFatal fatal;
+    static const bool started = [] {
+        StartGame();
+        return true;
+    }();
+    (void)started;
+}
+
 }  // namespace fuzz

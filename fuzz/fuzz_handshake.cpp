@@ -75,12 +75,7 @@ std::vector<unsigned char> Confirmation(nettest::HandJoiner& stranger, unsigned 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::ThrowingFatal fatal;
-    static bool game = [] {
-        fuzz::StartGame();
-        return true;
-    }();
-    (void)game;
+    fuzz::StartNetworkTarget();
     static Server* s = new Server();
     static Joining* j = new Joining();
     if (size < 1 || size > MAX_DATAGRAM_BYTES + 1) return 0;

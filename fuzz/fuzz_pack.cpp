@@ -66,13 +66,7 @@ struct ToClient {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::ThrowingFatal fatal;
-    // A game entity, as in the running program, without devices.
-    static bool game = [] {
-        fuzz::StartGame();
-        return true;
-    }();
-    (void)game;
+    fuzz::StartNetworkTarget();
     static ToServer* s = new ToServer();
     static ToClient* c = new ToClient();
     if (size < 1 || size > MAX_DATAGRAM_BYTES + 1) return 0;

@@ -19,13 +19,15 @@ void HandedOver() {
     posted.release();
 }
 
-void WaitForNextFrame(std::uint32_t ms, std::uint32_t extraMs) {
-    SleepMs(ms);
-    if (SleepIsInjected()) return;
+void WaitForAFrame(std::uint32_t ms) {
+    if (SleepIsInjected()) {
+        SleepMs(ms);
+        return;
+    }
     // The posts so far are used up here; the count says whether a frame
-    // came since the last turn, so that none is missed between the two.
+    // came since the last wait, so that none is missed between the two.
     while (posted.try_acquire()) {}
-    if (handedOver.load() == seen) (void)posted.try_acquire_for(std::chrono::milliseconds(extraMs));
+    if (handedOver.load() == seen) (void)posted.try_acquire_for(std::chrono::milliseconds(ms));
     seen = handedOver.load();
 }
 

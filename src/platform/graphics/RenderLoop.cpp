@@ -60,20 +60,15 @@ void GraphicsEngine::Execute() {
     }
     {
         Framerate limiter("Graphics Loop", DrawRate());
-        // A turn a period at most, begun as soon as a frame is handed over
-        // after that; with no new frame (a screen loading), one turn in two
-        // periods still serves the windows.
+        // A turn a period. A turn that found no window with a frame to draw
+        // (before the first screen's first frame) waits for the hand-over
+        // instead, so that the first picture shows the moment it is made.
         while (!Quitting.load()) {
             limiter.StartFRC();
-            // Before a window's first frame nothing is drawn, and that frame
-            // is drawn the moment it comes.
-            if (DrawAll()) {
-                limiter.EndFRC([](std::uint32_t ms) {
-                    FrameSignal::WaitForNextFrame(ms, static_cast<std::uint32_t>(1000 / DrawRate()));
-                });
-            } else {
-                FrameSignal::WaitForNextFrame(0, static_cast<std::uint32_t>(1000 / DrawRate()));
-            }
+            if (DrawAll())
+                limiter.EndFRC();
+            else
+                FrameSignal::WaitForAFrame(static_cast<std::uint32_t>(1000 / DrawRate()));
         }
     }
     ReleaseDevice();
