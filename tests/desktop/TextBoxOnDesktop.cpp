@@ -128,18 +128,22 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     seen = game->WaitFor([&](const Picture& s, const Box&) { return Selected(s, box) > box.width; }, "shift-home");
     ASSERT_TRUE(seen) << "Shift+Home selected nothing";
     const Box red = Knobs(seen->screen, picture)[0];
-    // The red knob, in its slider's row.
+    // The red knob, in its slider's row. A fresh save's colour is drawn by
+    // lot, so the knob may stand at either end: it is dragged toward the
+    // side with room.
     const Box redRow{picture.left, red.top - red.height, picture.width, red.height * 3};
+    const int toward = red.CentreX() < picture.CentreX() ? 1 : -1;
     auto knobMoved = [&](const Picture& s, const Box&) {
         const std::vector<Picture::Region> knob = s.Regions(KnobGold(), redRow, 40);
-        return !knob.empty() && knob.front().box.CentreX() > red.CentreX() + 40;
+        return !knob.empty() && toward * (knob.front().box.CentreX() - red.CentreX()) > 40;
     };
     session.MovePointer(red.CentreX(), red.CentreY());
     std::this_thread::sleep_for(150ms);
     // As a person drags: the button held until the knob is seen following,
     // then on over the name box, where the button is let go.
     session.ButtonDown();
-    session.MovePointerAlong({{red.CentreX() + 60, red.CentreY()}, {red.CentreX() + 120, red.CentreY()}});
+    session.MovePointerAlong(
+        {{red.CentreX() + toward * 60, red.CentreY()}, {red.CentreX() + toward * 120, red.CentreY()}});
     seen = game->WaitFor(knobMoved, "slider-dragged");
     session.MovePointerAlong(
         {{box.CentreX(), red.CentreY()}, {box.CentreX(), box.CentreY()}, {box.left + 4, box.CentreY()}});

@@ -37,10 +37,18 @@ void Mouse_::DeviceButton(unsigned char button, bool down) {
     // thread waiting for a whole double click.
     std::atomic<std::uint32_t>& changes = buttonChanges[button];
     std::uint32_t count = changes.load(std::memory_order_relaxed);
+    std::uint32_t step = 1;
     do {
-        if (((count & 1u) != 0) == down) return;
+        const bool isDown = (count & 1u) != 0;
+        if (!down && !isDown) return;
+        // A press while the button is still down means its let-go went
+        // nowhere: the system sends none when the window under a held button
+        // goes away (a dialog closed by that very press). The let-go is
+        // counted here, so the new press is a press, not lost.
+        step = down && isDown ? 2u : 1u;
+        if (step == 2u) letGoAt[button].store(at, std::memory_order_relaxed);
         (down ? pressAt : letGoAt)[button].store(at, std::memory_order_relaxed);
-    } while (!changes.compare_exchange_weak(count, count + 1, std::memory_order_release, std::memory_order_relaxed));
+    } while (!changes.compare_exchange_weak(count, count + step, std::memory_order_release, std::memory_order_relaxed));
 }
 
 void Mouse_::DeviceCursor(int x, int y) {

@@ -231,7 +231,12 @@ bool WindowClass::TakeFocusOnPress(Uint32 windowId) {
     WindowClass* target = Frontmost(pressed);
     // A press behind a dialog brings the dialog back over its window.
     if (target != pressed && target->hwnd != nullptr) SDL_RaiseWindow(target->hwnd);
-    if (!target->active.load()) {
+    // The keyboard goes where the press is, also when the program already
+    // counts the window active but the system's focus is elsewhere (or
+    // nowhere: the focus of a destroyed window, such as the start-up
+    // window, goes nowhere without a window manager, and keys typed then
+    // reach no window).
+    if (!target->active.load() || (target->hwnd != nullptr && SDL_GetKeyboardFocus() != target->hwnd)) {
         MakeOnlyActive(target);
         if (target->hwnd != nullptr) SDL_SetWindowInputFocus(target->hwnd);
     }

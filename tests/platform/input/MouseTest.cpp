@@ -177,6 +177,41 @@ TEST_F(MouseTest, ALetGoAndANewPressBetweenTwoFramesReadAsTwoPresses) {
     }
 }
 
+// A button's let-go the system never sent (the window under the held button
+// went away, as a dialog closed by that very press does): the next press is
+// still a press, in the frames after it a let-go and then the press, where
+// it was made; before, it was taken as the button still held and lost.
+TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
+    for (const bool samePoll : {false, true}) {
+        SCOPED_TRACE(samePoll ? "both presses within one poll" : "polls in between");
+        inputEngine.Reset();
+        Button(SDL_BUTTON_LEFT, true, 10, 10);
+        if (!samePoll) {
+            PollAndFrame();
+            ASSERT_TRUE(Mouse.Triggered(0));
+            PollAndFrame();
+        }
+        Button(SDL_BUTTON_LEFT, true, 300, 90);
+        Poll();
+        int presses = 0;
+        bool letGoBetween = false;
+        for (int frame = 0; frame < 4; ++frame) {
+            Frame();
+            if (Mouse.Released(0)) letGoBetween = true;
+            if (Mouse.Triggered(0)) ++presses;
+        }
+        EXPECT_EQ(presses, samePoll ? 2 : 1) << "the second press was lost";
+        EXPECT_TRUE(letGoBetween);
+        EXPECT_TRUE(Mouse.Pressed(0)) << "the second press is held";
+        EXPECT_EQ(Mouse.GetScreenX(), 300);
+        Button(SDL_BUTTON_LEFT, false, 300, 90);
+        PollAndFrame();
+        EXPECT_TRUE(Mouse.Released(0));
+        PollAndFrame();
+        EXPECT_FALSE(Mouse.AnyPressed());
+    }
+}
+
 // A busy frame comes after the pointer moved on: the frame that takes a
 // press has the pointer where the press was, the one that takes the let-go
 // where that was, and the next one where the pointer is now; a pointer
