@@ -1,3 +1,4 @@
+// Making and configuring the engine, its roles, and leaving a link.
 #include "networking/NetEngine.h"
 
 #include <arpa/inet.h>
@@ -6,15 +7,12 @@
 
 #include <cstdarg>
 
-#include "framework/Time.h"
 #include "networking/Match.h"
 #include "networking/Messages.h"
 
 namespace Networking {
 
 namespace {
-std::atomic<int> threadCounter{-1};
-
 // The first up, non-loopback IPv4 address of the machine, else loopback.
 std::string FindOwnIP() {
     std::string found = "127.0.0.1";
@@ -33,61 +31,16 @@ std::string FindOwnIP() {
 }
 }  // namespace
 
-BaseThread::BaseThread() : id(++threadCounter) {}
-
-// ---------------------------------------------------------------- slots
-
-std::uint64_t Client::LiveKey(const Address& a) {
-    return std::uint64_t(1) << 48 | std::uint64_t(a.GetAddr().sin_addr.s_addr) << 16 | a.GetAddr().sin_port;
-}
-
-void Client::SetNewClient(const Address& a, unsigned char newId, int time, bool handshakeDone) {
-    isNew = true;
-    id = newId;
-    inUse = true;
-    liveAddress = LiveKey(a);
-    connecting = !handshakeDone;
-    expectedSequence = 0;
-    nextSequence = 0;
-    timeLeft = time;
-    lastPong = 0;
-    lastHeard = TimeGetTime();
-    superseded = false;
-    address.SetAddress(a);
-    packsSent = 0;
-    acksReceived = 0;
-    rtt = 16;
-    seal.Clear();
-    peerKey.fill(0);
-    cookie.fill(0);
-    ClearPackList();
-}
-
-void Client::Kill() {
-    inUse = false;
-    liveAddress = 0;
-    seal.Clear();
-    ClearPackList();
-}
-
-void Client::ClearPackList() {
-    unreliablePacks.clear();
-    reliablePacks.clear();
-    savedPacks.clear();
-    earlyPacks.clear();
-}
-
-// ---------------------------------------------------------------- engine
+// ---------------------------------------------------------------- making and configuring
 
 NetEngine::NetEngine(const NetConfig& cfg) : receiver(&NetEngine::ReceiveThread) {
     // The message tables are complete before the engine is: whatever order
     // the units are set up in, the engine can free its messages to the end.
     (void)MessageFactoryTable();
     PrepareLinkCrypto();
-    slots = std::make_unique<Client[]>(16);
+    slots = std::make_unique<PeerSlot[]>(16);
     for (unsigned int i = 0; i < 16; ++i) slots[i].id = static_cast<unsigned char>(i);
     ApplyConfig(cfg);
-    flowTimer = 500;
     // The default writer announces the level being played and the player count.
     serverInfoWriter = [this](unsigned char* buffer, unsigned int capacity) -> unsigned int {
         NetMessage::MSG_ServerInfo info(CurrentLevelName, NumClients() + 1u);
@@ -106,9 +59,7 @@ void NetEngine::ApplyConfig(const NetConfig& replacement) {
     if (config.maxClients > 15) config.maxClients = 15;
     ownIP = config.ownAddress.empty() ? FindOwnIP() : config.ownAddress;
     discoveryAddress.SetToBroadcast(config.discoveryPort);
-    for (auto& s : sentBytes) s = config.sendBudget / 60;
-    bytesPerSecond = config.sendBudget;
-    flowLimit = config.sendBudget;
+    meter.Reset(config.sendBudget);
 }
 
 bool NetEngine::SetConfig(const NetConfig& replacement) {
@@ -135,6 +86,8 @@ void NetEngine::Log(const char* format, ...) const {
     va_end(args);
 }
 
+// ---------------------------------------------------------------- roles
+
 bool NetEngine::IsServer() const { return hosting.load() || numClients.load() > 0; }
 
 bool NetEngine::IsClient() const {
@@ -147,63 +100,49 @@ std::string NetEngine::GetPlayerName() const {
     return std::string("Player_") + char('0' + (id < 255 ? id : 0));
 }
 
-std::vector<unsigned int> NetEngine::GetClientList() const {
-    std::vector<unsigned int> list{0};
-    for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        std::lock_guard hold(slots[i].lock);
-        if (slots[i].inUse) list.push_back(i);
+// ---------------------------------------------------------------- leaving
+
+void NetEngine::KillClient(unsigned int id) {
+    if (id > config.maxClients) return;
+    Log("** Killing client with ID %d\n", int(id));
+    {
+        std::lock_guard hold(slots[id].lock);
+        slots[id].Kill();
     }
-    return list;
+    if (onKillClient) onKillClient(static_cast<char>(id));
 }
 
-std::string NetEngine::GetClientIP(unsigned int id) {
-    if (id > config.maxClients) return std::string();
-    std::lock_guard hold(slots[id].lock);
-    return slots[id].address.CalcIP();
-}
-
-unsigned int NetEngine::GetRTT(unsigned int id) const {
-    if (id > config.maxClients) return 0xFFFFFFFFu;
-    std::lock_guard hold(slots[id].lock);
-    return slots[id].rtt;
-}
-
-float NetEngine::GetDropPercent(unsigned int id) const {
-    if (id > config.maxClients) return -1.0f;
-    std::lock_guard hold(slots[id].lock);
-    if (slots[id].packsSent == 0) return 0.0f;
-    return 1.0f - slots[id].acksReceived / slots[id].packsSent;
-}
-
-void NetEngine::ClearDrop() {
-    for (unsigned int i = 0; i <= config.maxClients; ++i) {
+void NetEngine::Disconnect() {
+    // Only a link that was there is dropped: single play, a lobby that only
+    // searched and a second disconnect say nothing about a network.
+    bool linked = hosting.load() || ownId.load() != 255;
+    for (unsigned int i = 0; i <= 15 && !linked; ++i) {
         std::lock_guard hold(slots[i].lock);
-        slots[i].packsSent = 0;
-        slots[i].acksReceived = 0;
+        linked = slots[i].inUse || slots[i].connecting;
     }
+    ShutDown();
+    if (linked) std::printf(" * Your connection has been dropped..\n\n");
 }
 
-NetEngine::SlotState NetEngine::GetSlotState(unsigned int id) const {
-    const Client& c = slots[id < 16 ? id : 15];
-    std::lock_guard hold(c.lock);
-    return SlotState{c.inUse,
-                     c.connecting,
-                     c.isNew,
-                     c.timeLeft,
-                     c.rtt,
-                     c.expectedSequence,
-                     c.nextSequence,
-                     c.unreliablePacks.size(),
-                     c.reliablePacks.size(),
-                     c.savedPacks.size(),
-                     c.earlyPacks.size(),
-                     c.packsSent,
-                     c.acksReceived};
-}
-
-std::size_t NetEngine::ReceivedQueueLength() const {
-    std::lock_guard hold(receivedLock);
-    return receivedMessages.size();
+void NetEngine::ShutDown() {
+    StopReceiving();
+    gameSocket.Close();
+    for (unsigned int i = 0; i <= 15; ++i) {
+        std::lock_guard hold(slots[i].lock);
+        slots[i].Kill();
+        slots[i].connecting = false;
+    }
+    ClearMsgList();
+    wordSocket.Close();
+    // Closed too, so that hosting again in the same run can bind the port anew.
+    discoverySocket.Close();
+    hosting = false;
+    searching = false;
+    numClients = 0;
+    ownId = 255;
+    pingNumber = 0;
+    connectRetryTimer = 0;
+    ClearSyncs();
 }
 
 }  // namespace Networking

@@ -1,8 +1,28 @@
 #pragma once
 // The connection layer: one running copy is a server with up to 15 clients, a
-// client of one server, or neither. The engine owns the sockets, one slot per
-// peer, the outgoing packs, the received messages, the discovered servers, the
-// sync points and the receive thread.
+// client of one server, or neither. The engine owns the sockets, the table of
+// peer slots, the sync points, the discovered servers and the receive
+// thread. What it does is a file each:
+//
+//   NetEngine.cpp     making and configuring it, its roles, leaving a link
+//   PeerTable.cpp     the slot table: a peer's slot by its address, a joiner
+//                     seated, the queries about slots
+//   NetHandshake.cpp  connecting to a server, the offer, the admission of a
+//                     proven joiner, a refusal
+//   NetSending.cpp    messages queued into packs, the packs sent once an
+//                     update, resent until acknowledged
+//   NetReceiving.cpp  the receive thread: datagrams sorted by their seal,
+//                     reliable packs put back in order
+//   NetDelivery.cpp   what a pack delivers: checked, run at once or queued,
+//                     run on the game thread
+//   NetUpdate.cpp     the per-frame update: sync points, the meter, pings and
+//                     the flow limit, time-outs and resends
+//   NetDiscovery.cpp  searching for servers, and a host's answers
+//
+// and its parts are classes of their own: PeerSlot, PackFormat (the pack's
+// layout), SendMeter (the send budget), SyncPoints, ServerList, Admission
+// (the host's keys, cookies and offers), ReceivedQueue, NoteThrottle,
+// NetThread.
 //
 // Locks, always in this order: the send lock, one slot lock (never two slot
 // locks at once). The received-message lock, the admission lock and the
@@ -17,23 +37,26 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "networking/Admission.h"
 #include "networking/LinkSeal.h"
 #include "networking/NetMessage.h"
+#include "networking/NetThread.h"
+#include "networking/NoteThrottle.h"
+#include "networking/PackFormat.h"
+#include "networking/PeerSlot.h"
+#include "networking/ReceivedQueue.h"
+#include "networking/SendMeter.h"
+#include "networking/ServerList.h"
 #include "networking/Socket.h"
+#include "networking/SyncPoints.h"
 
 namespace Networking {
 
 namespace PrivateNetMessage {
 class PMSG_Ack;
 }
-
-// The largest datagram, and the largest pack: a datagram of a session is
-// its seal and its pack.
-constexpr unsigned int MAX_DATAGRAM_BYTES = 1400;
-constexpr unsigned int MAX_PACK_BYTES = MAX_DATAGRAM_BYTES - SEAL_BYTES;
 
 // The longest server name a discovery reply carries; a longer one is cut.
 constexpr unsigned int MAX_SERVER_NAME = 800 - 9 - 64;
@@ -51,179 +74,6 @@ struct NetConfig {
     std::string ownAddress;
     // Without it, the owner drives receiving with PollReceive on its own thread.
     bool receiveThread = true;
-};
-
-struct MsgPack {
-    explicit MsgPack(bool reliable = false) : reliable(reliable) {}
-    unsigned char data[MAX_PACK_BYTES] = {};
-    unsigned int bitIndex = 0;
-    unsigned int byteIndex = 0;
-    bool reliable = false;
-    std::uint16_t sequence = 0;
-
-    unsigned int Count() const { return unsigned(data[0]) | unsigned(data[1]) << 8; }
-    void SetCount(unsigned int n) {
-        data[0] = static_cast<unsigned char>(n & 0xFF);
-        data[1] = static_cast<unsigned char>(n >> 8);
-    }
-    // The datagram's length: the byte holding the next free bit is always sent.
-    unsigned int Length() const { return byteIndex + 1; }
-};
-
-struct SavedPack {
-    SavedPack(MsgPack* p, int timer, std::uint16_t seq) : pack(p), resendTimer(timer), sequence(seq) {}
-    std::unique_ptr<MsgPack> pack;
-    int resendTimer;
-    std::uint16_t sequence;
-};
-
-struct PendingMsg {
-    std::vector<unsigned char> datagram;
-    std::uint16_t sequence;
-    bool operator==(std::uint16_t s) const { return sequence == s; }
-};
-
-struct DelayMsg {
-    DelayMsg(BaseNetMessage* m, int countdown) : message(m), countdown(countdown) {}
-    BaseNetMessage* message;
-    int countdown;
-};
-
-// One connection slot. Every field is read and changed under its lock.
-struct Client {
-    // What is left of the time-out at the last update (for inspection); the
-    // update works it out from the last-heard time.
-    int timeLeft = 0;
-    float packsSent = 0;
-    float acksReceived = 0;
-    unsigned int rtt = 16;
-    Address address;
-    std::uint16_t expectedSequence = 0;
-    std::uint16_t nextSequence = 0;
-    // The ping number of the last answer counted (a duplicated answer is not counted again).
-    std::uint16_t lastPong = 0;
-    // When the peer was last heard (the millisecond clock): written by
-    // whichever thread receives, read by the update, so that a peer whose
-    // datagrams arrive is never timed out however slowly the game runs.
-    std::atomic<std::uint32_t> lastHeard{0};
-    unsigned char id = 0;
-    bool inUse = false;
-    // A new session has been admitted from the peer's address and port (the
-    // program there started again): nothing more is this slot's, and it is
-    // timed out at the next update.
-    bool superseded = false;
-    // The peer's address and port (LiveKey) while the slot is in use, else 0:
-    // read without the lock, so that datagrams from strangers are sorted out
-    // without touching any slot lock the game thread needs.
-    std::atomic<std::uint64_t> liveAddress{0};
-    // On a client, slot 0 until the server has accepted its confirmation:
-    // only the handshake's own link messages count meanwhile. A server's
-    // slots are made only for a proven joiner and never connect.
-    bool connecting = false;
-    // The session: its keys, the running numbers sent and accepted.
-    LinkSeal seal;
-    // The other side's public key of the session (on a client: the server's,
-    // taken from the first offer and kept for the whole attempt).
-    LinkKey peerKey{};
-    // On a client: the cookie of the last offer it confirmed.
-    Cookie cookie{};
-    bool isNew = true;
-    std::vector<MsgPack> unreliablePacks;
-    std::vector<std::unique_ptr<MsgPack>> reliablePacks;
-    std::vector<SavedPack> savedPacks;
-    std::vector<PendingMsg> earlyPacks;
-    Mutex lock;
-
-    void SetNewClient(const Address& a, unsigned char newId, int time, bool handshakeDone = false);
-    void Kill();
-    void ClearPackList();
-    // The key of an address and port in use: never 0.
-    static std::uint64_t LiveKey(const Address& a);
-};
-
-struct ServerInfo {
-    std::string name;
-    Address address;
-    // What is left of the entry's life at the last update: worked out from
-    // when its last reply was read (the clock), so that a slow game thread
-    // does not let servers that answer fall out of the list.
-    int timeToLive = 0;
-    std::uint32_t heardAt = 0;
-    int lifetime = 0;
-    std::shared_ptr<BaseNetMessage> info;
-    // The list holds one entry per server address: two games of one name stay two.
-    bool operator==(const ServerInfo& o) const { return address.SameHost(o.address); }
-};
-
-struct SyncEvent {
-    std::string name;
-    std::string eventName;
-    int timeLeft = 0;
-    std::vector<unsigned int> arrived;
-    // A hand-over point of a match: at its time-out the server drops the
-    // clients that have not reached it and raises the event for those that
-    // have, so that no machine waits on a stalled one for good.
-    bool handOver = false;
-};
-
-// The engine's receive thread: a numbered thread object (ids count up from 0
-// over the whole process) that runs one body until told to stop.
-class BaseThread {
-public:
-    BaseThread();
-    BaseThread(const BaseThread& other) : id(other.id) {}
-    BaseThread& operator=(const BaseThread& other) {
-        id = other.id;
-        return *this;
-    }
-    virtual ~BaseThread() = default;
-    virtual bool IsRunning() const = 0;
-    virtual void Stop(bool wait) = 0;
-    bool operator==(const BaseThread& other) const { return id == other.id; }
-    int Id() const { return id; }
-
-private:
-    int id;
-};
-
-template <class Param>
-class Thread : public BaseThread {
-public:
-    using Body = void (*)(Param, const std::atomic<bool>& stop);
-    explicit Thread(Body body) : body(body) {}
-    Thread(const Thread&) = delete;
-    Thread& operator=(const Thread&) = delete;
-    ~Thread() override { Stop(true); }
-
-    static_assert(std::is_reference_v<Param>, "the thread keeps a reference to what it runs on");
-
-    // Starts the body unless it runs already.
-    void Start(Param param) {
-        if (worker.joinable()) {
-            if (running.load()) return;
-            worker.join();  // the body ended on its own (its socket failed)
-        }
-        stopFlag = false;
-        running = true;
-        worker = std::thread([this, target = std::ref(param)]() { Run(target); });
-    }
-    bool IsRunning() const override { return running.load(); }
-    // Sets the stop flag; with wait, waits for the body to return (the body
-    // looks at the flag at least every few milliseconds).
-    void Stop(bool wait) override {
-        stopFlag = true;
-        if (wait && worker.joinable()) worker.join();
-    }
-
-private:
-    void Run(Param param) {
-        body(param, stopFlag);
-        running = false;
-    }
-    Body body;
-    std::thread worker;
-    std::atomic<bool> stopFlag{false};
-    std::atomic<bool> running{false};
 };
 
 class NetEngine {
@@ -284,16 +134,16 @@ public:
     unsigned int GetRTT(unsigned int id) const;
     float GetDropPercent(unsigned int id) const;
     void ClearDrop();
-    unsigned int GetBPS() const { return bytesPerSecond.load(); }
+    unsigned int GetBPS() const { return meter.BytesPerSecond(); }
     // The flow limit of one link: the budget, halved while the round trips
     // are long and doubled again when they are short.
-    unsigned int GetFlow() const { return flowLimit.load(); }
+    unsigned int GetFlow() const { return meter.Flow(); }
     // What the engine may send a second in all: the budget and the flow limit
     // hold for each link, so a server multiplies them by its live clients (a
     // 16-player match relays fifteen players to each of fifteen clients).
     unsigned int SendBudget() const { return config.sendBudget * Links(); }
-    unsigned int SendLimit() const { return flowLimit.load() * Links(); }
-    const std::vector<ServerInfo>& GetServerList() const { return serverList; }
+    unsigned int SendLimit() const { return meter.Flow() * Links(); }
+    const std::vector<ServerInfo>& GetServerList() const { return servers.Entries(); }
     const std::string& GetOwnIP() const { return ownIP; }
 
     // Queueing (game thread).
@@ -304,7 +154,7 @@ public:
     void SendNetMessageToClient(unsigned char id, BaseNetMessage& msg, bool reliable);
     void PrivateSendNetMessageToClient(unsigned char id, BaseNetMessage& msg, bool reliable, bool immediate);
     // The caller holds the slot's lock (and the send or received-message lock).
-    void SendNetMessageToClient(Client& slot, BaseNetMessage& msg, bool reliable);
+    void SendNetMessageToClient(PeerSlot& slot, BaseNetMessage& msg, bool reliable);
     void ForwardMessageFrom(unsigned int fromId, BaseNetMessage& msg, bool reliable);
     int SendAllMessages();
     void SendNetMessageNow(BaseNetMessage& msg);
@@ -321,8 +171,11 @@ public:
     // The server of that name at that IPv4 address (dotted; empty: any of that name).
     bool ConnectToServer(const std::string& name, const std::string& ip);
     void Disconnect();
+    // One step of the search: the query sent again every 250 ms, a reply
+    // read, the list aged (part of the update).
+    void ListenForServer();
 
-    // The per-frame update and its steps.
+    // The per-frame update.
     void Update(unsigned int frameTime);
     void SetFrameTime(unsigned int ms) { frameTime = ms; }
     void AddSyncEvent(const std::string& name, const std::string& eventName, int timeLeft);
@@ -332,16 +185,10 @@ public:
     void AddHandOverPoint(const std::string& name, const std::string& eventName, int timeLeft);
     void SendSync(const std::string& name);
     void SetSync(const std::string& name, unsigned int id);
-    void ClearSyncs() { syncEvents.clear(); }
-    const std::vector<SyncEvent>& GetSyncEvents() const { return syncEvents; }
-    void UpdateSyncEvents();
+    void ClearSyncs() { syncPoints.Clear(); }
+    const std::vector<SyncEvent>& GetSyncEvents() const { return syncPoints.List(); }
     void SendPing();
     void SendKeepAlive();
-    void CalcBPS();
-    void BroadcastServer();
-    void UpdateServer();
-    void UpdateClients();
-    void ListenForServer();
 
     // Receiving without the thread: reads and handles at most one datagram,
     // waiting at most waitMs for it. False once the receive socket has failed.
@@ -371,7 +218,7 @@ public:
         float packsSent, acksReceived;
     };
     SlotState GetSlotState(unsigned int id) const;
-    std::size_t ReceivedQueueLength() const;
+    std::size_t ReceivedQueueLength() const { return received.Length(); }
     bool IsHosting() const { return hosting.load(); }
     bool IsSearching() const { return searching; }
     // Why the server last refused this client (PMSG_Refuse's reason; 0: it
@@ -393,67 +240,102 @@ private:
     friend class PrivateNetMessage::PMSG_SetRTT;
     friend class PrivateNetMessage::PMSG_Refuse;
 
-    void PrivateSendNetMessageToClient(Client& slot, BaseNetMessage& msg, bool reliable, bool immediate);
+    // NetEngine.cpp
     void ApplyConfig(const NetConfig& replacement);
-    // Seals the pack with the slot's session and sends it to the slot's
-    // peer; the caller holds the slot's lock. Nothing leaves a slot without keys.
-    void SendPack(Client& slot, const MsgPack& pack);
-    // Sends a datagram as it stands; a link's counts against the budget, an
-    // answer to a stranger (an offer, a sealed refusal) does not.
-    void SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered = true);
-    void ResendDue(Client& slot);
-    void HandleDatagram(const Address& from, const unsigned char* data, int length);
-    // A pack (the datagram without its seal) of a peer whose seal held.
-    void HandleNewPack(const unsigned char* data, unsigned char slot, int length);
+    void Log(const char* format, ...) const;
+    void KillClient(unsigned int id);
+    // The links the budget is spent on: a server's live clients (at least one).
+    unsigned int Links() const { return std::max(1u, unsigned(numClients.load())); }
+
+    // PeerTable.cpp
+    // The slot whose peer is that address and port (in use).
+    bool VarifyClient(const Address& from, unsigned char& slot);
+    // A proven joiner's slot: the first free one, its session and its
+    // acceptance queued as the session's first reliable pack; 255 when
+    // every slot is taken. A session it had before at that address and port
+    // takes nothing more.
+    unsigned char SeatJoiner(const Address& from, const LinkSeal& seal, const LinkKey& key, std::uint16_t sequence);
+
+    // NetHandshake.cpp
+    bool SendConnectMessage();
     // A stranger's connection word: an offer with the cookie of its address,
     // answered at once; nothing is kept.
     void Offer(const Address& from);
-    // Whether the address and port had an offer within OFFER_QUIET ms (else
-    // it is noted as offered now); under the admission lock.
-    bool OfferedLately(const Address& from);
     // A stranger's sealed pack: a slot (or the refusal of a full game) when it
     // is a confirmation with the cookie of its address and a seal made with
     // the keys its public key agrees. False when it is not.
     bool Admit(const Address& from, const unsigned char* data, int length);
+    // A full game's answer to a proven joiner, sealed with the keys its
+    // confirmation agreed.
+    void RefuseFull(const Address& from, LinkSeal& seal);
     // On a client still joining, an offer from its server: the keys of the
     // session and a confirmation queued for the offer's cookie.
     bool TakeOffer(const Address& from, const unsigned char* data, int length);
     // The server has refused this client's confirmation (game thread).
     void Refused(unsigned int reason);
-    // A dropped datagram: counted, and one debug line a second at most for its address.
-    void NoteRefused(const Address& from, const char* why);
-    // Whether a debug line about that address may be written now (receiving side).
-    bool MayNote(const Address& from);
-    // A pack of one message, as the engine writes packs.
-    static void BuildPack(MsgPack& pack, const BaseNetMessage& msg, bool reliable, bool immediate,
-                          std::uint16_t sequence);
-    // The cookie of an address in a window of time (windows of half the time-out).
-    Cookie CookieOf(const Address& from, std::uint32_t window) const;
-    std::uint32_t CookieWindow() const;
-    // Reads every message of a pack; false (and nothing in out) when any of
-    // them does not read: a damaged pack delivers nothing.
-    bool ReadPack(const unsigned char* data, int length, std::vector<BaseNetMessage*>& out) const;
-    // Runs the link messages that act at once and puts the rest into the
-    // receive side's batch.
-    void Deliver(std::vector<BaseNetMessage*>& messages, unsigned char slot);
-    // Moves the receive side's batch into the received-message queue.
-    void HandOver();
+
+    // NetSending.cpp
+    void PrivateSendNetMessageToClient(PeerSlot& slot, BaseNetMessage& msg, bool reliable, bool immediate);
+    void QueueReliable(PeerSlot& slot, const BaseNetMessage& msg, unsigned int bits);
+    void QueueUnreliable(PeerSlot& slot, const BaseNetMessage& msg, unsigned int bits, bool immediate);
+    // Sends every queued pack of the slot, keeping the reliable ones for resending.
+    int SendQueued(PeerSlot& slot, bool toServer);
+    // Seals the pack with the slot's session and sends it to the slot's
+    // peer; the caller holds the slot's lock. Nothing leaves a slot without keys.
+    void SendPack(PeerSlot& slot, const MsgPack& pack);
+    // Sends a datagram as it stands; a link's counts against the budget, an
+    // answer to a stranger (an offer, a sealed refusal) does not.
+    void SendDatagram(const Address& to, const unsigned char* data, unsigned int length, bool metered = true);
+    void ResendDue(PeerSlot& slot);
     void AckMsg(unsigned int seq, unsigned char slot);
-    void KillClient(unsigned int id);
-    // Works out the slot's time left from when it was last heard; true once
-    // it is below 0. The caller holds the slot's lock.
-    bool TimedOut(Client& slot);
-    void ClearMsgList();
-    // The slot whose peer is that address and port (in use).
-    bool VarifyClient(const Address& from, unsigned char& slot);
-    bool SendConnectMessage();
+    static unsigned int ResendTime(unsigned int rtt);
+
+    // NetReceiving.cpp
     void StartReceiving();
     void StopReceiving();
     static void ReceiveThread(NetEngine& engine, const std::atomic<bool>& stop);
     bool ReceiveOnce(int waitMs);
+    void HandleDatagram(const Address& from, const unsigned char* data, int length);
+    // A pack (the datagram without its seal) of a peer whose seal held.
+    void HandleNewPack(const unsigned char* data, unsigned char slot, int length);
+    // A reliable pack numbered s, read whole into messages: acknowledged and
+    // put in order. True when it is the one expected (the early packs it
+    // frees are moved into ready); false when it is kept for later, a
+    // duplicate or too far ahead (its messages are then freed).
+    bool TakeInOrder(unsigned char slotId, std::uint16_t s, const unsigned char* data, int length,
+                     std::vector<BaseNetMessage*>& messages, std::vector<std::vector<unsigned char>>& ready);
+    // A dropped datagram: counted, and one debug line a second at most for its address.
+    void NoteRefused(const Address& from, const char* why);
+
+    // NetDelivery.cpp
+    // Runs the link messages that act at once and puts the rest into the
+    // receive side's batch.
+    void Deliver(std::vector<BaseNetMessage*>& messages, unsigned char slot);
+    // Whether a message from that slot may be heard: a peer still joining
+    // only for the handshake, every peer only for what its kind may say.
+    bool Heard(const BaseNetMessage& msg, unsigned char slotId, bool connecting);
+    void ClearMsgList() { received.Clear(); }
+
+    // NetUpdate.cpp
+    void UpdateSyncEvents();
+    void CalcBPS();
+    void UpdateServer();
+    void UpdateClients();
+    // A client's update of its server's slot: time-out, resends, the
+    // connection words again while it joins.
+    void UpdateServerLink();
+    // A server's update of its clients' slots: the new ones announced, the
+    // silent ones timed out, resends.
+    void UpdateClientSlots();
+    // Works out the slot's time left from when it was last heard; true once
+    // it is below 0. The caller holds the slot's lock.
+    bool TimedOut(PeerSlot& slot);
     std::uint16_t NewPing();
-    void Log(const char* format, ...) const;
-    static unsigned int ResendTime(unsigned int rtt);
+
+    // NetDiscovery.cpp
+    void BroadcastServer();
+    // The search's query, every 250 ms; false when the socket failed.
+    bool AskForServers();
 
     NetConfig config;
     ServerInfoWriter serverInfoWriter;
@@ -465,8 +347,8 @@ private:
     EventRaiser raiseEvent;
     std::function<void(const BaseNetMessage&)> messageObserver;
 
-    std::unique_ptr<Client[]> slots;
-    std::vector<SyncEvent> syncEvents;
+    std::unique_ptr<PeerSlot[]> slots;
+    SyncPoints syncPoints;
     std::atomic<std::FILE*> debugLog{nullptr};
     std::atomic<bool> debugOn{true};
 
@@ -486,66 +368,21 @@ private:
     std::atomic<std::uint32_t> pingSentTime{0};
     std::atomic<std::uint16_t> pingNumber{0};
     int pingTimer = 0;
-    std::atomic<unsigned int> sentBytes[60];
-    std::atomic<unsigned int> bytesPerSecond{0};
-    // Bytes not yet in the meter: queued and not sent, sent since it was last read.
-    std::atomic<unsigned int> queuedUnsent{0};
-    std::atomic<unsigned int> sentUnmetered{0};
-    std::atomic<unsigned int> ringIndex{0};
-    std::atomic<unsigned int> flowLimit{0};
-    // The links the budget is spent on: a server's live clients (at least one).
-    unsigned int Links() const { return std::max(1u, unsigned(numClients.load())); }
-    unsigned int averageRTT = 0;
-    int flowTimer = 500;
+    SendMeter meter;
     int connectRetryTimer = 0;
     unsigned char mostRecentClient = 0;
     std::atomic<unsigned char> ownId{255};
     std::atomic<unsigned char> numClients{0};
-    std::vector<ServerInfo> serverList;
+    ServerList servers;
     std::string serverName;
 
     Mutex sendLock;
-    Mutex receivedLock;
-    std::vector<DelayMsg> receivedMessages;
-    // Filled by whichever thread receives, outside the received-message lock,
-    // and handed over to receivedMessages in one move.
-    std::vector<DelayMsg> arrived;
-    // The server's key pair and cookie secret, drawn anew each time it hosts
-    // (under the admission lock; offers hold nothing else), and a client's
-    // key pair of one attempt to join (under slot 0's lock).
-    KeyPair hostKeys;
-    LinkKey cookieSecret{};
+    ReceivedQueue received;
+    // The host's keys, cookies and offers (under the admission lock), and a
+    // client's key pair of one attempt to join (under slot 0's lock).
+    Admission admission;
     KeyPair joinKeys;
-    // The public keys of the joiners admitted while hosting (the latest
-    // ADMITTED): a confirmation sent again from the joiner's address after
-    // its slot has gone brings no new slot. Under the admission lock.
-    static constexpr int ADMITTED = 64;
-    LinkKey admitted[ADMITTED] = {};
-    int admittedNext = 0;
-    std::mutex admissionLock;
-    // When each address and port was last offered a slot, in a table of fixed
-    // size (under the admission lock): a word sent again within OFFER_QUIET
-    // ms is not answered again (the joiner's own words come 250 ms apart),
-    // so a flood of words from a few addresses costs the server a look-up
-    // each, not a keyed hash and a send, and its receiving keeps up. When
-    // the few places an address may take are all held by others heard
-    // within OFFER_QUIET, the word is answered: a crowd is never turned away.
-    struct Offered {
-        std::uint64_t address = 0;
-        std::uint32_t at = 0;
-    };
-    static constexpr unsigned OFFERED = 1024;
-    static constexpr std::uint32_t OFFER_QUIET = 100;
-    Offered offered[OFFERED];
-    // When each address last had a debug line for a dropped datagram
-    // (receiving side only): at most one a second an address, and none for an
-    // address while the table holds only addresses heard within the second.
-    struct Noted {
-        std::uint64_t address = 0;
-        std::uint32_t at = 0;
-    };
-    static constexpr int NOTED = 64;
-    Noted noted[NOTED];
+    NoteThrottle notes;
     std::atomic<std::uint64_t> datagramsRefused{0};
     // The game socket's receiving has failed: the link hears nothing more.
     std::atomic<bool> receiveFailed{false};

@@ -24,17 +24,11 @@ void NetEngine::Update(unsigned int ms) {
 // ---------------------------------------------------------------- sync points
 
 void NetEngine::AddSyncEvent(const std::string& name, const std::string& eventName, int timeLeft) {
-    syncEvents.push_back(SyncEvent{name, eventName, timeLeft, {}});
+    syncPoints.Add(name, eventName, timeLeft);
 }
 
 void NetEngine::AddHandOverPoint(const std::string& name, const std::string& eventName, int timeLeft) {
-    for (SyncEvent& e : syncEvents) {
-        if (e.name == name) {
-            e.handOver = true;
-            return;
-        }
-    }
-    syncEvents.push_back(SyncEvent{name, eventName, timeLeft, {}, true});
+    syncPoints.AddHandOver(name, eventName, timeLeft);
 }
 
 void NetEngine::SendSync(const std::string& name) {
@@ -48,56 +42,21 @@ void NetEngine::SendSync(const std::string& name) {
     }
 }
 
-void NetEngine::SetSync(const std::string& name, unsigned int id) {
-    for (SyncEvent& e : syncEvents) {
-        if (e.name == name) {
-            e.arrived.push_back(id);
-            return;
-        }
-    }
-}
+void NetEngine::SetSync(const std::string& name, unsigned int id) { syncPoints.Arrive(name, id); }
 
+// One point completes an update, and one runs out of time.
 void NetEngine::UpdateSyncEvents() {
-    std::vector<unsigned int> clients = GetClientList();
-    for (auto it = syncEvents.begin(); it != syncEvents.end(); ++it) {
-        bool complete = std::all_of(clients.begin(), clients.end(), [&](unsigned int id) {
-            return std::find(it->arrived.begin(), it->arrived.end(), id) != it->arrived.end();
-        });
-        if (complete) {
-            std::string eventName = it->eventName;
-            syncEvents.erase(it);
-            if (raiseEvent) raiseEvent(eventName);
-            break;
-        }
-    }
-    for (auto it = syncEvents.begin(); it != syncEvents.end(); ++it) {
-        it->timeLeft -= int(frameTime);
-        if (it->timeLeft < 0) {
-            const SyncEvent late = *it;
-            syncEvents.erase(it);
-            if (late.handOver) {
-                for (unsigned int id : GetClientList())
-                    if (id != 0 && std::find(late.arrived.begin(), late.arrived.end(), id) == late.arrived.end())
-                        KillClient(id);
-                if (raiseEvent) raiseEvent(late.eventName);
-            }
-            break;
-        }
-    }
+    if (const auto complete = syncPoints.TakeComplete(GetClientList()); complete && raiseEvent) raiseEvent(*complete);
+    const auto late = syncPoints.TakeLate(frameTime);
+    if (!late || !late->handOver) return;
+    for (unsigned int id : GetClientList())
+        if (id != 0 && std::find(late->arrived.begin(), late->arrived.end(), id) == late->arrived.end()) KillClient(id);
+    if (raiseEvent) raiseEvent(late->eventName);
 }
 
 // ---------------------------------------------------------------- meter and ping
 
-void NetEngine::CalcBPS() {
-    unsigned int sum = 0;
-    for (const auto& s : sentBytes) sum += s.load();
-    if (IsServer()) sum += 330;
-    bytesPerSecond = sum;
-    sentUnmetered = 0;
-    unsigned int next = (ringIndex.load() + 1) % 60;
-    sentBytes[next] = 0;
-    ringIndex = next;
-}
+void NetEngine::CalcBPS() { meter.Read(IsServer()); }
 
 std::uint16_t NetEngine::NewPing() {
     std::uint16_t n = static_cast<std::uint16_t>(pingNumber.load() + 1);
@@ -133,16 +92,7 @@ void NetEngine::UpdateServer() {
             PrivateSendNetMessageToClient(static_cast<unsigned char>(i), message, false, false);
         }
     }
-    flowTimer -= int(frameTime);
-    if (flowTimer <= 0) {
-        flowTimer = 500;
-        unsigned int flow = flowLimit.load();
-        if (averageRTT >= 501)
-            flow = std::max(16u, flow / 2);
-        else if (averageRTT <= 1)
-            flow = std::min(config.sendBudget, flow * 2);
-        flowLimit = flow;
-    }
+    meter.SteerFlow(frameTime, config.sendBudget);
 }
 
 // ---------------------------------------------------------------- time-outs
@@ -150,51 +100,57 @@ void NetEngine::UpdateServer() {
 // A peer is timed out after the time-out of silence, measured on the clock
 // from the last datagram the receiving side heard from it: neither a slow
 // frame nor a slow game thread counts against a peer whose datagrams arrive.
-bool NetEngine::TimedOut(Client& slot) {
+bool NetEngine::TimedOut(PeerSlot& slot) {
     const auto silence = static_cast<std::int32_t>(TimeGetTime() - slot.lastHeard.load());
     slot.timeLeft = config.timeOut - std::max(silence, 0);
     return slot.timeLeft < 0;
 }
 
 void NetEngine::UpdateClients() {
-    if (!hosting.load() && numClients.load() == 0) {
-        bool timedOut = false;
-        bool retry = false;
-        {
-            Client& server = slots[0];
-            std::lock_guard hold(server.lock);
-            if (server.inUse) {
-                averageRTT = server.rtt;
-                if (TimedOut(server)) {
-                    timedOut = true;  // dropped below, once the slot's lock is released
-                } else {
-                    ResendDue(server);
-                    // Until the server gives an id the connection words go
-                    // again now and then: a lost word, or a server that was
-                    // full, must not leave the client waiting for nothing.
-                    if (server.connecting) {
-                        connectRetryTimer -= int(frameTime);
-                        retry = connectRetryTimer <= 0;
-                    }
-                }
-            } else if (server.connecting) {
-                connectRetryTimer -= int(frameTime);
-                retry = connectRetryTimer <= 0;
-            }
-        }
-        if (timedOut) {
-            Disconnect();
-            if (onKillServer) onKillServer();
-        } else if (retry) {
-            SendConnectMessage();
-        }
-        return;
-    }
+    if (!hosting.load() && numClients.load() == 0)
+        UpdateServerLink();
+    else
+        UpdateClientSlots();
+}
 
+void NetEngine::UpdateServerLink() {
+    bool timedOut = false;
+    bool retry = false;
+    {
+        PeerSlot& server = slots[0];
+        std::lock_guard hold(server.lock);
+        if (server.inUse) {
+            meter.SetAverageRtt(server.rtt);
+            if (TimedOut(server)) {
+                timedOut = true;  // dropped below, once the slot's lock is released
+            } else {
+                ResendDue(server);
+                // Until the server gives an id the connection words go
+                // again now and then: a lost word, or a server that was
+                // full, must not leave the client waiting for nothing.
+                if (server.connecting) {
+                    connectRetryTimer -= int(frameTime);
+                    retry = connectRetryTimer <= 0;
+                }
+            }
+        } else if (server.connecting) {
+            connectRetryTimer -= int(frameTime);
+            retry = connectRetryTimer <= 0;
+        }
+    }
+    if (timedOut) {
+        Disconnect();
+        if (onKillServer) onKillServer();
+    } else if (retry) {
+        SendConnectMessage();
+    }
+}
+
+void NetEngine::UpdateClientSlots() {
     unsigned int live = 0, counted = 0, rttSum = 0;
     std::vector<unsigned char> announced, killed;
     for (unsigned int i = 1; i <= config.maxClients; ++i) {
-        Client& slot = slots[i];
+        PeerSlot& slot = slots[i];
         std::lock_guard hold(slot.lock);
         if (!slot.inUse) continue;
         ++counted;
@@ -213,7 +169,7 @@ void NetEngine::UpdateClients() {
         }
     }
     numClients = static_cast<unsigned char>(live);
-    if (counted > 0) averageRTT = rttSum / counted;
+    if (counted > 0) meter.SetAverageRtt(rttSum / counted);
     // Game code is called back only after every slot lock is released.
     for (unsigned char id : announced) {
         Log("** New client with ID %d\n", int(id));

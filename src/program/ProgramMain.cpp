@@ -19,6 +19,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "platform/window/WindowClass.h"
 #include "program/Startup.h"
+#include "program/TypeRegistration.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ constexpr int kOwnMappingBytes = 256 * 1024;
 }  // namespace
 
 int ProgramMain() {
+    // A type left out of the registration order, or registered twice, stops
+    // the program here with its name, before anything has started.
+    CheckTypeRegistration();
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     Framerate limiter("Windows Loop", 60);
     const std::terminate_handler previousHandler = std::set_terminate(&TerminateHandler);

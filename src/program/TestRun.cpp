@@ -18,6 +18,7 @@
 #include "framework/Variables.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
+#include "networking/SyncPoints.h"
 #include "networking/messages/MSG_UpdatePlayer.h"
 #include "objects/Player.h"
 #include "platform/graphics/GraphicsEngine.h"

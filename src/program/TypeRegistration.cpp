@@ -1,12 +1,18 @@
 // Registration at the top: the order the registries are filled in, and the
 // rows each layer hands over. A type is registered by a row in its own
 // layer's <Layer>Types() (e.g. src/widgets/WidgetTypes.cpp); its name must be
-// in the order below. A listed name that no layer fills stays reserved: its
-// row is skipped and the name answers null.
+// in the order below, and no two rows may register one name: the program
+// stops at start with the name otherwise (CheckTypeRegistration). A listed
+// name that no layer fills stays reserved: its row is skipped and the name
+// answers null.
 #include "program/TypeRegistration.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
+
+#include "framework/Fatal.h"
 
 #include "networking/NetworkingTypes.h"
 #include "objects/ObjectTypes.h"
@@ -256,14 +262,87 @@ Tables& ProgramTables() {
     return true;
 }();
 
+// ---------------------------------------------------------------- faults
+
+// Rows a test plants beside the layers' (constant-initialised: none).
+TypeRows planted;
+
+const char* NameOf(const char* name) { return name; }
+const char* NameOf(const ExObjectEntry& entry) { return entry.name; }
+
+// One registry's words in the faults' lines.
+struct Registry {
+    const char* kind;   // "object type"
+    const char* order;  // "object order"
+};
+
+std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+// The faults of one registry: a name its order lists twice, a row whose name
+// the order does not list, two rows of one name.
+template <class Entry, class OrderEntry, std::size_t N>
+void RegistryFaults(const std::vector<TypeRows>& layers, std::span<const Entry> TypeRows::*table,
+                    const OrderEntry (&order)[N], Registry registry, std::vector<std::string>& faults) {
+    const std::string kind = std::string("the ") + registry.kind + " ";
+    std::set<std::string> listed;
+    for (const OrderEntry& entry : order)
+        if (!listed.insert(NameOf(entry)).second)
+            faults.push_back(kind + Quoted(NameOf(entry)) + " is in the " + registry.order + " twice");
+    std::set<std::string> registered;
+    for (const TypeRows& layer : layers) {
+        for (const Entry& row : layer.*table) {
+            if (listed.count(row.name) == 0)
+                faults.push_back(kind + Quoted(row.name) + " is not in the " + registry.order);
+            else if (!registered.insert(row.name).second)
+                faults.push_back(kind + Quoted(row.name) + " is registered twice");
+        }
+    }
+}
+
+// An extended object is made from the base its order names: a row that says
+// otherwise would be made from another type than its code expects.
+void BaseFaults(const std::vector<TypeRows>& layers, std::vector<std::string>& faults) {
+    for (const TypeRows& layer : layers) {
+        for (const ExObjectEntry& row : layer.exObjects) {
+            for (const ExObjectEntry& entry : kExObjectOrder) {
+                if (std::strcmp(entry.name, row.name) != 0 || std::strcmp(entry.baseName, row.baseName) == 0) continue;
+                faults.push_back("the extended object " + Quoted(row.name) + " is made from " + Quoted(row.baseName) +
+                                 ", but the extended-object order makes it from " + Quoted(entry.baseName));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<TypeRows> LayerTypeRows() {
-    return {FrameworkTypes(), PlatformTypes(), NetworkingTypes(), GameplayTypes(),
-            WidgetTypes(),    ScreenTypes(),   EditorTypes()};
+    std::vector<TypeRows> layers{FrameworkTypes(), PlatformTypes(), NetworkingTypes(), GameplayTypes(),
+                                 WidgetTypes(),    ScreenTypes(),   EditorTypes()};
+    if (!planted.objects.empty() || !planted.exObjects.empty() || !planted.levels.empty() || !planted.engines.empty())
+        layers.push_back(planted);
+    return layers;
 }
 
 void InstallProgramTypeTables() {
     Tables& t = ProgramTables();
     InstallTypeTables({t.objects, t.exObjects, t.levels, t.engines});
 }
+
+std::vector<std::string> TypeRowFaults(const std::vector<TypeRows>& layers) {
+    std::vector<std::string> faults;
+    RegistryFaults(layers, &TypeRows::objects, kObjectOrder, {"object type", "object order"}, faults);
+    RegistryFaults(layers, &TypeRows::exObjects, kExObjectOrder, {"extended object", "extended-object order"}, faults);
+    BaseFaults(layers, faults);
+    RegistryFaults(layers, &TypeRows::levels, kLevelOrder, {"level type", "level order"}, faults);
+    RegistryFaults(layers, &TypeRows::engines, kEngineOrder, {"engine", "engine order"}, faults);
+    return faults;
+}
+
+void CheckTypeRegistration() {
+    const std::vector<std::string> faults = TypeRowFaults(LayerTypeRows());
+    if (!faults.empty()) FatalError(faults.front().c_str(), "glimmerfall", 1);
+}
+
+void PlantTypeRows(const TypeRows& rows) { planted = rows; }
+
+void ResetPlantedTypeRows() { planted = TypeRows{}; }

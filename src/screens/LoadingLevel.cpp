@@ -16,6 +16,7 @@
 #include "networking/Match.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "networking/SyncPoints.h"
 #include "networking/messages/MSG_LoadLevel.h"
 #include "networking/messages/MSG_RequestLevel.h"
 #include "screens/PlayLevel.h"

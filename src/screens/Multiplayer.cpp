@@ -9,6 +9,7 @@
 #include "networking/Match.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "networking/SyncPoints.h"
 #include "networking/messages/MSG_CreateNetObj.h"
 #include "networking/messages/MSG_DropObj.h"
 #include "networking/messages/MSG_SetClientInfo.h"

@@ -4,6 +4,7 @@
 #include "framework/Time.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
+#include "networking/ServerList.h"
 #include "networking/messages/MSG_ServerInfo.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/Text.h"

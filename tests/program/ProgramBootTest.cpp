@@ -26,6 +26,7 @@
 #include "platform/window/StateWindows.h"
 #include "platform/window/ThreadShare.h"
 #include "program/Startup.h"
+#include "program/TypeRegistration.h"
 #include "support/EntityWorld.h"
 #include "support/FatalCapture.h"
 #include "support/TempFolder.h"
@@ -256,6 +257,76 @@ TEST_F(ProgramBootTest, AThreadStillRunningAtTheDeadlineEndsTheProcessWithItsSta
             std::exit(ProgramMain() == 0 ? 3 : 4);  // not reached: the process ends first
         },
         testing::ExitedWithCode(0), "\"Stuck\" did not end in time");
+}
+
+namespace {
+// The registration steps of the planted types: never reached, the start stops first.
+void NoPrototype(Object*& /*slot*/) {}
+Level* NoLevel() { return nullptr; }
+Engine* NoEngine() { return nullptr; }
+void NoDifferences(Object* /*object*/) {}
+
+const ObjectTypeEntry kStrangerObject[] = {{"Lantern", &NoPrototype}};
+const ObjectTypeEntry kSecondPlayer[] = {{"Player", &NoPrototype}};
+const ExObjectEntry kStrangerVariant[] = {{"toLanterns", "TextButton", &NoDifferences}};
+const LevelTypeEntry kSecondMainMenu[] = {{"MainMenu", &NoLevel}};
+const EngineTypeEntry kStrangerEngine[] = {{"Lanterns", &NoEngine}};
+const EngineTypeEntry kSecondSound[] = {{"Sound", &NoEngine}};
+
+// Takes the planted rows out however the test ends.
+struct PlantedRows {
+    explicit PlantedRows(const TypeRows& rows) { PlantTypeRows(rows); }
+    ~PlantedRows() { ResetPlantedTypeRows(); }
+    PlantedRows(const PlantedRows&) = delete;
+    PlantedRows& operator=(const PlantedRows&) = delete;
+};
+}  // namespace
+
+TEST_F(ProgramBootTest, ATypeMissingFromTheOrderOrRegisteredTwiceStopsTheStartWithItsName) {
+    const struct {
+        TypeRows rows;
+        const char* says;
+    } cases[] = {
+        {{.objects = kStrangerObject}, "the object type \"Lantern\" is not in the object order"},
+        {{.objects = kSecondPlayer}, "the object type \"Player\" is registered twice"},
+        {{.exObjects = kStrangerVariant}, "the extended object \"toLanterns\" is not in the extended-object order"},
+        {{.levels = kSecondMainMenu}, "the level type \"MainMenu\" is registered twice"},
+        {{.engines = kStrangerEngine}, "the engine \"Lanterns\" is not in the engine order"},
+        {{.engines = kSecondSound}, "the engine \"Sound\" is registered twice"},
+    };
+    for (const auto& planted : cases) {
+        SCOPED_TRACE(planted.says);
+        const PlantedRows rows(planted.rows);
+        FatalCapture capture;
+        std::optional<FatalExit> stopped;
+        try {
+            ProgramMain();
+        } catch (const FatalExit& e) {
+            stopped = e;
+        }
+        ASSERT_TRUE(stopped.has_value()) << "the program started";
+        EXPECT_EQ(stopped->text, planted.says);
+        EXPECT_EQ(stopped->caption, "glimmerfall");
+        EXPECT_EQ(stopped->status, 1);
+        EXPECT_EQ(gameFrames.load(), 0);
+        EXPECT_EQ(ThreadHandleCount(), 0u);
+        EXPECT_FALSE(fs::exists(home / "Documents/Tavelin"));  // nothing was made before it stopped
+    }
+    // Without a planted row, the program's own rows fit its order.
+    EXPECT_EQ(TypeRowFaults(LayerTypeRows()), std::vector<std::string>{});
+}
+
+TEST_F(ProgramBootTest, AStartStoppedByARegistrationFaultSaysSoOnTheErrorStreamAndEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The error stream alone: no message box for the run of a test.
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            PlantTypeRows({.objects = kStrangerObject});
+            std::exit(ProgramMain() == 0 ? 3 : 4);  // not reached: the process ends first
+        },
+        testing::ExitedWithCode(1), "glimmerfall: the object type \"Lantern\" is not in the object order");
 }
 
 TEST(TerminateHandlerTest, AnUncaughtExceptionEndsTheProcessWithMinusOne) {

@@ -1,9 +1,11 @@
 // Registration at the top: the layers' rows land in the program's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/Object.h"
 #include "program/TypeRegistration.h"
@@ -73,6 +75,24 @@ TEST(TypeRegistrationTest, InstallingAgainKeepsTheSameTables) {
     EXPECT_EQ(ObjectTypes().data(), objects.data());
     EXPECT_EQ(ObjectTypes().size(), objects.size());
     EXPECT_EQ(EngineTypes().data(), engines.data());
+}
+
+TEST(TypeRegistrationTest, AnExtendedObjectMadeFromAnotherBaseThanItsOrderSaysIsAFault) {
+    // The program's rows, but "toOptions" (a "TextButton" in the order) made from a "Button".
+    std::vector<TypeRows> layers = LayerTypeRows();
+    std::vector<ExObjectEntry> changed;
+    for (TypeRows& layer : layers) {
+        const auto it = std::find_if(layer.exObjects.begin(), layer.exObjects.end(),
+                                     [](const ExObjectEntry& row) { return std::strcmp(row.name, "toOptions") == 0; });
+        if (it == layer.exObjects.end()) continue;
+        changed.assign(layer.exObjects.begin(), layer.exObjects.end());
+        changed[std::size_t(it - layer.exObjects.begin())].baseName = "Button";
+        layer.exObjects = changed;
+    }
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(TypeRowFaults(layers),
+              std::vector<std::string>{"the extended object \"toOptions\" is made from \"Button\", but the "
+                                       "extended-object order makes it from \"TextButton\""});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "networking/LevelTransfer.h"
 #include "networking/NetEngine.h"
+#include "networking/SyncPoints.h"
 
 namespace Networking::NetMessage {
 

@@ -13,7 +13,7 @@ namespace Networking::PrivateNetMessage {
 void PMSG_Pong::CallBack(NetEngine& engine) {
     if (pingNumber.value != engine.pingNumber.load() || sender > engine.config.maxClients) return;
     std::uint32_t measured = TimeGetTime() - engine.pingSentTime.load();
-    Client& slot = engine.slots[sender];
+    PeerSlot& slot = engine.slots[sender];
     std::lock_guard hold(slot.lock);
     // A duplicated answer would be measured later and count twice.
     if (slot.lastPong == pingNumber.value) return;

@@ -8,7 +8,7 @@ namespace Networking::PrivateNetMessage {
 
 // The client takes the round-trip time its server measured.
 void PMSG_SetRTT::CallBack(NetEngine& engine) {
-    Client& server = engine.slots[0];
+    PeerSlot& server = engine.slots[0];
     std::lock_guard hold(server.lock);
     server.rtt = rtt.value;
 }

@@ -36,7 +36,23 @@ struct GameArea {
 
 // The renderer. The game thread queues quads into the current buffer; the
 // render thread owns the one GL context (made current on each window in
-// turn) and draws every window's newest frame.
+// turn) and draws every window's newest frame. What it does is a file each:
+//
+//   RenderLoop.cpp      the render thread: start, the turns (DrawAll), end
+//   GraphicsDevice.cpp  the GL context, the effect, the quad geometry
+//   DrawTargets.cpp     render targets, a window's surface, viewport, clears
+//   SheetTextures.cpp   the sprite sheets' textures, loaded when wanted
+//   StartupWindow.cpp   the start-up window and its pictures
+//   FramePlan.cpp       the plan of a window's frame: the layer lists worth
+//                       drawing, each layer's size, the layers holding nothing
+//   FrameDrawing.cpp    a window's frame drawn: its layers, then its lists
+//   DrawLists.cpp       one list drawn, quad by quad; parallax strips
+//   QuadFitting.cpp     a quad shrunk to what its picture shows
+//   CoveredParts.cpp    the parts of large quads that later quads cover or
+//                       their pictures leave clear, not drawn
+//   QuadBatch.cpp       quads batched per texture and streamed to GL
+//   ChromeDrawing.cpp   the windows' chrome: a picture, the title's letters
+//   GraphicsEngine.cpp  the engine itself, the pointer's pixels and game units
 class GraphicsEngine {
 public:
     enum { SHADER_FX = 0, SHADER_COUNT = 1 };
@@ -281,6 +297,40 @@ private:
     // Draws one window's newest frame into its render target; false when the
     // window had nothing to draw or its targets are missing.
     bool DrawTripleBuffer(TripleBuffer& tripleBuffer);
+    // What a window's frame draws, worked out before anything of it is drawn:
+    // the layers the frame reads, the layer lists worth drawing (those whose
+    // layer something reads, or that use depth), and whether any of those
+    // uses depth (which the window's target shares).
+    struct FramePlan {
+        bool read[Buffer::layer_count] = {};
+        bool drawLayerList[Buffer::layer_count] = {};
+        bool layerDepth = false;
+    };
+    FramePlan PlanLayers(const Buffer& buffer) const;
+    // Each drawn layer's target at the window's size, or half of it for a
+    // layer only light is drawn into.
+    void SizeLayerTargets(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan,
+                          const RenderTarget& target) const;
+    // The layers nothing draws into whose clear colour is wholly transparent.
+    void MarkBlankLayers(const Buffer& buffer, const FramePlan& plan);
+    // The layer targets made ready and the window's target bound; false when
+    // one of them is missing.
+    bool PrepareTargets(TripleBuffer& tb, RenderTarget* target);
+    // The frame's camera, the batch emptied, every layer's clear put off.
+    void BeginFrame(const Buffer& buffer, const FramePlan& plan);
+    // The planned layer lists drawn into their layers, then the layers the
+    // window's lists read cleared.
+    void DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan);
+    // Binds layer `index` for drawing, clearing it first if it still needs it.
+    void BindLayer(TripleBuffer& tb, const Buffer& buffer, int index);
+    // A layer about to be read is cleared first if it still needs it.
+    void ReadLayer(TripleBuffer& tb, const Buffer& buffer, int index);
+    void ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const std::vector<Plane2D>& list,
+                      const std::string& technique);
+    static GLTexture* LayerTexture(TripleBuffer& tb, int index);
+    // The window's own lists into its target, in their order.
+    void DrawWindowLists(TripleBuffer& tb, const Buffer& buffer);
+    void DrawTileLists(TripleBuffer& tb, const Buffer& buffer, unsigned first, unsigned last);
     // Draws a list with the current technique. With a rank (the list's place
     // among the window's lists), large quads are drawn only where no later
     // quad of the window covers them.
@@ -292,6 +342,13 @@ private:
     // Draws the parts of a quad that no later quad covers; false when it is
     // to be drawn whole.
     bool DrawShowing(const Plane2D& quad, GLTexture* texture, std::int64_t order, bool dropsClear, bool wrapsAcross);
+    // Per column of cells [c0, c1), the rows of the picture that can show
+    // anything there (into showingRows), and the rows each row of cells reads
+    // kept within the picture.
+    void ShowingRows(const OpaqueBlocks& parts, bool wrapsAcross, int c0, int r0, int c1, int r1);
+    // The spans of cells in `showing` drawn as parts of the quad, each keeping
+    // the quad's edges where it reaches them.
+    void DrawSpans(const Plane2D& quad, GLTexture* texture, int c0, int r0, int c1, int r1);
     // The texels of the picture that each column and each row of cells of
     // [c0, c1) x [r0, r1) reads (into coverColumns, coverRows); false when
     // the quad is read too small to tell.
@@ -349,10 +406,20 @@ private:
     // Layers of the frame being drawn that nothing draws into and whose clear
     // colour is wholly transparent.
     bool blankLayer[Buffer::layer_count] = {};
+    // Layers of the frame being drawn not yet cleared.
+    bool layerClearPending[Buffer::layer_count] = {};
     GLuint vertexArray = 0;
     GLuint vertex2DBuffer = 0;
     GLuint index2DBuffer = 0;
     std::size_t streamOffset = 0;
+    // The stream buffer starts at what a busy frame streams (about 1.5 MB) and
+    // grows, up to about a frame of 14,000 quads' corners, as soon as one
+    // render round streams more than it holds, so it is orphaned about once a
+    // round at most.
+    static constexpr std::size_t kStreamStartBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kStreamMostBytes = std::size_t{16} << 20;
+    std::size_t streamBytes = kStreamStartBytes;
+    std::size_t roundStreamedBytes = 0;  // since the render round began
     // The camera scale of the frame being drawn (fitting quads needs it).
     float frameScale = 1.0f;
     float frameX = 0.0f, frameY = 0.0f;

@@ -1,0 +1,160 @@
+// One window's newest frame drawn into its render target, in named steps:
+// the frame planned (FramePlan.cpp), the layer targets sized and prepared,
+// the layer lists drawn into their layers, then the window's own lists in
+// their order. Clears are put off until a target is first drawn into or
+// read.
+#include <algorithm>
+#include <iterator>
+
+#include "platform/graphics/DrawOrder.h"
+#include "platform/graphics/Effect.h"
+#include "platform/graphics/GraphicsEngine.h"
+#include "platform/graphics/RenderTarget.h"
+#include "platform/graphics/TripleBuffer.h"
+
+namespace {
+bool IsLayer(int index) { return index >= 0 && index < static_cast<int>(Buffer::layer_count); }
+}  // namespace
+
+bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
+    RenderTarget* target = tb.GetRenderTarget();
+    resolution = tb.GetResolution();
+    Buffer* buffer = tb.GetNewestBuffer();
+    if (!buffer) {
+        if (target) target->updated = false;
+        return false;
+    }
+    drawnBuffer = buffer;
+    buffer->Sort();
+    const FramePlan plan = PlanLayers(*buffer);
+    if (target && target->width > 0 && target->height > 0) SizeLayerTargets(tb, *buffer, plan, *target);
+    // A window whose target is missing (not made yet, or of no size) is
+    // skipped; the other windows are still drawn.
+    if (!PrepareTargets(tb, target)) {
+        buffer->Ready();
+        drawnBuffer = nullptr;
+        if (target) target->updated = false;
+        return false;
+    }
+    BeginFrame(*buffer, plan);
+    DrawLayerLists(tb, *buffer, plan);
+    SetRenderTarget(target);
+    if (!plan.layerDepth) Clear(0xFF000000u, true);
+    DrawWindowLists(tb, *buffer);
+    D3DXMatrixIdentity(&view);
+    SetTextures();
+    buffer->Ready();
+    drawnBuffer = nullptr;
+    target->updated = true;
+    return true;
+}
+
+bool GraphicsEngine::PrepareTargets(TripleBuffer& tb, RenderTarget* target) {
+    for (RenderTarget& layer : tb.layerRenderTarget)
+        if (!layer.Prepare()) return false;
+    return SetRenderTarget(target);
+}
+
+void GraphicsEngine::BeginFrame(const Buffer& buffer, const FramePlan& plan) {
+    // The window's target shares its depth buffer with the layers, so it is
+    // cleared first, as before, whenever a layer list tests or writes depth.
+    if (plan.layerDepth) Clear(0xFF000000u, true);
+    D3DXMATRIX translation, scaling;
+    D3DXMatrixTranslation(&translation, -buffer.cameraX, -buffer.cameraY, 0.0f);
+    D3DXMatrixScaling(&scaling, buffer.cameraScale, buffer.cameraScale, 1.0f);
+    view = translation * scaling;
+    frameScale = buffer.cameraScale;
+    frameX = buffer.cameraX;
+    frameY = buffer.cameraY;
+    SetTextures();
+    pShader[SHADER_FX].ClearTextures();
+    // Clears are put off until a target is first drawn into or read: a
+    // clear followed by drawing into the same target costs the driver one
+    // pass over its pixels instead of two, and a layer that nothing draws
+    // into or reads this frame is not cleared at all, as nothing can see it.
+    std::fill(std::begin(layerClearPending), std::end(layerClearPending), true);
+    MarkBlankLayers(buffer, plan);
+}
+
+// ---------------------------------------------------------------- layers
+
+void GraphicsEngine::BindLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
+    SetRenderTarget(&tb.layerRenderTarget[index]);
+    if (layerClearPending[index]) {
+        layerClearPending[index] = false;
+        Clear(buffer.layerColor[index], false);
+    }
+}
+
+void GraphicsEngine::ReadLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
+    if (IsLayer(index) && layerClearPending[index]) BindLayer(tb, buffer, index);
+}
+
+void GraphicsEngine::ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const std::vector<Plane2D>& list,
+                                  const std::string& technique) {
+    const bool skipBlank = Effect::TechniqueAlphaTests(technique);
+    for (const Plane2D& p : list)
+        if (!p.texture && !(skipBlank && IsLayer(static_cast<int>(p.sourceLayer)) && blankLayer[p.sourceLayer]))
+            ReadLayer(tb, buffer, static_cast<int>(p.sourceLayer));
+}
+
+GLTexture* GraphicsEngine::LayerTexture(TripleBuffer& tb, int index) {
+    if (!IsLayer(index)) return nullptr;
+    return tb.layerRenderTarget[index].GetTexture();
+}
+
+void GraphicsEngine::DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan) {
+    Effect& effect = pShader[SHADER_FX];
+    for (unsigned j = 0; j < Buffer::layer_count; ++j) {
+        if (!plan.drawLayerList[j]) continue;
+        const int into = buffer.renderTargetLayer[j];
+        ReadLayer(tb, buffer, buffer.layerSecondTexture[j]);
+        ReadLayersOf(tb, buffer, buffer.layers[j], buffer.layerTechnique[j]);
+        BindLayer(tb, buffer, into);
+        SelectTechnique(buffer.layerTechnique[j]);
+        if (buffer.layerSecondTexture[j] != -1)
+            effect.SetTexture("texture1", LayerTexture(tb, buffer.layerSecondTexture[j]));
+        DrawList(buffer.layers[j], tb);
+    }
+    // The layers the window's lists read are cleared now, before the window
+    // is drawn into.
+    ReadLayersOf(tb, buffer, buffer.backgrounds, "TechniqueWrap2D");
+    ReadLayersOf(tb, buffer, buffer.frames, "TechniqueLinear2D");
+    for (unsigned i = 0; i < Buffer::tile_count; ++i) {
+        if (buffer.tiles[i].empty()) continue;
+        if (!buffer.tileTexture[i]) ReadLayer(tb, buffer, buffer.tileTextureLayer[i]);
+        if (!buffer.maskTexture[i]) ReadLayer(tb, buffer, buffer.maskTextureLayer[i]);
+        ReadLayersOf(tb, buffer, buffer.tiles[i], buffer.tileTechnique[i]);
+    }
+}
+
+// ---------------------------------------------------------------- the window's lists
+
+// Drawn in the order FindCovers visits them (DrawOrder::ForEachList).
+void GraphicsEngine::DrawWindowLists(TripleBuffer& tb, const Buffer& buffer) {
+    FindCovers(buffer);
+    SelectTechnique("TechniqueWrap2D");
+    DrawList(buffer.backgrounds, tb, 0);
+    DrawTileLists(tb, buffer, 0, 12);
+    SelectTechnique("TechniqueLinear2D");
+    DrawList(buffer.frames, tb, DrawOrder::kFramesRank);
+    DrawTileLists(tb, buffer, 12, Buffer::tile_count);
+}
+
+void GraphicsEngine::DrawTileLists(TripleBuffer& tb, const Buffer& buffer, unsigned first, unsigned last) {
+    Effect& effect = pShader[SHADER_FX];
+    for (unsigned i = first; i < last; ++i) {
+        if (buffer.tiles[i].empty()) continue;
+        SelectTechnique(buffer.tileTechnique[i]);
+        Upload(buffer.tileTexture[i]);
+        Upload(buffer.maskTexture[i]);
+        effect.SetTexture("tileTex",
+                          buffer.tileTexture[i] ? buffer.tileTexture[i] : LayerTexture(tb, buffer.tileTextureLayer[i]));
+        effect.SetTexture("maskTex",
+                          buffer.maskTexture[i] ? buffer.maskTexture[i] : LayerTexture(tb, buffer.maskTextureLayer[i]));
+        if (savings.stackStrips && buffer.tileTechnique[i] == "TechniqueTilePara2D")
+            DrawStrips(buffer.tiles[i], tb);
+        else
+            DrawList(buffer.tiles[i], tb, DrawOrder::TileRank(i));
+    }
+}
