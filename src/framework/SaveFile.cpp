@@ -106,6 +106,11 @@ void DataSave() {
     {
         std::lock_guard<std::mutex> hold(saving);
         kept = text;
+        // A save that would change nothing is not written: every switch of
+        // level saves, and flushing a file on a busy disk can take seconds,
+        // long enough for a match's links to time out meanwhile.
+        std::string onDisk;
+        if (ReadUserFile(SaveFilePath(), kFileLimit, onDisk) && onDisk == text) return;
         saved = Write(text, &why);
     }
     // The old file stands as it was; the player is told.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,11 @@ protected:
 
     TempFolder home;
 };
+
+std::uintmax_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_ino) : 0;
+}
 
 std::vector<int> pressed;
 bool KeyTriggered(int code) { return std::find(pressed.begin(), pressed.end(), code) != pressed.end(); }
@@ -294,6 +301,30 @@ TEST_F(GameTest, FailedWriteKeepsThePreviousFile) {
     // No user data folder: nothing is written anywhere.
     Globals.userDataFolder[0] = '\0';
     DataSave();
+}
+
+// A save that would change nothing leaves the file as it is (no new file put
+// in its place, nothing flushed); a change, or a file gone or altered from
+// outside, is written.
+TEST_F(GameTest, ASaveThatChangesNothingWritesNothing) {
+    const auto inode = [] { return std::filesystem::exists(SaveFilePath()) ? InodeOf(SaveFilePath()) : 0; };
+    GameVars().playerName = "Same";
+    DataSave();
+    const std::string first = ReadSave();
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    DataSave();
+    EXPECT_EQ(inode(), written) << "an unchanged save was written again";
+    GameVars().playerName = "Other";
+    DataSave();
+    EXPECT_NE(inode(), written);
+    EXPECT_NE(ReadSave().find("\nOther\n"), std::string::npos);
+    WriteSave(first);
+    DataSave();
+    EXPECT_NE(ReadSave().find("\nOther\n"), std::string::npos) << "a file altered from outside is written anew";
+    std::filesystem::remove(SaveFilePath());
+    DataSave();
+    EXPECT_NE(ReadSave().find("\nOther\n"), std::string::npos) << "a file gone is written anew";
 }
 
 // A player who keeps the save file elsewhere, behind a link: it is read
