@@ -214,9 +214,10 @@ TEST_F(HandshakeAbuse, ACapturedConfirmationNeverSeatsTwice) {
         HandJoiner& j = *crowd[std::size_t(turn) % crowd.size()];
         j.keys = KeyPair::Make();
         j.id = 0;
+        while (!j.ReceiveRaw(0).empty()) {}  // what its last session still gets (resends, pings)
         j.Word();
         Run();
-        if (!j.TakeOffer(20, 2)) continue;
+        if (!j.TakeOffer(20, 40)) continue;
         j.SendRaw(j.Confirmation());
         Run();
         auto read = j.Read(5);
