@@ -26,6 +26,7 @@
 
 #include "LoadAverage.h"
 #include "LoopbackPeers.h"
+#include "PacedSender.h"
 #include "networking/Messages.h"
 
 using namespace Networking;
@@ -51,31 +52,19 @@ const char* Name(Kind k) {
 
 // One sender at one address and port: asks for an offer once a second (its
 // word carries a key of its own) and sends confirmations of the kind given
-// at kRate, until stopped or its time is up.
+// at kRate, until it is ended or its time is up.
 class Flood {
 public:
-    Flood(Kind kind, const std::string& from, const std::string& to, unsigned short port) : kind(kind) {
-        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = inet_addr(from.c_str());
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        target.sin_addr.s_addr = inet_addr(to.c_str());
-        worker = std::thread([this] { Run(); });
-    }
-    ~Flood() {
-        stop = true;
-        worker.join();
-        ::close(fd);
-    }
-    long Sent() const { return sent.load(); }
+    Flood(Kind kind, const std::string& from, const std::string& to, unsigned short port)
+        : kind(kind),
+          sender(from, to, port, kRate, long(kRate * kPhaseSeconds * 2), kPhaseSeconds * 2,
+                 [this](int fd, const sockaddr_in& target, long) { Confirm(fd, target); }) {}
+    long Sent() const { return sender.Sent(); }
     bool Offered() const { return offered.load(); }
 
 private:
     // Asks for an offer and reads it (at most 100 ms): its cookie.
-    void Ask() {
+    void Ask(int fd, const sockaddr_in& target) {
         const ConnectWord word = MakeConnectWord(keys.publicKey);
         ::sendto(fd, word.data(), word.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
         const auto until = Clock::now() + std::chrono::milliseconds(100);
@@ -94,59 +83,35 @@ private:
             if (offered.load()) return;
         }
     }
-    void Run() {
-        std::mt19937 rng(31);
-        const auto start = Clock::now();
-        auto lastAsk = start - std::chrono::seconds(2);
-        long n = 0;
-        while (!stop.load() && n < long(kRate * kPhaseSeconds * 2)) {
-            const auto now = Clock::now();
-            if (now - start > std::chrono::duration<double>(kPhaseSeconds * 2)) break;
-            if (kind != Kind::WrongCookie && now - lastAsk >= std::chrono::seconds(1)) {
-                Ask();
-                lastAsk = Clock::now();
-            }
-            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            if (n > elapsed * kRate) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                continue;
-            }
-            Cookie c = cookie;
-            LinkKey key = keys.publicKey;
-            if (kind == Kind::WrongCookie)
-                for (auto& b : c) b = static_cast<unsigned char>(rng());
-            if (kind != Kind::OfferedCookieOwnKey)
-                for (auto& b : key) b = static_cast<unsigned char>(rng());
-            PrivateNetMessage::PMSG_ConfirmConnect confirm(c, key);
-            MsgPack pack(true);
-            BuildPack(pack, confirm, true, false, 0);
-            unsigned char datagram[MAX_DATAGRAM_BYTES];
-            for (unsigned i = 0; i < SEAL_BYTES; ++i) datagram[i] = static_cast<unsigned char>(rng());
-            std::memcpy(datagram + SEAL_BYTES, pack.data, pack.Length());
-            ::sendto(fd, datagram, SEAL_BYTES + pack.Length(), 0, reinterpret_cast<const sockaddr*>(&target),
-                     sizeof target);
-            sent = ++n;
+    void Confirm(int fd, const sockaddr_in& target) {
+        if (kind != Kind::WrongCookie && Clock::now() - lastAsk >= std::chrono::seconds(1)) {
+            Ask(fd, target);
+            lastAsk = Clock::now();
         }
+        Cookie c = cookie;
+        LinkKey key = keys.publicKey;
+        if (kind == Kind::WrongCookie)
+            for (auto& b : c) b = static_cast<unsigned char>(rng());
+        if (kind != Kind::OfferedCookieOwnKey)
+            for (auto& b : key) b = static_cast<unsigned char>(rng());
+        PrivateNetMessage::PMSG_ConfirmConnect confirm(c, key);
+        MsgPack pack(true);
+        BuildPack(pack, confirm, true, false, 0);
+        unsigned char datagram[MAX_DATAGRAM_BYTES];
+        for (unsigned i = 0; i < SEAL_BYTES; ++i) datagram[i] = static_cast<unsigned char>(rng());
+        std::memcpy(datagram + SEAL_BYTES, pack.data, pack.Length());
+        ::sendto(fd, datagram, SEAL_BYTES + pack.Length(), 0, reinterpret_cast<const sockaddr*>(&target),
+                 sizeof target);
     }
     Kind kind;
-    int fd;
-    sockaddr_in target{};
     KeyPair keys = KeyPair::Make();
     Cookie cookie{};
+    std::mt19937 rng{31};
+    Clock::time_point lastAsk = Clock::now() - std::chrono::seconds(2);
     std::atomic<bool> offered{false};
-    std::atomic<bool> stop{false};
-    std::atomic<long> sent{0};
-    std::thread worker;
+    // Last: its thread starts once everything above is ready, and ends first.
+    bench::PacedSender sender;
 };
-
-MSG_UpdatePlayer Snapshot(int player, int frame) {
-    MSG_UpdatePlayer p;
-    p.Stamp();
-    p.name = PlayerObjectName(unsigned(player));
-    p.position = D3DXVECTOR3{1.5f * float(player) + 0.01f * float(frame), -2.0f, 0.0f};
-    p.velocity = D3DXVECTOR2{0.25f, -9.5f};
-    return p;
-}
 
 struct Phase {
     double share = 0;  // of the players' snapshots sent, those the host carried out
@@ -223,7 +188,7 @@ int main() {
                 const auto end = Clock::now() + std::chrono::duration<double>(kPhaseSeconds);
                 while (Clock::now() < end) {
                     for (int i = 1; i <= kPlayers; ++i) {
-                        MSG_UpdatePlayer s = Snapshot(i, frameNo);
+                        MSG_UpdatePlayer s = bench::Snapshot(i, frameNo);
                         peers.e[std::size_t(i)]->SendNetMessage(s, false);
                         ++sentSnapshots;
                     }
@@ -235,11 +200,12 @@ int main() {
             for (int f = 0; f < 20; ++f) frame(true);  // what is still on its way
             p.share = sentSnapshots > 0 ? double(carried.load() - before) / double(sentSnapshots) : 0;
             p.exchanges = host.KeyExchanges() - exchanges;
-            std::printf("  %-48s %5.1f %% of snapshots carried out, %6ld confirmations (%5.0f/s), %llu key "
-                        "exchanges%s\n",
-                        Name(kinds[k]), p.share * 100, p.confirmations, double(p.confirmations) / kPhaseSeconds,
-                        static_cast<unsigned long long>(p.exchanges),
-                        kinds[k] != Kind::WrongCookie && !p.offered ? " (no offer came)" : "");
+            std::printf(
+                "  %-48s %5.1f %% of snapshots carried out, %6ld confirmations (%5.0f/s), %llu key "
+                "exchanges%s\n",
+                Name(kinds[k]), p.share * 100, p.confirmations, double(p.confirmations) / kPhaseSeconds,
+                static_cast<unsigned long long>(p.exchanges),
+                kinds[k] != Kind::WrongCookie && !p.offered ? " (no offer came)" : "");
             sum[k].share += p.share / kRounds;
             sum[k].exchanges += p.exchanges;
         }

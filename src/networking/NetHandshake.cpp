@@ -116,7 +116,8 @@ bool NetEngine::JoinDatagram(const Address& from, const unsigned char* data, int
             // Every offer is tried (a forged one may come first); its
             // confirmation is the first message of the session's first
             // reliable pack, sealed with the keys that offer agrees.
-            if (JoinOffers::Try* tried = joinOffers.Hear(joinKeys, offer.key.value, offer.cookie.value, TimeGetTime())) {
+            if (JoinOffers::Try* tried =
+                    joinOffers.Hear(joinKeys, offer.key.value, offer.cookie.value, TimeGetTime())) {
                 PrivateNetMessage::PMSG_ConfirmConnect confirm(tried->cookie, joinKeys.publicKey);
                 MsgPack pack(true);
                 BuildPack(pack, confirm, true, false, JOIN_SEQUENCE);

@@ -620,8 +620,7 @@ TEST_F(LanMatch, OffersForgedInTheHostsNameEndNoJoin) {
     int words = 0, forged = 0;
     ASSERT_EQ(std::sscanf(report.c_str(), "words %d forged %d", &words, &forged), 2) << report;
     EXPECT_GT(forged, 0) << "the forger answered no connection word";
-    ASSERT_TRUE(net->WaitFor([&] { return AllShowAll({&host, &first}, {0, id}) >= 0; }, 120))
-        << Tails({&host, &first});
+    ASSERT_TRUE(net->WaitFor([&] { return AllShowAll({&host, &first}, {0, id}) >= 0; }, 120)) << Tails({&host, &first});
     EndAll(*net, {&host, &first});
 }
 

@@ -85,14 +85,15 @@ TEST_F(HandshakeAbuse, OneAddressAndPortBuysAtMostOneKeyExchangeACookieWindow) {
         sender.Word();
         Run();
         ASSERT_TRUE(sender.TakeOffer());
+        const std::uint32_t window = FakeClock::now.load() / kWindowMs;
         const std::uint64_t before = server.KeyExchanges();
         for (int i = 0; i < 15; ++i) {
             way.confirm();
             server.DrainReceive();
         }
-        ASSERT_LT(FakeClock::now.load() % kWindowMs + 0u, kWindowMs - 100) << "the way left its window";
+        ASSERT_EQ(FakeClock::now.load() / kWindowMs, window) << "the way left its window";
         EXPECT_LE(server.KeyExchanges() - before, 1u);
-        // The next window buys one more, and no more.
+        // The next window buys one more at most.
         ToNextWindow();
         sender.keys = KeyPair::Make();
         sender.Word();
@@ -266,12 +267,16 @@ TEST(HandshakeAnswers, NoAnswerToAStrangerIsLargerThanWhatItSent) {
     struct Ask {
         const char* what;
         std::function<std::vector<unsigned char>(HandJoiner&)> bytes;  // what the stranger sends
-        bool answered;                                                  // whether anything comes back
+        bool answered;                                                 // whether anything comes back
     };
     const std::vector<Ask> asks = {
         {"the connection word as a joiner sends it", [](HandJoiner& j) { return HandJoiner::WordOf(j.keys.publicKey); },
          true},
-        {"the bare two-byte word", [](HandJoiner&) { return std::vector<unsigned char>{0x7F, 0xF0}; }, false},
+        {"the bare two-byte word",
+         [](HandJoiner&) {
+             return std::vector<unsigned char>{0x7F, 0xF0};
+         },
+         false},
         {"the word with its key but cut short",
          [](HandJoiner& j) {
              std::vector<unsigned char> w = HandJoiner::WordOf(j.keys.publicKey);
@@ -301,7 +306,8 @@ TEST(HandshakeAnswers, NoAnswerToAStrangerIsLargerThanWhatItSent) {
             for (const nettest::SentDatagram& d : seam.Sent()) {
                 if (d.to != net.Ip(9) || d.port != stranger.Port()) continue;
                 ++answered;
-                EXPECT_LE(d.bytes.size(), sent.size()) << "an answer of " << d.bytes.size() << " bytes to " << sent.size();
+                EXPECT_LE(d.bytes.size(), sent.size())
+                    << "an answer of " << d.bytes.size() << " bytes to " << sent.size();
             }
         }
         if (ask.answered)
