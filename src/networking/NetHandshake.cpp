@@ -204,7 +204,8 @@ bool NetEngine::Admit(const Address& from, const unsigned char* data, int length
 }
 
 // Every slot is taken: the joiner is told so, sealed with the keys its
-// confirmation agreed, and nothing is kept.
+// confirmation agreed, and no slot is kept (only the keys agreed with its
+// address and port, so that its repeats are refused for a look-up).
 void NetEngine::RefuseFull(const Address& from, LinkSeal& seal, unsigned int askedBytes) {
     if (notes.MayNote(from))
         Log("** Refused a joiner at %s:%d: the game is full\n", from.GetIP().c_str(), int(ntohs(from.GetPort())));
