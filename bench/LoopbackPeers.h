@@ -18,10 +18,23 @@
 #include "framework/State.h"
 #include "framework/Variables.h"
 #include "networking/GameLink.h"
+#include "networking/Messages.h"
 #include "networking/NetEngine.h"
 #include "support/FreeUdpPort.h"
 
 namespace bench {
+
+// A player's snapshot as one frame of play sends it.
+inline Networking::NetMessage::MSG_UpdatePlayer Snapshot(int player, int frame) {
+    Networking::NetMessage::MSG_UpdatePlayer p;
+    p.Stamp();
+    p.name = Networking::PlayerObjectName(unsigned(player));
+    p.position = D3DXVECTOR3{1.5f * float(player) + 0.01f * float(frame), -2.0f, 0.0f};
+    p.velocity = D3DXVECTOR2{0.25f, -9.5f};
+    p.airRun = 0.5f;
+    p.rightPressed = true;
+    return p;
+}
 
 // The players of an n-player match as networked objects of one world, which
 // every engine of the process shares: a server upholds only snapshots of

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "PacedSender.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
 #include "support/FreeUdpPort.h"
@@ -31,54 +32,24 @@ constexpr long kFloodLimit = 600000;   // at most this many datagrams in all
 constexpr double kFloodSeconds = 8.0;  // and at most this long
 constexpr int kFrames = 1500;          // frames measured per phase
 
-// Sends junk from `from` to the server's game port at kFloodRate until told
-// to stop, the count limit or the time limit.
+// Junk of every shape from `from` to the server's game port at kFloodRate,
+// until it is ended, the count limit or the time limit: short, pack-like
+// with a huge count, random.
 class Flood {
 public:
-    Flood(const std::string& from, const std::string& to, unsigned short port) {
-        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = inet_addr(from.c_str());
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        target.sin_addr.s_addr = inet_addr(to.c_str());
-        worker = std::thread([this] { Run(); });
-    }
-    ~Flood() {
-        stop = true;
-        worker.join();
-        ::close(fd);
-    }
-    long Sent() const { return sent.load(); }
+    Flood(const std::string& from, const std::string& to, unsigned short port)
+        : sender(from, to, port, kFloodRate, kFloodLimit, kFloodSeconds,
+                 [rng = std::mt19937(99)](int fd, const sockaddr_in& target, long n) mutable {
+                     unsigned char junk[64];
+                     const std::size_t len = 1 + rng() % sizeof junk;
+                     for (std::size_t i = 0; i < len; ++i) junk[i] = static_cast<unsigned char>(rng());
+                     if (n % 3 == 0 && len > 4) junk[0] = junk[1] = 0xFF;
+                     ::sendto(fd, junk, len, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                 }) {}
+    long Sent() const { return sender.Sent(); }
 
 private:
-    void Run() {
-        std::mt19937 rng(99);
-        unsigned char junk[64];
-        const auto start = Clock::now();
-        long n = 0;
-        while (!stop.load() && n < kFloodLimit) {
-            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            if (elapsed > kFloodSeconds) break;
-            if (n > elapsed * kFloodRate) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                continue;
-            }
-            // Junk of every shape: short, pack-like with a huge count, random.
-            const std::size_t len = 1 + rng() % sizeof junk;
-            for (std::size_t i = 0; i < len; ++i) junk[i] = static_cast<unsigned char>(rng());
-            if (n % 3 == 0 && len > 4) junk[0] = junk[1] = 0xFF;
-            ::sendto(fd, junk, len, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
-            sent = ++n;
-        }
-    }
-    int fd;
-    sockaddr_in target{};
-    std::atomic<bool> stop{false};
-    std::atomic<long> sent{0};
-    std::thread worker;
+    bench::PacedSender sender;
 };
 
 struct Figures {

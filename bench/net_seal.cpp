@@ -58,17 +58,6 @@ void SealCost(unsigned packBytes) {
                 packBytes, sealTime / double(sealed) * 1e9, openTime / double(opened) * 1e9, SEAL_BYTES);
 }
 
-MSG_UpdatePlayer Snapshot(int player, int frame) {
-    MSG_UpdatePlayer p;
-    p.Stamp();
-    p.name = PlayerObjectName(unsigned(player));
-    p.position = D3DXVECTOR3{1.5f * float(player) + 0.01f * float(frame), -2.0f, 0.0f};
-    p.velocity = D3DXVECTOR2{0.25f, -9.5f};
-    p.airRun = 0.5f;
-    p.rightPressed = true;
-    return p;
-}
-
 // n players for five seconds: the bytes each sends and receives a second, and
 // the remote players' snapshots a client has carried out a second.
 void MatchBytes(int n) {
@@ -86,7 +75,7 @@ void MatchBytes(int n) {
     bench::CountingSeam seam;
     for (int f = 0; f < frames; ++f) {
         for (int i = 0; i < n; ++i) {
-            MSG_UpdatePlayer p = Snapshot(i, f);
+            MSG_UpdatePlayer p = bench::Snapshot(i, f);
             match.e[i]->SendNetMessage(p, false);
         }
         match.Frame();

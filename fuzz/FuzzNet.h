@@ -92,14 +92,15 @@ public:
         std::vector<unsigned char> d;
         sockaddr_in from{};
         while (game.Receive(d, from) >= 0) {
-            if (d.size() == 2 && d[0] == 0x7F && d[1] == 0xF0) {
+            Networking::LinkKey joinerKey;
+            if (Networking::ReadConnectWord(d.data(), int(d.size()), joinerKey)) {
                 client = from;
                 if (!offer) continue;
                 Networking::PrivateNetMessage::PMSG_Offer answer(keys.publicKey, cookie);
                 SendRaw(nettest::PackOf({&answer}, false));
-            } else if (d.size() > 2) {
-                heard = true;
+                continue;
             }
+            if (d.size() > 2) heard = true;
             if (!accepted && d.size() > Networking::SEAL_BYTES) {
                 auto messages = nettest::ReadPack(d.data() + Networking::SEAL_BYTES, d.size() - Networking::SEAL_BYTES);
                 if (!messages.empty() &&

@@ -31,6 +31,19 @@ void Put(const std::string& target, const std::string& name, const std::string& 
     Put(target, name, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
+// A connection word as a joiner sends it, padded, with a key.
+std::vector<unsigned char> Word() {
+    LinkKey key;
+    key.fill(0x33);
+    const ConnectWord word = MakeConnectWord(key);
+    return std::vector<unsigned char>(word.begin(), word.end());
+}
+// An input whose first byte picks the target's way.
+std::vector<unsigned char> Way(unsigned char way, std::vector<unsigned char> bytes) {
+    bytes.insert(bytes.begin(), way);
+    return bytes;
+}
+
 // A message with some fields set: every string and list gets content.
 std::vector<unsigned char> MessageBits(const BaseNetMessage& msg, std::size_t startBit,
                                        std::vector<unsigned char> prefix) {
@@ -148,7 +161,7 @@ int main(int argc, char** argv) {
             Put("fuzz_pack", "sequence-" + std::to_string(seq), p);
         }
     }
-    Put("fuzz_pack", "connect-word", std::vector<unsigned char>{1, 0x7F, 0xF0});
+    Put("fuzz_pack", "connect-word", Way(1, Word()));
     Put("fuzz_pack", "send-socket-word", std::vector<unsigned char>{1, 0xF7, 0x0F});
     {
         // A datagram as it stands from the peer's address: a seal that does
@@ -163,7 +176,8 @@ int main(int argc, char** argv) {
     }
 
     // The handshake: words, confirmations and offers (first byte: the way).
-    Put("fuzz_handshake", "connect-word", std::vector<unsigned char>{0, 0x7F, 0xF0});
+    Put("fuzz_handshake", "connect-word", Way(0, Word()));
+    Put("fuzz_handshake", "bare-connect-word", std::vector<unsigned char>{0, 0x7F, 0xF0});
     Put("fuzz_handshake", "send-socket-word", std::vector<unsigned char>{0, 0xF7, 0x0F});
     {
         Cookie cookie;
@@ -183,7 +197,7 @@ int main(int argc, char** argv) {
         std::vector<unsigned char> offered = Pack({&offer}, false, 0);
         offered.insert(offered.begin(), 2);
         Put("fuzz_handshake", "offer", offered);
-        Put("fuzz_handshake", "word-to-client", std::vector<unsigned char>{2, 0x7F, 0xF0});
+        Put("fuzz_handshake", "word-to-client", Way(2, Word()));
     }
     for (BaseNetMessage* m : all) {
         m->Free();

@@ -1,12 +1,19 @@
 #pragma once
 // The host's side of the handshake before a joiner holds anything: the key
 // pair and cookie secret of this hosting, when each address and port was
-// last offered a slot, and the public keys of the joiners admitted lately.
-// An offer costs the host no state, so a flood of connection words holds
-// nothing and no real player out. Everything here is under the admission
-// lock, which is taken alone.
+// last offered a slot, the key agreed lately with each address and port, and
+// the public keys of the joiners proven lately. An offer costs the host no
+// state, so a flood of connection words holds nothing and no real player
+// out; a key is agreed (the costly step) at most once for an address and
+// port in a cookie's window. Everything here is under the admission lock,
+// which is taken alone.
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <set>
 
 #include "networking/LinkSeal.h"
 #include "networking/Socket.h"
@@ -19,37 +26,78 @@ namespace Networking {
 constexpr std::uint16_t CONNECT_WORD = 0xF07F;
 constexpr std::uint16_t SEND_SOCKET_WORD = 0x0FF7;
 
+// The connection word travels padded, with the joiner's public key of this
+// attempt: bytes 0-1 the word (little-endian), 2-33 the key, the rest zero.
+// No answer to a stranger is larger than what it sent (the offer is 52
+// bytes), so a forged source gains nothing by asking in another's name; and
+// the offer's cookie covers the key, so only this key can confirm it.
+constexpr unsigned int CONNECT_WORD_BYTES = 64;
+using ConnectWord = std::array<unsigned char, CONNECT_WORD_BYTES>;
+ConnectWord MakeConnectWord(const LinkKey& joinerKey);
+// The joiner's key of a padded connection word; false for anything else.
+bool ReadConnectWord(const unsigned char* data, int length, LinkKey& joinerKey);
+
 class Admission {
 public:
-    // A new hosting: keys and secret drawn anew; whatever an earlier one
-    // offered or admitted is void.
+    Admission();
+    // A new hosting: keys and secrets drawn anew; whatever an earlier one
+    // offered, agreed or admitted is void.
     void Renew();
     // The offer for a stranger's connection word: the host's public key and
-    // the cookie of the address and port in this window (windows of half the
-    // time-out). False, and nothing to send, when that address was offered
-    // within OFFER_QUIET ms.
-    bool Offer(const Address& from, int timeOut, LinkKey& key, Cookie& cookie);
+    // the cookie of the address and port and the joiner's key in this window
+    // (windows of half the time-out). False, and nothing to send, when that
+    // address was offered within OFFER_QUIET ms.
+    bool Offer(const Address& from, const LinkKey& joinerKey, int timeOut, LinkKey& key, Cookie& cookie);
     // The session keys a confirmation agrees, when its cookie is that of the
-    // sender's address and port in this window or the last and its key has
-    // not been admitted before; false otherwise.
+    // sender's address and port and the key in this window or the last, the
+    // key has not been proven lately, and no other key was agreed with that
+    // address and port in this window (a key agreed with it lately is not
+    // agreed again: its keys are kept); false otherwise.
     bool Agree(const Address& from, const Cookie& cookie, const LinkKey& key, int timeOut, SessionKeys& keys);
-    // The joiner of that key has its slot: its confirmation sent again after
-    // its slot has gone brings no new one.
-    void Remember(const LinkKey& key);
+    // A confirmation with that key held its seal (it was seated or told the
+    // game is full): the key is refused from now on for as long as its
+    // cookie could still be valid, however many others come meanwhile.
+    void Remember(const LinkKey& key, int timeOut);
+    // Keys agreed since the engine was made (each an exchange of the
+    // cryptography library): a flood must not buy more of them.
+    std::uint64_t Exchanges() const { return exchanges.load(); }
 
 private:
-    Cookie CookieOf(const Address& from, std::uint32_t window) const;
+    Cookie CookieOf(const Address& from, const LinkKey& joinerKey, std::uint32_t window) const;
     static std::uint32_t CookieWindow(int timeOut);
     // Whether the address and port had an offer within OFFER_QUIET ms (else
     // it is noted as offered now).
     bool OfferedLately(const Address& from);
+    void ForgetOldProven(std::uint32_t window);
 
     KeyPair hostKeys;
     LinkKey cookieSecret{};
-    // The latest ADMITTED keys.
-    static constexpr int ADMITTED = 64;
-    LinkKey admitted[ADMITTED] = {};
-    int admittedNext = 0;
+    // The key of the places below: where an address lands is the host's
+    // secret, so no sender can choose addresses that crowd out another's.
+    LinkKey placeSecret{};
+
+    // The keys of every confirmation proven within the last cookie windows,
+    // in the order they came (a cookie lives this window and the next).
+    std::set<LinkKey> proven;
+    std::deque<std::pair<std::uint32_t, LinkKey>> provenInOrder;
+
+    // The key agreed with each address and port lately, with its session's
+    // keys: the same confirmation sent again costs a look-up, and another
+    // key from that address and port in the same window is refused without
+    // an exchange. When the places an address may take all hold others'
+    // keys of this window, nothing is agreed with it until the window ends:
+    // the cost of a flood is bounded by the table.
+    struct Agreed {
+        std::uint64_t address = 0;
+        std::uint32_t window = 0;
+        LinkKey key{};
+        SessionKeys keys;
+    };
+    static constexpr unsigned AGREED = 1024;
+    static constexpr unsigned AGREED_PROBES = 16;
+    std::unique_ptr<Agreed[]> agreed;
+    std::atomic<std::uint64_t> exchanges{0};
+
     // When each address and port was last offered a slot, in a table of fixed
     // size: a word sent again within OFFER_QUIET ms is not answered again
     // (the joiner's own words come 250 ms apart), so a flood of words from a

@@ -61,14 +61,26 @@ bool ServerSessionKeys(const KeyPair& own, const LinkKey& clientKey, SessionKeys
                                          own.secretKey.data(), clientKey.data()) == 0;
 }
 
-Cookie MakeCookie(const LinkKey& secret, std::uint32_t address, std::uint16_t port, std::uint32_t window) {
-    unsigned char input[10];
+Cookie MakeCookie(const LinkKey& secret, std::uint32_t address, std::uint16_t port, const LinkKey& askerKey,
+                  std::uint32_t window) {
+    unsigned char input[10 + LINK_KEY_BYTES];
     std::memcpy(input, &address, 4);
     std::memcpy(input + 4, &port, 2);
     PutCounter(input + 6, window);
+    std::memcpy(input + 10, askerKey.data(), askerKey.size());
     Cookie cookie;
     crypto_generichash(cookie.data(), cookie.size(), input, sizeof input, secret.data(), secret.size());
     return cookie;
+}
+
+std::uint64_t KeyedPlace(const LinkKey& secret, std::uint64_t value) {
+    static_assert(LINK_KEY_BYTES >= crypto_shorthash_KEYBYTES && crypto_shorthash_BYTES == 8);
+    unsigned char in[8], out[8];
+    for (int i = 0; i < 8; ++i) in[i] = static_cast<unsigned char>(value >> (8 * i));
+    crypto_shorthash(out, in, sizeof in, secret.data());
+    std::uint64_t place = 0;
+    for (int i = 7; i >= 0; --i) place = place << 8 | out[i];
+    return place;
 }
 
 bool SameCookie(const Cookie& a, const Cookie& b) {

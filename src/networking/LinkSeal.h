@@ -12,9 +12,9 @@
 //   bytes 20-    the pack
 //
 // The offers of a server carry a cookie instead of holding anything: a keyed
-// hash of the asker's address and port and a time window, made with a secret
-// of the server's own, which the server works out again when the asker's
-// confirmation brings it back.
+// hash of the asker's address and port, the public key its connection word
+// carried and a time window, made with a secret of the server's own, which
+// the server works out again when the asker's confirmation brings it back.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -56,8 +56,13 @@ bool ClientSessionKeys(const KeyPair& own, const LinkKey& serverKey, SessionKeys
 bool ServerSessionKeys(const KeyPair& own, const LinkKey& clientKey, SessionKeys& out);
 
 // The cookie of an address (IPv4 address and port, in network byte order)
-// in a time window.
-Cookie MakeCookie(const LinkKey& secret, std::uint32_t address, std::uint16_t port, std::uint32_t window);
+// and the asker's public key in a time window: a confirmation that brings it
+// back with any other key is refused before a key is agreed.
+Cookie MakeCookie(const LinkKey& secret, std::uint32_t address, std::uint16_t port, const LinkKey& askerKey,
+                  std::uint32_t window);
+// A keyed hash of a number (an address and port), for placing it in a table:
+// without the secret nobody can pick numbers that land together.
+std::uint64_t KeyedPlace(const LinkKey& secret, std::uint64_t value);
 // Compares two cookies in a time that does not depend on where they differ.
 bool SameCookie(const Cookie& a, const Cookie& b);
 

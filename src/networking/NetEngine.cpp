@@ -131,6 +131,7 @@ void NetEngine::ShutDown() {
         std::lock_guard hold(slots[i].lock);
         slots[i].Kill();
         slots[i].connecting = false;
+        if (i == 0) joinOffers.Clear();  // the keys of an attempt's tries go with it
     }
     ClearMsgList();
     wordSocket.Close();

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "networking/Admission.h"
+#include "networking/JoinOffers.h"
 #include "networking/LinkSeal.h"
 #include "networking/NetMessage.h"
 #include "networking/NetThread.h"
@@ -227,6 +228,9 @@ public:
     // Datagrams dropped since the engine was made because they failed the
     // session's proof or were no part of a handshake.
     std::uint64_t DatagramsRefused() const { return datagramsRefused.load(); }
+    // Keys a host has agreed with joiners (each a key exchange, the dearest
+    // step of the handshake) since the engine was made.
+    std::uint64_t KeyExchanges() const { return admission.Exchanges(); }
     // Ends every link and empties every list without a word on the output:
     // the program's way out, before anything static is taken apart.
     void ShutDown();
@@ -258,19 +262,26 @@ private:
 
     // NetHandshake.cpp
     bool SendConnectMessage();
-    // A stranger's connection word: an offer with the cookie of its address,
-    // answered at once; nothing is kept.
-    void Offer(const Address& from);
+    // A stranger's connection word, with the joiner's key: an offer with the
+    // cookie of its address and key, answered at once; nothing is kept.
+    void Offer(const Address& from, const LinkKey& joinerKey);
+    // Sends an answer to a stranger (an offer, a refusal) unmetered, and only
+    // when it is no larger than the datagram it answers.
+    void AnswerStranger(const Address& to, const unsigned char* data, unsigned int length, unsigned int askedBytes);
     // A stranger's sealed pack: a slot (or the refusal of a full game) when it
     // is a confirmation with the cookie of its address and a seal made with
     // the keys its public key agrees. False when it is not.
     bool Admit(const Address& from, const unsigned char* data, int length);
     // A full game's answer to a proven joiner, sealed with the keys its
-    // confirmation agreed.
-    void RefuseFull(const Address& from, LinkSeal& seal);
-    // On a client still joining, an offer from its server: the keys of the
-    // session and a confirmation queued for the offer's cookie.
-    bool TakeOffer(const Address& from, const unsigned char* data, int length);
+    // confirmation (askedBytes long) agreed.
+    void RefuseFull(const Address& from, LinkSeal& seal, unsigned int askedBytes);
+    // On a client still joining, a datagram from its server's address and
+    // port that no session opens: an answer sealed by one of the offers it
+    // tried (that offer's keys become the session's and the pack is read),
+    // or an offer (tried, and its confirmation sent). False for anything else.
+    bool JoinDatagram(const Address& from, const unsigned char* data, int length);
+    // The running number of a joiner's first reliable pack, its confirmation.
+    static constexpr std::uint16_t JOIN_SEQUENCE = 0;
     // The server has refused this client's confirmation (game thread).
     void Refused(unsigned int reason);
 
@@ -379,9 +390,11 @@ private:
     Mutex sendLock;
     ReceivedQueue received;
     // The host's keys, cookies and offers (under the admission lock), and a
-    // client's key pair of one attempt to join (under slot 0's lock).
+    // client's key pair and offers tried of one attempt to join (under slot
+    // 0's lock).
     Admission admission;
     KeyPair joinKeys;
+    JoinOffers joinOffers;
     NoteThrottle notes;
     std::atomic<std::uint64_t> datagramsRefused{0};
     // The game socket's receiving has failed: the link hears nothing more.

@@ -3,6 +3,7 @@
 // received the offer, the client's taking of the offer, and a refusal.
 #include <arpa/inet.h>
 
+#include "framework/Time.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
 
@@ -29,8 +30,9 @@ bool NetEngine::ConnectToServer(const std::string& name, const std::string& ip) 
     {
         std::lock_guard hold(slots[0].lock);
         slots[0].SetNewClient(Address(server->address.GetIP(), config.gamePort), 0, config.timeOut);
-        // A key pair of this attempt's own.
+        // A key pair of this attempt's own, and no offer tried yet.
         joinKeys = KeyPair::Make();
+        joinOffers.Clear();
     }
     refusal = 0;
     ownAddress.SetAddress(ownIP, 0);
@@ -49,14 +51,16 @@ bool NetEngine::ConnectToServer(const std::string& name, const std::string& ip) 
 
 bool NetEngine::SendConnectMessage() {
     Address server;
+    ConnectWord word;
     {
         std::lock_guard hold(slots[0].lock);
         server = slots[0].address;
+        word = MakeConnectWord(joinKeys.publicKey);
     }
     // The word comes from the game socket: its address and port are the
-    // client's for the whole link.
-    unsigned char word[2] = {CONNECT_WORD & 0xFF, CONNECT_WORD >> 8};
-    int r = gameSocket.SendTo(server, reinterpret_cast<const char*>(word), 2);
+    // client's for the whole link. It carries this attempt's key, padded so
+    // that the offer it asks for is no larger than itself.
+    int r = gameSocket.SendTo(server, reinterpret_cast<const char*>(word.data()), CONNECT_WORD_BYTES);
     if (r == -2 || r == -3) {
         std::lock_guard hold(slots[0].lock);
         slots[0].Kill();
@@ -79,37 +83,46 @@ bool NetEngine::SendConnectMessage() {
     return true;
 }
 
-bool NetEngine::TakeOffer(const Address& from, const unsigned char* data, int length) {
+bool NetEngine::JoinDatagram(const Address& from, const unsigned char* data, int length) {
+    PeerSlot& server = slots[0];
+    bool answered = false;
+    {
+        std::lock_guard hold(server.lock);
+        if (!server.inUse || !server.connecting || !(server.address == from)) return false;
+        // An answer sealed with the keys of one of the offers tried: that
+        // offer was the server's, and its keys are the session's.
+        if (const JoinOffers::Try* tried = joinOffers.Open(data, unsigned(length))) {
+            server.seal = tried->seal;
+            server.peerKey = tried->serverKey;
+            server.nextSequence = static_cast<std::uint16_t>(JOIN_SEQUENCE + 1);
+            server.lastHeard = TimeGetTime();
+            joinOffers.Clear();
+            answered = true;
+        }
+    }
+    if (answered) {
+        HandleNewPack(data + SEAL_BYTES, 0, length - int(SEAL_BYTES));
+        return true;
+    }
     if (length < 3 || (data[2] & 1)) return false;  // an offer travels in an unreliable pack
     std::vector<BaseNetMessage*> messages;
     if (!ReadPack(data, length, messages)) return false;
     bool taken = false;
     if (messages.size() == 1 && messages[0]->typeId == PrivateNetMessage::PMSG_Offer::MSG_ID) {
         const auto& offer = static_cast<const PrivateNetMessage::PMSG_Offer&>(*messages[0]);
-        std::lock_guard holdSend(sendLock);
-        PeerSlot& server = slots[0];
-        std::lock_guard holdSlot(server.lock);
+        std::lock_guard hold(server.lock);
         if (server.inUse && server.connecting && server.address == from) {
-            bool fresh = false;
-            if (!server.seal.Keyed()) {
-                // The first offer fixes the server's key for this attempt.
-                SessionKeys keys;
-                if (ClientSessionKeys(joinKeys, offer.key.value, keys)) {
-                    server.seal.SetKeys(keys);
-                    server.peerKey = offer.key.value;
-                    fresh = true;
-                }
-            }
-            if (server.seal.Keyed() && server.peerKey == offer.key.value) {
-                taken = true;
-                // A new cookie (a later window) is confirmed as well: the
-                // joiner repeats its confirmation until it is acknowledged,
-                // and one whose cookie has grown old is replaced.
-                if (fresh || !SameCookie(server.cookie, offer.cookie.value)) {
-                    server.cookie = offer.cookie.value;
-                    PrivateNetMessage::PMSG_ConfirmConnect confirm(offer.cookie.value, joinKeys.publicKey);
-                    PrivateSendNetMessageToClient(server, confirm, true, false);
-                }
+            taken = true;
+            // Every offer is tried (a forged one may come first); its
+            // confirmation is the first message of the session's first
+            // reliable pack, sealed with the keys that offer agrees.
+            if (JoinOffers::Try* tried =
+                    joinOffers.Hear(joinKeys, offer.key.value, offer.cookie.value, TimeGetTime())) {
+                PrivateNetMessage::PMSG_ConfirmConnect confirm(tried->cookie, joinKeys.publicKey);
+                MsgPack pack(true);
+                BuildPack(pack, confirm, true, false, JOIN_SEQUENCE);
+                unsigned char datagram[MAX_DATAGRAM_BYTES];
+                SendDatagram(from, datagram, tried->seal.Close(pack.data, pack.Length(), datagram));
             }
         }
     }
@@ -134,11 +147,11 @@ void NetEngine::Refused(unsigned int reason) {
 
 // ---------------------------------------------------------------- the server
 
-void NetEngine::Offer(const Address& from) {
+void NetEngine::Offer(const Address& from, const LinkKey& joinerKey) {
     if (!hosting.load()) return;
     LinkKey key;
     Cookie cookie;
-    if (!admission.Offer(from, config.timeOut, key, cookie)) return;
+    if (!admission.Offer(from, joinerKey, config.timeOut, key, cookie)) return;
     // The answer goes to where the word came from: only a peer that reads
     // what arrives there learns the cookie its confirmation must carry. The
     // same address is offered the same cookie while the window lasts, so a
@@ -147,7 +160,15 @@ void NetEngine::Offer(const Address& from) {
     PrivateNetMessage::PMSG_Offer offer(key, cookie);
     MsgPack pack(false);
     BuildPack(pack, offer, false, false, 0);
-    SendDatagram(from, pack.data, pack.Length(), false);
+    AnswerStranger(from, pack.data, pack.Length(), CONNECT_WORD_BYTES);
+}
+
+void NetEngine::AnswerStranger(const Address& to, const unsigned char* data, unsigned int length,
+                               unsigned int askedBytes) {
+    // Whoever sends in another's name gets that other no more bytes than it
+    // sent itself.
+    if (length > askedBytes) return;
+    SendDatagram(to, data, length, false);
 }
 
 bool NetEngine::Admit(const Address& from, const unsigned char* data, int length) {
@@ -169,29 +190,30 @@ bool NetEngine::Admit(const Address& from, const unsigned char* data, int length
     seal.SetKeys(keys);
     if (!seal.Open(data, unsigned(length))) return false;
 
-    // A proven joiner: the first free slot is its, and no one else's.
+    // A proven joiner: the first free slot is its, and no one else's. Its
+    // key is never seated again while its cookie lives.
     const unsigned char id = SeatJoiner(from, seal, confirm.key.value, sequence);
     if (id == 255) {
-        RefuseFull(from, seal);
+        RefuseFull(from, seal, unsigned(length));
         return true;
     }
-    admission.Remember(confirm.key.value);
+    admission.Remember(confirm.key.value, config.timeOut);
     Log("** Client %d confirmed its slot from %s:%d\n", int(id), from.GetIP().c_str(), int(ntohs(from.GetPort())));
     HandleNewPack(pack, id, packLength);
     return true;
 }
 
 // Every slot is taken: the joiner is told so, sealed with the keys its
-// confirmation agreed, and nothing is kept.
-void NetEngine::RefuseFull(const Address& from, LinkSeal& seal) {
+// confirmation agreed, and no slot is kept (only the keys agreed with its
+// address and port, so that its repeats are refused for a look-up).
+void NetEngine::RefuseFull(const Address& from, LinkSeal& seal, unsigned int askedBytes) {
     if (notes.MayNote(from))
         Log("** Refused a joiner at %s:%d: the game is full\n", from.GetIP().c_str(), int(ntohs(from.GetPort())));
     PrivateNetMessage::PMSG_Refuse refuse(PrivateNetMessage::PMSG_Refuse::GAME_FULL);
     MsgPack answer(false);
     BuildPack(answer, refuse, false, false, 0);
     unsigned char datagram[MAX_DATAGRAM_BYTES];
-    const unsigned int n = seal.Close(answer.data, answer.Length(), datagram);
-    SendDatagram(from, datagram, n, false);
+    AnswerStranger(from, datagram, seal.Close(answer.data, answer.Length(), datagram), askedBytes);
 }
 
 }  // namespace Networking

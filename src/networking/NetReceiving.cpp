@@ -107,10 +107,13 @@ void NetEngine::HandleDatagram(const Address& from, const unsigned char* data, i
             received.HandOver();
             return;
         }
-        // A client still joining hears its server's offers (a later one
-        // brings a cookie of a later window).
+        // A client still joining hears its server's offers, and the answer
+        // to one of them.
         if (slotId == 0) {
-            if (!TakeOffer(from, data, length)) NoteRefused(from, "no seal of its session");
+            if (JoinDatagram(from, data, length))
+                received.HandOver();
+            else
+                NoteRefused(from, "no seal of its session");
             return;
         }
         // A connection word, or a fresh confirmation, from a client's own
@@ -120,11 +123,14 @@ void NetEngine::HandleDatagram(const Address& from, const unsigned char* data, i
     }
     // A stranger: its connection word is answered with an offer, and only
     // the confirmation of that offer makes it a peer. Nothing else from it
-    // is read.
-    if (length == 2) {
-        if (static_cast<std::uint16_t>(data[0] | data[1] << 8) == CONNECT_WORD) Offer(from);
+    // is read. A bare word (2 bytes: the second word, or a word without the
+    // joiner's key) asks for nothing.
+    LinkKey joinerKey;
+    if (ReadConnectWord(data, length, joinerKey)) {
+        Offer(from, joinerKey);
         return;
     }
+    if (length == 2) return;
     if (Admit(from, data, length)) {
         received.HandOver();
         return;

@@ -26,7 +26,6 @@ void PeerSlot::SetNewClient(const Address& a, unsigned char newId, int time, boo
     rtt = 16;
     seal.Clear();
     peerKey.fill(0);
-    cookie.fill(0);
     ClearPackList();
 }
 

@@ -64,10 +64,8 @@ struct PeerSlot {
     // The session: its keys, the running numbers sent and accepted.
     LinkSeal seal;
     // The other side's public key of the session (on a client: the server's,
-    // taken from the first offer and kept for the whole attempt).
+    // from the offer whose confirmation the server answered).
     LinkKey peerKey{};
-    // On a client: the cookie of the last offer it confirmed.
-    Cookie cookie{};
     bool isNew = true;
     std::vector<MsgPack> unreliablePacks;
     std::vector<std::unique_ptr<MsgPack>> reliablePacks;

@@ -155,10 +155,16 @@ pid_t Stranger(const std::string& ns, const std::string& target, int count, int 
             for (int b = 0; b < length; ++b) buffer[b] = static_cast<unsigned char>(random());
             buffer[0] = static_cast<unsigned char>(1 + random() % 4);
             buffer[1] = 0;
-        } else {  // a connection word, from a socket (a port) of its own
-            const std::uint16_t word = kind == 8 ? 0xF07F : 0x0FF7;
-            buffer[0] = static_cast<unsigned char>(word & 0xFF);
-            buffer[1] = static_cast<unsigned char>(word >> 8);
+        } else if (kind == 8) {  // a connection word (padded, with a key), from a socket (a port) of its own
+            Networking::LinkKey key;
+            for (auto& k : key) k = static_cast<unsigned char>(random());
+            const Networking::ConnectWord word = Networking::MakeConnectWord(key);
+            std::memcpy(buffer, word.data(), word.size());
+            length = static_cast<int>(word.size());
+            from = ::socket(AF_INET, SOCK_DGRAM, 0);
+        } else {  // the second word, from a socket of its own
+            buffer[0] = Networking::SEND_SOCKET_WORD & 0xFF;
+            buffer[1] = Networking::SEND_SOCKET_WORD >> 8;
             length = 2;
             from = ::socket(AF_INET, SOCK_DGRAM, 0);
         }
@@ -584,6 +590,38 @@ TEST_F(LanMatch, DatagramsForgedWithThePlayersAddressesChangeNothing) {
         120))
         << Tails({&host, &first, &second});
     EndAll(*net, {&host, &first, &second});
+}
+
+// A machine of the LAN answers a joiner's every connection word in the
+// host's name with offers of its own, racing the host's: the joiner tries
+// the offers it hears and joins, and the match goes on as ever.
+TEST_F(LanMatch, OffersForgedInTheHostsNameEndNoJoin) {
+    Start(host, "host", 1, {"Hostess", 230, 60, 40});
+    Start(first, "first", 2, {"Guest", 40, 60, 230});
+    ASSERT_NO_FATAL_FAILURE(HostMoon());
+    lan::OfferForgeryPlan plan;
+    plan.bridge = net->Net().Bridge();
+    plan.attacker = net->Net().Host(5);
+    plan.joiner = 2;
+    plan.report = host.folder / "offer-forger.txt";
+    const pid_t forger = lan::ForgeOffers(plan);
+    ASSERT_GT(forger, 0);
+    const long long asked = lan::NowMs();
+    ASSERT_GE(Join(first), 0) << Tails({&host, &first});
+    const long long connected = net->WaitForLine(first, "net", "client id=", 120, asked);
+    ASSERT_GE(connected, 0) << Tails({&host, &first});
+    const int id = OwnId(first);
+    ASSERT_GT(id, 0) << first.Tail();
+    ::kill(forger, SIGTERM);
+    lan::Reap(forger, 60000);
+    std::string report;
+    std::getline(std::ifstream(plan.report) >> std::ws, report);
+    std::printf("figure: the offer forger %s; joined %lld ms after asking\n", report.c_str(), connected - asked);
+    int words = 0, forged = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "words %d forged %d", &words, &forged), 2) << report;
+    EXPECT_GT(forged, 0) << "the forger answered no connection word";
+    ASSERT_TRUE(net->WaitFor([&] { return AllShowAll({&host, &first}, {0, id}) >= 0; }, 120)) << Tails({&host, &first});
+    EndAll(*net, {&host, &first});
 }
 
 }  // namespace

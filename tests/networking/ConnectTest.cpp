@@ -146,7 +146,7 @@ TEST_F(Callbacks, SixteenthClientIsToldTheGameIsFullAndAStrangersWordTakesNoSlot
     // stranger's: it is offered, and takes no slot.
     clients[3]->Disconnect();
     nettest::RawPeer again(net.Ip(13));
-    again.SendTo(net.Ip(1), net.gamePort, {0x7F, 0xF0});
+    again.SendTo(net.Ip(1), net.gamePort, nettest::HandJoiner::WordOf(Networking::KeyPair::Make().publicKey));
     nettest::Pump({&server}, 1);
     EXPECT_EQ(server.NumClients(), 15);
     std::vector<unsigned> list = server.GetClientList();

@@ -107,7 +107,12 @@ public:
     }
     std::vector<unsigned char> ReceiveRaw(int waitMs = 0) const { return ReceiveOn(fd, waitMs); }
 
-    void Word() const { SendRaw({0x7F, 0xF0}); }
+    // The connection word, padded, with this joiner's key.
+    void Word() const { SendRaw(WordOf(keys.publicKey)); }
+    static std::vector<unsigned char> WordOf(const Networking::LinkKey& key) {
+        const Networking::ConnectWord word = Networking::MakeConnectWord(key);
+        return std::vector<unsigned char>(word.begin(), word.end());
+    }
 
     // Reads what has arrived until an offer is among it (each read waiting at
     // most waitMs of real time); takes its key and cookie and agrees the
@@ -146,17 +151,18 @@ public:
         more.insert(more.begin(), &confirm);
         return Sealed(PackOf(more, true, sequence));
     }
-    // The handshake to its end: word, offer, confirmation. True once the
-    // server's acceptance (its id) has come back; `pump` runs the server.
+    // The handshake to its end: word, offer, confirmation, the confirmation
+    // repeated (every few pumps, as a client does) until the server's
+    // acceptance (its id) has come back; `pump` runs the server.
     template <class Pump>
-    bool Join(Pump&& pump, int tries = 50) {
+    bool Join(Pump&& pump, int tries = 200) {
         Word();
         pump();
         if (!TakeOffer(50, 5)) return false;
-        SendRaw(Confirmation());
         for (int i = 0; i < tries && id == 0; ++i) {
+            if (i % 8 == 0) SendRaw(Confirmation());
             pump();
-            auto read = Read(20);
+            auto read = Read(i % 8 == 0 ? 20 : 0);
             FreeAll(read);
         }
         return id != 0;

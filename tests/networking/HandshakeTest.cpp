@@ -22,7 +22,8 @@ using nettest::RawPeer;
 
 namespace {
 
-const std::vector<unsigned char> kConnectWord{0x7F, 0xF0};
+// A stranger's connection word, padded, with a key of its own.
+std::vector<unsigned char> StrangersWord() { return nettest::HandJoiner::WordOf(KeyPair::Make().publicKey); }
 
 struct Handshake : ::testing::Test {
     void SetUp() override {
@@ -221,7 +222,7 @@ TEST_F(Handshake, StrangersKeepNoRealClientOut) {
                 }
                 ++round;
             }
-            for (auto& s : strangers) s->SendTo(own.Ip(1), own.gamePort, kConnectWord);
+            for (auto& s : strangers) s->SendTo(own.Ip(1), own.gamePort, StrangersWord());
         };
         const unsigned frameMs = 16;
         int sinceWords = 0;

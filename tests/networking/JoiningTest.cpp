@@ -154,18 +154,23 @@ TEST(Joining, SixteenJoinersAtOnceGetFifteenSlotsEachOnceAndOneIsToldTheGameIsFu
     }
 }
 
-// Connection words from two hundred addresses (127.a.<b + 1>.1 to 200), sent
-// as fast as this thread can send them, until told to stop or for at most
-// a few seconds.
+// Connection words (padded, each with a key) from two hundred addresses
+// (127.a.<b + 1>.1 to 200), as fast as the server's receiving takes them:
+// never more than AHEAD of them wait for it, so its socket never overflows
+// and nothing the joiner sends is lost to the flood. What the server does with
+// each word decides the join, not how fast this machine runs. Bounded in
+// time as well.
 class OfferFlood {
 public:
-    OfferFlood(const LoopbackNet& net) {
+    static constexpr long AHEAD = 64;
+    OfferFlood(const LoopbackNet& net, NetEngine& server) : server(server), base(server.DatagramsHandled()) {
         target = nettest::HandJoiner::Address(net.Ip(1), net.gamePort);
         for (int i = 1; i <= 200; ++i) {
             const std::string ip =
                 "127." + std::to_string(net.a) + "." + std::to_string(net.b % 250 + 1) + "." + std::to_string(i);
             peers.push_back(std::make_unique<nettest::RawPeer>(ip));
         }
+        word = nettest::HandJoiner::WordOf(KeyPair::Make().publicKey);
         worker = std::thread([this] { Run(); });
     }
     ~OfferFlood() {
@@ -176,54 +181,114 @@ public:
 
 private:
     void Run() {
-        const unsigned char word[2] = {0x7F, 0xF0};
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!stop.load() && std::chrono::steady_clock::now() < end) {
             for (auto& p : peers) {
-                ::sendto(p->fd, word, 2, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                // The server's handled count includes the joiner's few datagrams: at most a few more wait.
+                const std::uint64_t handled = server.DatagramsHandled() - base;
+                if (sent.load() - long(handled) >= AHEAD) {
+                    server.WaitForDatagrams(server.DatagramsHandled(), 1);
+                    break;
+                }
+                ::sendto(p->fd, word.data(), word.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&target),
+                         sizeof target);
                 ++sent;
             }
         }
     }
+    NetEngine& server;
+    const std::uint64_t base;
     sockaddr_in target{};
+    std::vector<unsigned char> word;
     std::vector<std::unique_ptr<nettest::RawPeer>> peers;
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::thread worker;
 };
 
+// Counts what the engines send the server's game port, and what the server's
+// game socket sends the client.
+class Tally : public nettest::TestSeam {
+public:
+    Tally(const LoopbackNet& net) : serverIp(net.Ip(1)), clientIp(net.Ip(2)), gamePort(net.gamePort) {}
+    long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
+        const long r = nettest::TestSeam::SendTo(handle, to, data, len, source);
+        char t[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &to.sin_addr, t, sizeof t);
+        if (t == serverIp && ntohs(to.sin_port) == gamePort) ++toServer;
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        ::getsockname(handle, reinterpret_cast<sockaddr*>(&from), &length);
+        if (t == clientIp && ntohs(from.sin_port) == gamePort) ++toClient;
+        return r;
+    }
+    const std::string serverIp, clientIp;
+    const unsigned short gamePort;
+    std::atomic<long> toServer{0}, toClient{0};
+};
+
 TEST(Joining, AnOfferFloodFromTwoHundredAddressesKeepsNoClientOut) {
     FakeClock clock;
     LoopbackNet net;
+    Tally tally(net);
     // Both with the receive threads the program runs.
     NetEngine server(net.Config(1, true)), client(net.Config(2, true));
+    std::unique_ptr<OfferFlood> flood;
+    std::uint64_t serverBase = 0, clientBase = client.DatagramsHandled();
+    long floodMark = 0;
+    // A frame of game time ends only when each side has handled what the
+    // other sent it (the server behind the flood's words waiting before
+    // them) and the flood has sent FLOOD_PER_FRAME more: the clock measures
+    // the handshake, not the machine. The waits are a safety net only.
+    constexpr long FLOOD_PER_FRAME = 64;
+    auto settle = [&] {
+        const long clientSent = tally.toServer.load();
+        const long floodSent = flood ? flood->Sent() : 0;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto serverDone = [&] {
+            return server.DatagramsHandled() - serverBase >= std::uint64_t(clientSent + floodSent) &&
+                   (!flood || flood->Sent() >= floodMark + FLOOD_PER_FRAME);
+        };
+        while (!serverDone() && std::chrono::steady_clock::now() < limit)
+            server.WaitForDatagrams(server.DatagramsHandled(), 5);
+        while (client.DatagramsHandled() - clientBase < std::uint64_t(tally.toClient.load()) &&
+               std::chrono::steady_clock::now() < limit)
+            client.WaitForDatagrams(client.DatagramsHandled(), 5);
+        if (flood) floodMark = flood->Sent();
+    };
     auto frame = [&] {
-        const std::uint64_t seen = client.DatagramsHandled();
         FakeClock::now.fetch_add(16);
         server.Update(16);
         client.Update(16);
-        client.WaitForDatagrams(seen, 4);
+        settle();
     };
     ASSERT_TRUE(server.HostServer("Flooded"));
+    serverBase = server.DatagramsHandled();
     client.FindServers();
     for (int f = 0; f < 300 && client.GetServerList().empty(); ++f) frame();
     ASSERT_FALSE(client.GetServerList().empty());
     client.StopFindingServers();
 
-    OfferFlood flood(net);
-    // The flood in full swing before the client asks.
-    const std::uint64_t before = server.DatagramsHandled();
-    server.WaitForDatagrams(before + 20000, 3000);
+    // The flood in full swing before the client asks: twenty thousand words handled.
+    serverBase = server.DatagramsHandled() - std::uint64_t(tally.toServer.load());
+    flood = std::make_unique<OfferFlood>(net, server);
+    const auto fullSwing = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (flood->Sent() < 20000 && std::chrono::steady_clock::now() < fullSwing)
+        server.WaitForDatagrams(server.DatagramsHandled(), 5);
+    settle();
     const std::uint32_t asked = FakeClock::now.load();
-    const long sentBefore = flood.Sent();
+    const long sentBefore = flood->Sent();
     const auto wallAsked = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.ConnectToServer("Flooded"));
+    settle();
     for (int f = 0; f < 200 && !(client.NetID() != 255 && nettest::Joined(server, client.NetID())); ++f) frame();
     const std::uint32_t took = FakeClock::now.load() - asked;
-    const long sent = flood.Sent();
+    const long sent = flood->Sent();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAsked).count();
-    std::printf("figure: joined %u ms (game time) after asking, under %.0f words a second from 200 addresses\n", took,
-                double(sent - sentBefore) / std::max(wall, 1e-3));
+    std::printf(
+        "figure: joined %u ms (game time) after asking, behind %ld words from 200 addresses (%.0f a second of this "
+        "machine's time)\n",
+        took, sent - sentBefore, double(sent - sentBefore) / std::max(wall, 1e-3));
     ASSERT_NE(client.NetID(), 255) << "no slot under the flood (" << sent << " words sent)";
     EXPECT_LE(took, 1000u);
     EXPECT_EQ(server.NumClients(), 1);
@@ -246,6 +311,7 @@ TEST(Joining, AnOfferFloodFromTwoHundredAddressesKeepsNoClientOut) {
     std::printf("figure: under the flood the joined client received %d of %d snapshots (server meter %u, limit %u)\n",
                 arrived, frames, server.GetBPS(), server.SendLimit());
     EXPECT_GE(arrived, frames / 2) << "the flood's answers took the player's budget";
+    flood.reset();
     server.Disconnect();
     client.Disconnect();
 }

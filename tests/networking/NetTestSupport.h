@@ -71,6 +71,9 @@ public:
     // Called with every datagram offered (after it left, unless lost): a test
     // may send more from the same socket (RawSendTo with its handle).
     std::function<void(const SentDatagram&)> after;
+    // Called with every datagram offered, before it leaves: a test may send
+    // another from the same socket that arrives first.
+    std::function<void(const SentDatagram&)> before;
 
     long SendTo(int handle, const sockaddr_in& to, const char* data, unsigned int len, const in_addr* source) override {
         std::lock_guard hold(lock);
@@ -79,6 +82,7 @@ public:
                                                   reinterpret_cast<const unsigned char*>(data) + len),
                        handle};
         if (record) sent.push_back(d);
+        if (before) before(d);
         ReleaseDue();
         if (drop && drop(d)) return len;
         if (Chance(loss)) return len;
