@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage(), stdout);
         return 0;
     }
+    if (line.version) {
+        std::fputs(VersionLine(), stdout);
+        return 0;
+    }
     if (!line.pluginPrefixFolder.empty()) {
         if (PluginPrefix::MakeIn(line.pluginPrefixFolder, DLL::BuildSettings(), error)) return 0;
         std::fprintf(stderr, "glimmerfall: no precompiled prefix in \"%s\": %s\n", line.pluginPrefixFolder.c_str(),

@@ -80,6 +80,8 @@ void WriteInternalResource(const char* fileName, int id) {
     if (id < 0 || id > 0xFFFF) FatalError("Unable to locate internal resource!", kCaption);
     const auto* data = static_cast<const unsigned char*>(LoadInternalResource(static_cast<unsigned short>(id), &size));
     std::string path = std::string(Globals.temporaryFolder) + fileName;
+    // The folder is made the first time something is written into it.
+    ::mkdir(Globals.temporaryFolder, 0700);
 
     // An earlier run's copy is kept only when it is whole.
     if (SameBytes(path, data, size)) return;

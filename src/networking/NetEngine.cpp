@@ -121,7 +121,7 @@ void NetEngine::Disconnect() {
         linked = slots[i].inUse || slots[i].connecting;
     }
     ShutDown();
-    if (linked) std::printf(" * Your connection has been dropped..\n\n");
+    if (linked) std::fputs(" * Your connection has been dropped..\n\n", stderr);
 }
 
 void NetEngine::ShutDown() {

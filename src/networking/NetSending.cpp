@@ -120,7 +120,7 @@ void NetEngine::SendDatagram(const Address& to, const unsigned char* data, unsig
     // take the players' budget and drop every snapshot of the match.
     if (metered) meter.CountSent(length);
     int r = gameSocket.SendTo(to, reinterpret_cast<const char*>(data), length);
-    if (r == -2 || r == -3) std::printf("SOCKET FAILED\n");
+    if (r == -2 || r == -3) std::fputs("SOCKET FAILED\n", stderr);
 }
 
 void NetEngine::SendPack(PeerSlot& slot, const MsgPack& pack) {

@@ -20,12 +20,13 @@ const char* CommandLineUsage() {
     // description after two blanks or more, continued on lines indented further.
     static const std::string usage =
         std::string(
-            "usage: glimmerfall [--start-screen LEVEL] [--make-plugin-prefix FOLDER] [--help]\n"
+            "usage: glimmerfall [--start-screen LEVEL] [--make-plugin-prefix FOLDER] [--help] [--version]\n"
             "  --start-screen LEVEL   start on the screen LEVEL (for example StencilEditor,\n"
             "                         InstanceEditor or LevelEditor) instead of the licence\n"
             "  --make-plugin-prefix FOLDER  make the precompiled headers of the stencil\n"
             "                         editor's builds in FOLDER, then end (the build does it)\n"
-            "  -h, --help             print these options and end\n") +
+            "  -h, --help             print these options and end\n"
+            "  --version              print the version and end\n") +
         TestRunUsage();
     return usage.c_str();
 }
@@ -36,6 +37,8 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& line, std::
         const char* argument = argv[i];
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             line.help = true;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            line.version = true;
         } else if (std::strcmp(argument, kOption) == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = std::string(kOption) + " needs the name of a screen";
@@ -63,6 +66,8 @@ bool ReadCommandLine(int argc, const char* const* argv, CommandLine& line, std::
     }
     return true;
 }
+
+const char* VersionLine() { return "glimmerfall " GF_VERSION "\n"; }
 
 void SetStartScreen(const std::string& level) { StartScreenName() = level; }
 

@@ -19,10 +19,14 @@ const char* CommandLineUsage();
 struct CommandLine {
     std::string startScreen;  // empty: the licence screen
     bool help = false;
+    bool version = false;
     // Make the precompiled prefix of plug-in builds there and end (empty: no).
     std::string pluginPrefixFolder;
     TestRunOptions testRun;  // the options of test runs (program/TestRun.h)
 };
+
+// The line --version prints: the program's name and version.
+const char* VersionLine();
 
 // Reads the arguments after the program's name; false with a message in error
 // for an unknown option or a missing name.

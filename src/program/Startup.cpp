@@ -142,10 +142,10 @@ void StartupThread() {
     const std::string documents = UserDocumentsFolder();
 
     // The program's own temporary folder. The libraries are linked normally,
-    // so nothing is written into it.
+    // so nothing is written into it: it is made only when a resource is
+    // written out, and a run that writes none leaves no empty folder behind.
     temporary += "KerrowanTemp/";
     if (!CopyPath(Globals.temporaryFolder, temporary)) StartupFailure("Failed to get a temporary directory!");
-    ::mkdir(temporary.c_str(), 0700);
 
     OptionsTable.Fill();
     // Everything the input and game threads will ask of the windows and

@@ -55,5 +55,47 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
     }
 }
 
+// The options a player tries first print what they ask for on the output
+// stream and end at once, with no desktop needed; an unknown one says so on
+// the error stream with the usage and ends with status 2.
+TEST(ProgramOptions, VersionAndHelpPrintAndEndAnUnknownOneIsRefused) {
+    struct Case {
+        std::string option;
+        int status;
+        std::string outStarts;  // the output stream's start
+        std::string errStarts;  // the error stream's start
+    };
+    const Case cases[] = {
+        {"--version", 0, std::string("glimmerfall ") + GF_PROJECT_VERSION + "\n", ""},
+        {"--help", 0, "usage: glimmerfall ", ""},
+        {"--frobnicate", 2, "", "glimmerfall: unknown argument \"--frobnicate\"\nusage: glimmerfall "},
+    };
+    const char* path = std::getenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempFolder home;
+        const std::vector<std::string> env = {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"),
+                                              "HOME=" + home.Path(), "ASAN_OPTIONS=detect_leaks=0"};
+        std::optional<Child> run =
+            Child::Start({"unshare", "-n", ProgramPath(), c.option}, env, home / "out", home / "err", -1, home.Path());
+        ASSERT_TRUE(run);
+        const std::optional<int> status = run->WaitExit();
+        ASSERT_TRUE(status) << "the program did not end";
+        EXPECT_EQ(*status, c.status);
+        const std::string out = ReadFile(home / "out"), err = ReadFile(home / "err");
+        EXPECT_EQ(out.substr(0, c.outStarts.size()), c.outStarts) << out;
+        if (c.outStarts.empty()) {
+            EXPECT_EQ(out, "");
+        }
+        EXPECT_EQ(err.substr(0, c.errStarts.size()), c.errStarts) << err;
+        if (c.errStarts.empty()) {
+            EXPECT_EQ(err, "");
+        }
+        if (c.option == "--version") {
+            EXPECT_EQ(out, c.outStarts) << "one line only";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace desktop

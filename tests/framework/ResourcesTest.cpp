@@ -100,6 +100,17 @@ TEST(Resources, WriteKeepsAWholeCopyAndReplacesAPartialOne) {
     EXPECT_EQ(ReadFile(target), expected);
 }
 
+// Start-up names the program's temporary folder but does not make it: the
+// first resource written out makes it.
+TEST(Resources, TheFirstWriteMakesTheTemporaryFolder) {
+    TempFolder tmp;
+    CopyPath(Globals.temporaryFolder, tmp.path + "KerrowanTemp/");
+    WriteInternalResource("probe.txt", 65000);
+    unsigned long size = 0;
+    const char* data = static_cast<const char*>(LoadInternalResource(65000, &size));
+    EXPECT_EQ(ReadFile(tmp.path + "KerrowanTemp/probe.txt"), std::string(data, size));
+}
+
 TEST(Resources, WriteIntoAnUnwritableFolderEndsWithTheCreateText) {
     FatalCapture capture;
     TempFolder tmp;

@@ -25,8 +25,10 @@ protected:
         const std::string missing = lan::Missing();
         if (!missing.empty()) GTEST_FAIL() << "cannot run the LAN case: " << missing;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // The release program: sixteen sanitized ones would measure the machine.
-        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_RELEASE_PROGRAM),
+        // The tree's own program, which is optimised: the LAN's cases are
+        // built only where the program is (sixteen sanitized ones would
+        // measure the machine).
+        net.emplace(lan::SourceFile(""), std::filesystem::path(GF_BINARY_DIR) / "src/glimmerfall",
                     std::filesystem::path(GF_BINARY_DIR) / "lan-runs" / name, kPlayers + 1);
         ASSERT_TRUE(net->Up()) << "the simulated LAN did not come up";
         // Sixteen programs share the machine: small windows, drawn four times a second.

@@ -49,10 +49,10 @@ TEST(NetEngine, FreshEngineAnswers) {
 // main menu disconnects) says nothing about a dropped connection.
 TEST(NetEngine, ADisconnectWithoutALinkSaysNothing) {
     NetEngine e;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     e.Disconnect();
     e.Disconnect();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(NetEngine, NothingIsSentWithoutARole) {
@@ -220,11 +220,11 @@ TEST(ReceiveThread, CarriesMessagesBetweenEngines) {
         EXPECT_EQ(atClient[i], 100 + i);
     }
     // Each end of a link that was there hears that it was dropped, once.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     client.Disconnect();
     server.Disconnect();
     client.Disconnect();
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::string dropped = " * Your connection has been dropped..\n\n";
     EXPECT_EQ(said, dropped + dropped);
 }

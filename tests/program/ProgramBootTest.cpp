@@ -199,7 +199,7 @@ TEST_F(ProgramBootTest, StartsRunsTheFirstStateAndQuitsWithEveryThreadJoined) {
     EXPECT_EQ(ThreadHandleCount(), 0u);
     EXPECT_GE(gameFrames.load(), 5);
     EXPECT_TRUE(fs::is_directory(home / "Documents/Tavelin/Levels"));
-    EXPECT_TRUE(fs::is_directory(home / "KerrowanTemp"));
+    EXPECT_FALSE(fs::exists(home / "KerrowanTemp")) << "a run that writes nothing there leaves no empty folder";
 
     // The first state asked for "Eula", which runs without a window too.
     ASSERT_EQ(State::_list.size(), 1u);

@@ -158,8 +158,9 @@ TEST_F(StartupThreadTest, PreparesFoldersOptionsAndDevicesInOrder) {
     EXPECT_EQ(std::string(Globals.workingDirectory), fs::current_path().string());
     const std::string temporary = tmp.Path() + "/KerrowanTemp/";
     EXPECT_EQ(std::string(Globals.temporaryFolder), temporary);
-    EXPECT_TRUE(fs::is_directory(temporary));
-    EXPECT_TRUE(fs::is_empty(temporary));  // the libraries are linked, nothing is written there
+    // The libraries are linked, nothing is written there: no empty folder is
+    // made to be left behind.
+    EXPECT_FALSE(fs::exists(temporary));
     EXPECT_EQ(std::string(Globals.userDataFolder), home / "Documents/Tavelin");
     EXPECT_TRUE(fs::is_directory(home / "Documents/Tavelin/Levels"));
     EXPECT_NE(OptionsTable.inputLeft, -1);

@@ -37,8 +37,7 @@ bool InRange(int channel, int count) { return channel >= 0 && channel < count; }
 }  // namespace
 
 void SoundEngine::ReportError(int code, const char* text) {
-    std::printf("OpenAL error! (%d) %s\n", code, text ? text : "unknown error");
-    std::fflush(stdout);
+    std::fprintf(stderr, "OpenAL error! (%d) %s\n", code, text ? text : "unknown error");
     BreakIfDebugged();
 }
 
@@ -66,9 +65,8 @@ bool SoundEngine::Init() {
     alcGetIntegerv(nullptr, ALC_MINOR_VERSION, 1, &minor);
     unsigned version = static_cast<unsigned>(major) << 16 | static_cast<unsigned>(minor);
     if (version < kRequiredVersion) {
-        std::printf("Error!  You are using an old version of OpenAL %08x.  This program requires %08x\n", version,
-                    kRequiredVersion);
-        std::fflush(stdout);
+        std::fprintf(stderr, "Error!  You are using an old version of OpenAL %08x.  This program requires %08x\n",
+                     version, kRequiredVersion);
         BreakIfDebugged();
     }
 

@@ -75,7 +75,14 @@ inline void StartDevices() {
     inputEngine.InitDIKMap();
     inputEngine.Reset();
 }
+// Stopped, they leave every key and button up and nothing queued, as a
+// fresh start finds them: a key a test left held would otherwise be read
+// by the next test of the program (a fixture that drives the game's
+// objects through fakes still reads the menus' keys from here).
 inline void StopDevices() {
+    Keyboard.Init();
+    Mouse.Init();
+    inputEngine.Reset();
     Keyboard.Free();
     Mouse.Free();
     ResetInputHooks();

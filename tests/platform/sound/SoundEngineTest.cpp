@@ -313,10 +313,10 @@ TEST_F(SoundEngineTest, FrequencyBecomesThePitchOfTheSound) {
     EXPECT_FLOAT_EQ(Pitch(src), 1.0f);
 
     // A frequency that is no frequency is refused and the pitch kept.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.SetMusicChannelFrequency(ch, -5.0f), -1);
     EXPECT_EQ(engine.SetMusicChannelFrequency(ch, NAN), -1);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("OpenAL error! (40963) "), std::string::npos) << out;
     EXPECT_FLOAT_EQ(Pitch(src), 1.0f);
 
@@ -355,7 +355,7 @@ TEST_F(SoundEngineTest, ChannelIndicesOutOfRangeDoNothing) {
     ASSERT_EQ(engine.PlayMusic(GAMEPLAY_MUSIC, 0.5f), 0);
     ASSERT_EQ(engine.PlaySoundLoop(SOUND_14, 0.5f), 0);
     ALuint music = engine.MusicSource(0), fx = engine.EffectSource(0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (int bad : {-1, SoundEngine::kMusicChannels, SoundEngine::kEffectChannels, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(engine.StopMusic(bad), 0);
@@ -371,7 +371,7 @@ TEST_F(SoundEngineTest, ChannelIndicesOutOfRangeDoNothing) {
         EXPECT_EQ(engine.SetSoundChannelVolume(bad, 1.0f), 0);
         EXPECT_EQ(engine.EffectSource(bad), 0u);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(State(music), AL_PLAYING);
     EXPECT_FLOAT_EQ(Gain(music), 0.25f);
     EXPECT_FLOAT_EQ(Pitch(music), 1.0f);
@@ -379,10 +379,10 @@ TEST_F(SoundEngineTest, ChannelIndicesOutOfRangeDoNothing) {
     EXPECT_FLOAT_EQ(Gain(fx), 0.25f);
 
     // A sound outside the list plays nothing and says so.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.PlayMusic(static_cast<AudioList>(SoundEngine::kSoundCount), 1.0f), -1);
     EXPECT_EQ(engine.PlaySoundA(static_cast<AudioList>(-1), 1.0f), -1);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("OpenAL error! (40963) there is no sound 27\n"), std::string::npos) << out;
     EXPECT_EQ(BusyMusicChannels(), 1);
 }
@@ -395,9 +395,9 @@ TEST_F(SoundEngineTest, SecondInitKeepsWhatRunsAndFreeSilencesEverything) {
     EXPECT_FLOAT_EQ(engine.GetMusicMaster(), 0.8f);
 
     // Loading the sounds again first stops the channels that use the old ones.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     engine.Load();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(engine.IsMusicChannelPlaying(0));
     EXPECT_EQ(engine.PlayMusic(MENU_MUSIC, 1.0f), 0);
     EXPECT_TRUE(engine.IsMusicChannelPlaying(0));
@@ -483,7 +483,7 @@ void ExpectChildPassed(const std::string& output, int status, const char* doneLi
 TEST(SoundEngineChild, NoDevice) {
     if (!IsChild("NoDevice")) GTEST_SKIP() << "runs only as the child of SoundEngineNoDevice.EveryCallIsSilent";
     SoundEngine engine;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(engine.Init());
     EXPECT_FALSE(engine.IsLoaded());
     EXPECT_EQ(engine.PlayMusic(GAMEPLAY_MUSIC, 1.0f), 0);
@@ -513,7 +513,7 @@ TEST(SoundEngineChild, NoDevice) {
     engine.Update();
     engine.Update();
     engine.Free();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::puts("child: done");
 }
 
@@ -528,9 +528,9 @@ TEST(SoundEngineChild, FewSources) {
     if (!IsChild("FewSources"))
         GTEST_SKIP() << "runs only as the child of SoundEngineFewSources.MusicChannelsComeFirst";
     SoundEngine engine;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(engine.Init());
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(engine.IsLoaded());
     // The library allows 64 sources: every music channel, then 54 effect channels.
     for (int c = 0; c < SoundEngine::kMusicChannels; ++c) EXPECT_NE(engine.MusicSource(c), 0u) << c;
@@ -542,12 +542,12 @@ TEST(SoundEngineChild, FewSources) {
     EXPECT_EQ(out.rfind("OpenAL error! (", 0), 0u) << out;
 
     for (int i = 0; i < 54; ++i) ASSERT_EQ(engine.PlaySoundLoop(SOUND_14, 1.0f), 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.PlaySoundA(BUTTON_CLICK, 1.0f), 0);  // dropped like any effect without a channel
     EXPECT_EQ(engine.PlayMusic(MENU_MUSIC, 1.0f), 0);
     EXPECT_EQ(engine.SetSoundVolume(0.1f), 0);
     EXPECT_EQ(engine.StopSounds(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     engine.Free();
     std::puts("child: done");
 }
