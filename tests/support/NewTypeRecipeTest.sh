@@ -219,7 +219,8 @@ compile() {
   fi
 }
 
-# Each compiled unit: "<object it replaces or -> <new object>".
+# Each compiled unit: "<the build's object it replaces> <new object>", or for
+# a new unit "+<folder of its library's objects> <new object>".
 : > "$work/swapped"
 count=0
 for path in "${changed[@]}" "${new_units[@]}"; do
