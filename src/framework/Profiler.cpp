@@ -177,6 +177,11 @@ void Profiler::CloseSection(ThreadTables& t, const std::string& name, std::int64
 
 void Profiler::Pause() { paused.store(!paused.load()); }
 
+void Profiler::ForgetThreads() {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    Tables().clear();
+}
+
 void Profiler::Reset() {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     // Slot 0 keeps its entries, and with them the thread list.

@@ -47,6 +47,10 @@ public:
     static void Pause();
     static void Reset();
     static void Init() {}
+    // Forgets every thread and its history, as the program starts with none:
+    // for a run that starts afresh in the same process (a test), while no
+    // thread is in a frame.
+    static void ForgetThreads();
 
     static void GetThreads(std::vector<int>& out);
     static int GetCurrentHistory(int thread);

@@ -1,8 +1,11 @@
 #pragma once
 // Test access to the converter's private helpers and state.
 #include <fstream>
+#include <cstdint>
 #include <list>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +114,7 @@ struct CppConvertProbe {
     std::string& typeNameText() { return c.typeNameText; }
     CppData& parent() { return c.current; }
     auto& varTypeByName() { return c.varTypeByName; }
+    std::uint64_t& recordedGeneration() { return c.recordedGeneration; }
 
     std::list<std::string>& lines() { return c.lines; }
     std::vector<std::string>& tokens() { return c.tokens; }
@@ -122,6 +126,28 @@ struct CppConvertProbe {
     std::vector<std::string>& messages() { return c.messages; }
     bool inputFailed() { return c.input.fail(); }
     bool inputGood() { return c.input.good(); }
+};
+
+// The program-wide converter's record of which type has which variables, as
+// a test found it, given back as the test ends: a record one test adds (a
+// committed stencil's variables) is not the next test's.
+class ConverterRecordsKept {
+public:
+    ConverterRecordsKept()
+        : sets(Probe().varSetsByType()), types(Probe().varTypeByName()), generation(Probe().recordedGeneration()) {}
+    ~ConverterRecordsKept() {
+        Probe().varSetsByType() = sets;
+        Probe().varTypeByName() = types;
+        Probe().recordedGeneration() = generation;
+    }
+    ConverterRecordsKept(const ConverterRecordsKept&) = delete;
+    ConverterRecordsKept& operator=(const ConverterRecordsKept&) = delete;
+
+private:
+    static CppConvertProbe Probe() { return CppConvertProbe{cppConvert}; }
+    std::unordered_map<std::string, std::set<std::string>> sets;
+    std::unordered_map<std::string, std::string> types;
+    std::uint64_t generation;
 };
 
 // A fixture whose working folder is a fresh temporary folder.

@@ -55,10 +55,14 @@ protected:
     void SetUp() override {
         ScreenWorld::SetUp();
         if (!LevelTemplate::IsRegisteredType("VSlider")) RegisterSliderStandIn();
+        // The viewer lists every thread the process profiled: each test
+        // starts with none and leaves none.
+        Profiler::ForgetThreads();
         old = Profiler::SetTickSource(&FakeTicks);
     }
     void TearDown() override {
         Profiler::SetTickSource(old);
+        Profiler::ForgetThreads();
         ScreenWorld::TearDown();
     }
 
@@ -75,8 +79,7 @@ protected:
         Profiler::End(id);
     }
 
-    // The place of a thread id in the profiler's list (threads recorded by
-    // other tests of the same process stay listed).
+    // The place of a thread id in the profiler's list.
     static int IndexOf(int id) {
         std::vector<int> threads;
         Profiler::GetThreads(threads);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/Probe.h"
 #include "framework/ExObject.h"
 #include "framework/Level.h"
 #include "stencil/StencilMenu.h"
@@ -37,6 +38,10 @@ inline bool ShowsWhole(const ObjectData::Text::Variables& t) {
 
 class StencilWorld : public widgettest::WidgetWorld {
 protected:
+    // Committing a stencil records its variables with the program's
+    // converter: each test starts from the record the one before found.
+    ConverterRecordsKept converterRecords;
+
     void SetUp() override {
         WidgetWorld::SetUp();
         // Committed stencils are saved in a data folder of the test's own.

@@ -9,6 +9,7 @@
 #include "framework/Quit.h"
 #include "framework/State.h"
 #include "platform/graphics/GraphicsEngine.h"
+#include "platform/graphics/SheetData.h"
 #include "platform/graphics/TripleBuffer.h"
 #include "platform/input/InputHooks.h"
 #include "platform/window/GuiManager.h"
@@ -23,6 +24,9 @@ protected:
     void TearDown() override {
         world::EntityWorld::TearDown();
         ResetInputHooks();
+        // The render thread read the game's sheet tables into the renderer:
+        // the tests after this one start without them, as the program does.
+        FreeSheetData();
     }
 };
 }  // namespace
