@@ -2,11 +2,17 @@
 
 // The program-wide variable numbers: a variable name has the same number in
 // every entity type, and a type's VariableOffsetTable is indexed by it. The
-// object-script converter reads this header (one "<tab>enum_<name>," entry a
-// line, numbered by position) and numbers new variables after MAX_ENUM_VALUE.
-// Numbers are handed out type by type, each type's new names in byte order;
-// a number, once given, never changes. The reserved entries hold places of
-// the numbering that no built-in type uses.
+// build generates the names table from this header (one "<tab>enum_<name>,"
+// entry a line, numbered by position; cmake/VariableNames.cmake), and the
+// object-script converter writes the same names and numbers for plug-ins and
+// numbers a stencil's own variables after MAX_ENUM_VALUE. The built-in
+// types' numbers were handed out type by type, each type's new names in byte
+// order; a number, once given, never changes. The reserved entries hold
+// places of the numbering that no built-in type uses yet: a variable name new
+// to the game takes the lowest-numbered one, renamed in its place. No entry
+// is ever added, removed or moved: every offset table has exactly 484 slots,
+// and the enumeration the converter keeps beside a user's stencils, and the
+// plug-ins built from them, reach variables by these numbers.
 
 enum VARIABLEMAP {
 	enum_size3D,

@@ -1,10 +1,10 @@
 // Registration at the top: the order the registries are filled in, and the
 // rows each layer hands over. A type is registered by a row in its own
 // layer's <Layer>Types() (e.g. src/widgets/WidgetTypes.cpp); its name must be
-// in the order below, and no two rows may register one name: the program
-// stops at start with the name otherwise (CheckTypeRegistration). A listed
-// name that no layer fills stays reserved: its row is skipped and the name
-// answers null.
+// in the order below (a new type's name goes in at its sorted place), and no
+// two rows may register one name: the program stops at start with the name
+// otherwise (CheckTypeRegistration). A listed name that no layer fills stays
+// reserved: its row is skipped and the name answers null.
 #include "program/TypeRegistration.h"
 
 #include <cstring>

@@ -1,8 +1,9 @@
 // The level editor's and the stencil editor's rows, handed to the program's
-// registration. A new editor type adds its row here (its name is already in
-// the program's order list). The table names every type of the editor layer,
-// so it sits in the layer's top folder: the level editor below never names
-// the stencil editor.
+// registration. A new editor type adds its row here and its name to the
+// program's order for its kind (program/TypeRegistration.cpp) unless the
+// order lists it already: a row the order lacks stops the program at start.
+// The table names every type of the editor layer, so it sits in the layer's
+// top folder: the level editor below never names the stencil editor.
 #include "stencil/EditorTypes.h"
 
 #include "editor/BoxTool.h"

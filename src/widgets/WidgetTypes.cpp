@@ -1,5 +1,8 @@
 // The widgets' rows, handed to the program's registration. A new widget type
-// adds its row here (its name is already in the program's order list).
+// adds its row here and its name to the program's order (kObjectOrder in
+// program/TypeRegistration.cpp) unless the order lists it already: a row the
+// order lacks stops the program at start. CONTRIBUTING.md, "A new object
+// type", has every step.
 #include "widgets/WidgetTypes.h"
 
 #include "widgets/Button.h"

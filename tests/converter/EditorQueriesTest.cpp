@@ -207,7 +207,14 @@ TEST(VariableNames, FollowTheEnumeration) {
     EXPECT_STREQ(VariableName(enum_position), "position");
     EXPECT_STREQ(VariableName(enum_score), "score");
     EXPECT_STREQ(VariableName(enum_xbox360Controls), "xbox360Controls");
-    EXPECT_STREQ(VariableName(MAX_ENUM_VALUE - 1), "reserved483");
+    // The generated table covers the whole enumeration: a line the generator
+    // skipped would leave the last numbers without a name. Which name the
+    // last number has is the header's business (a reserved entry is renamed
+    // when a new variable takes its number).
+    for (int number = 0; number < MAX_ENUM_VALUE; ++number) {
+        ASSERT_NE(VariableName(number), nullptr) << number;
+        EXPECT_STRNE(VariableName(number), "") << number;
+    }
     EXPECT_EQ(VariableName(-1), nullptr);
     EXPECT_EQ(VariableName(MAX_ENUM_VALUE), nullptr);
 }
