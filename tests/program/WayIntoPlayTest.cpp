@@ -7,8 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/BuiltInLevels.h"
 #include "framework/Level.h"
 #include "framework/Time.h"
+#include "networking/Match.h"
+#include "networking/NetEngine.h"
+#include "networking/NetTestSupport.h"
 #include "objects/GameplayHooks.h"
 #include "objects/Player.h"
 #include "support/ScriptedProgram.h"
@@ -58,6 +62,87 @@ TEST_F(WayIntoPlayTest, FromTheLicenceIntoPlayPauseAndBackThenOut) {
     EXPECT_TRUE(State::_list.empty());
     EXPECT_TRUE(pausedThen);
     EXPECT_FALSE(pausedAfter) << "Enter on Resume resumed, and did not pause again";
+    EXPECT_GT(atPause.x, atStart.x + 1.0f) << "the run moved the player before the pause";
+    EXPECT_FLOAT_EQ(atResume.x, atPause.x) << "the player did not move while paused";
+    EXPECT_FLOAT_EQ(atResume.y, atPause.y);
+}
+
+// What single play shows of the program's state: the level played, the
+// order it is in, whether any link is left, and the players in the level.
+struct PlayFacts {
+    std::string level;
+    std::vector<std::string> order;
+    bool linked = true;
+    std::vector<std::string> players;
+    bool operator==(const PlayFacts&) const = default;
+};
+
+void PrintTo(const PlayFacts& f, std::ostream* out) {
+    *out << "level " << f.level << ", " << f.order.size() << " in the order, " << (f.linked ? "linked" : "alone")
+         << ", players";
+    for (const std::string& p : f.players) *out << " " << p;
+}
+
+PlayFacts FactsOfPlay() {
+    PlayFacts f;
+    f.level = CurrentLevelName;
+    f.order = LevelOrder;
+    f.linked = NetworkingEngine.IsServer() || NetworkingEngine.IsClient() || NetworkingEngine.IsHosting() ||
+               NetworkingEngine.IsSearching();
+    for (State* state : State::_list)
+        if (Level* level = state->GetLevel(); level != nullptr && state->GetLevelName() == "SinglePlayer")
+            for (Object* object : state->Objects())
+                if (!object->_Deleted() && ObjectData::Player::IsPlayer(object)) f.players.push_back(object->GetName());
+    return f;
+}
+
+// A match hosted to its ranking and left leaves nothing behind: single play
+// afterwards starts the first built-in level, in the built-in order, alone,
+// with one player, and pauses and resumes as after a fresh start. The
+// match's host is alone on a loopback address of its own (nothing leaves
+// the machine).
+TEST_F(WayIntoPlayTest, AfterHostingAMatchAndLeavingItsRankingSinglePlayIsAsAfterAFreshStart) {
+    const nettest::LoopbackNet lan;
+    const Networking::NetConfig before = NetworkingEngine.Config();
+    ASSERT_TRUE(NetworkingEngine.SetConfig(lan.Config(1, true)));
+    std::string script = scripted::ReadFile(Source("tests/program/scripts/after_a_match.script"));
+    for (const auto& [marker, stretches] : {std::pair{std::string("# the whole recorded run goes here\n"), 1000},
+                                            {std::string("# the first stretches of the run go here\n"), 12}}) {
+        const std::size_t at = script.find(marker);
+        ASSERT_NE(at, std::string::npos) << marker;
+        script.replace(at, marker.size(), RecordedRun(stretches));
+    }
+    bool hosted = false, ranked = false;
+    PlayFacts facts;
+    D3DXVECTOR3 atStart{}, atPause{}, atResume{};
+    bool pausedThen = false, pausedAfter = true;
+    const int status = Run(script, {{"hosting", [&] { hosted = NetworkingEngine.IsServer(); }},
+                                    {"results", [&] { ranked = true; }},
+                                    {"started",
+                                     [&] {
+                                         atStart = LocalPlayerAt();
+                                         facts = FactsOfPlay();
+                                     }},
+                                    {"paused",
+                                     [&] {
+                                         atPause = LocalPlayerAt();
+                                         pausedThen = GamePaused;
+                                     }},
+                                    {"stillPaused", [&] { atResume = LocalPlayerAt(); }},
+                                    {"resumed", [&] { pausedAfter = GamePaused; }}});
+    NetworkingEngine.SetConfig(before);
+    EXPECT_EQ(runner->Failure(), "");
+    EXPECT_TRUE(runner->Done()) << "stopped after frame " << runner->Frames();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(ranked);
+    const PlayFacts fresh{BuiltInLevelNames[0],
+                          std::vector<std::string>(BuiltInLevelNames.begin(), BuiltInLevelNames.end()),
+                          false,
+                          {"Player_0"}};
+    EXPECT_EQ(facts, fresh);
+    EXPECT_TRUE(pausedThen);
+    EXPECT_FALSE(pausedAfter);
     EXPECT_GT(atPause.x, atStart.x + 1.0f) << "the run moved the player before the pause";
     EXPECT_FLOAT_EQ(atResume.x, atPause.x) << "the player did not move while paused";
     EXPECT_FLOAT_EQ(atResume.y, atPause.y);
