@@ -1,7 +1,7 @@
 #pragma once
 // Test access to the converter's private helpers and state.
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <list>
 #include <set>
 #include <string>
