@@ -36,12 +36,16 @@
 #include "editor/LevelNameRule.h"
 #include "editor/OpenLevelList.h"
 #include "framework/BuiltInLevels.h"
+#include "framework/PlayerNotice.h"
 #include "framework/Progress.h"
 #include "networking/Match.h"
 #include "networking/NetEngine.h"
 #include "networking/NetworkingUpdate.h"
 #include "objects/Player.h"
+#include "screens/MenuScreen.h"
+#include "screens/MenuVariants.h"
 #include "screens/PlayHud.h"
+#include "screens/PlayLevel.h"
 #include "screens/ResultCard.h"
 #include "screens/ServerMenu.h"
 #include "stencil/StencilCodeBlock.h"
@@ -279,6 +283,31 @@ void CodeBlockStep(State* state, int frame) {
                           "line 3: 'nothing' was not declared in this scope");
 }
 
+// Single play paused: the menu over the dimmed level, Resume chosen; then
+// its how-to-play page.
+void PauseStep(State* state, int frame) {
+    Level* level = state->GetLevel();
+    if (frame == 40 && level != nullptr) PlayLevel::OpenPauseMenu(level);
+}
+void PauseHowToPlayStep(State* state, int frame) {
+    PauseStep(state, frame);
+    if (frame == 45) LevelTemplate::SpawnIn(state, "PausedHowToPlayImage", "HTPImage");
+}
+
+// The main menu telling why a web page could not be opened.
+void NoOpenerStep(State* state, int frame) {
+    if (frame == 1) MenuScreen::ShowNetError(state, MenuVariants::kNoOpener);
+}
+
+// The options after the settings could not be saved: the line told the
+// player stands over the main window's screen.
+void NotSavedStep(State*, int frame) {
+    if (frame != 0) return;
+    PlayerNotice::Post(
+        "Your settings could not be saved: cannot write \"/home/player/Documents/Tavelin/"
+        "TavelinData.sav\": Read-only file system");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,7 +337,11 @@ int main(int argc, char** argv) {
     };
     const Shot shots[] = {
         {"Options", "Options", kWidth, kHeight},
+        {"Options-not-saved", "Options", kWidth, kHeight, &NotSavedStep, false},
         {"Customize", "Customize", kWidth, kHeight},
+        {"MainMenu-no-opener", "MainMenu", kWidth, kHeight, &NoOpenerStep, false},
+        {"Pause", "SinglePlayer", kWidth, kHeight, &PauseStep, false},
+        {"PauseHowToPlay", "SinglePlayer", kWidth, kHeight, &PauseHowToPlayStep, false},
         {"Credits", "Credits", kWidth, kHeight},
         {"HowToPlay", "HowToPlayScreen", kWidth, kHeight},
         {"GameResults", "GameResults", kWidth, kHeight},
@@ -356,6 +389,7 @@ int main(int argc, char** argv) {
             }
             const std::string why = screens.Shoot(shot.level, rgba, shot.frames, shot.width, shot.height, shot.step);
             GraphicsEngine::currentGameArea = area;
+            PlayerNotice::Clear();
             game.reset();
             if (!why.empty()) {
                 std::fprintf(stderr, "%s: %s\n", shot.file, why.c_str());

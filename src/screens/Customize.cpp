@@ -6,6 +6,7 @@
 #include "framework/SaveFile.h"
 #include "framework/State.h"
 #include "platform/input/Input.h"
+#include "screens/Lobby.h"
 #include "widgets/Text.h"
 
 namespace LevelData::Customize {
@@ -91,7 +92,20 @@ void Update(Entity* self, Entity*) {
 
 }  // namespace
 
-void LimitName(std::string& text, std::int32_t& caret) { ScreenSteps::KeepWithin(text, caret, kSavedNameLength); }
+void LimitName(std::string& text, std::int32_t& caret) {
+    ScreenSteps::KeepWithin(text, caret, kSavedNameLength);
+    // The card shows the whole name: a letter that would run past its edge
+    // is refused, so wide letters stop sooner than narrow ones.
+    while (!text.empty() && Lobby::CardNameWidth(text) > Lobby::kCardNameRoom) {
+        if (caret > 0 && caret <= static_cast<std::int32_t>(text.size())) {
+            --caret;
+            text.erase(static_cast<std::size_t>(caret), 1);
+        } else {
+            text.pop_back();
+            if (caret > static_cast<std::int32_t>(text.size())) caret = static_cast<std::int32_t>(text.size());
+        }
+    }
+}
 
 Level* _Init() {
     auto* prototype = MenuScreen::Register<Variables>("Customize", table, &MenuScreen::Copy<Variables, &SpawnPieces>,

@@ -12,9 +12,10 @@ namespace LevelData::Customize {
 using Variables = ScreenSteps::BackdropVariables;
 using _DATA = LevelTemplate::Data<Variables>;
 
-// Keeps a name within what the save file keeps: the characters past the
-// limit that stand just before the caret (the ones just typed) are taken
-// out and the caret moves back with them; a caret elsewhere loses the end.
+// Keeps a name within what the save file keeps and what the multiplayer
+// card shows whole (its drawn width): the characters past the limit that
+// stand just before the caret (the ones just typed) are taken out and the
+// caret moves back with them; a caret elsewhere loses the end.
 void LimitName(std::string& text, std::int32_t& caret);
 
 Level* _Init();

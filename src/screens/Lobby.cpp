@@ -81,7 +81,7 @@ void Build(Entity* self, Entity*) {
     const std::uint32_t colour = 0xFF000000u | (static_cast<std::uint32_t>(game.playerRed) & 0xFFu) << 16 |
                                  (static_cast<std::uint32_t>(game.playerGreen) & 0xFFu) << 8 |
                                  (static_cast<std::uint32_t>(game.playerBlue) & 0xFFu);
-    Caption(game.playerName, -0.7f, -0.21f, 0.08f, 1, colour);
+    CardName(game.playerName, colour);
     Caption("Multiplayer", -0.35f, 0.4f, 0.15f, 0, 0xFFBBBBBBu);
 }
 
@@ -113,6 +113,32 @@ Object* Caption(const std::string& text, float x, float y, float charHeight, std
     Object* label = ScreenSteps::Label(setup);
     if (label != nullptr) Widgets::RaiseOwn(label, "CalcText", label);
     return label;
+}
+
+namespace {
+// Where the card's name stands: the card's centre line, above the figure.
+constexpr float kCardNameX = -0.7f, kCardNameY = -0.21f;
+constexpr const char* kCardFont = "ashleyscriptmtstd";
+}  // namespace
+
+void CardName(const std::string& name, std::uint32_t colour) {
+    Caption(name, kCardNameX, kCardNameY, kCardNameHeight, 1, colour);
+}
+
+float CardNameWidth(const std::string& name) {
+    TextSettings s;
+    TextData layout;
+    s.hAlign = 1;
+    s.vAlign = 1;
+    s.x = kCardNameX;
+    s.y = kCardNameY;
+    s.width = 1.0f;
+    s.charHeight = kCardNameHeight;
+    s.font = kCardFont;
+    s.colorize = true;
+    s.information = &layout;
+    CalcText(name, s, layout);
+    return layout.totalWidth * kCardNameHeight;
 }
 
 Level* _Init() {

@@ -30,4 +30,13 @@ inline constexpr const char* kGameFull = "The game is full.";
 // A one-line label of the menu screens' font, laid out at once.
 Object* Caption(const std::string& text, float x, float y, float charHeight, std::int32_t hAlign, std::uint32_t colour);
 
+// The player's name on the card under the character (here and on the
+// custom-game set-up): centred above the figure, in the menus' font, never
+// wider than the card holds.
+inline constexpr float kCardNameHeight = 0.08f;
+inline constexpr float kCardNameRoom = 0.26f;
+void CardName(const std::string& name, std::uint32_t colour);
+// The name's drawn width on the card, in view units.
+float CardNameWidth(const std::string& name);
+
 }  // namespace LevelData::Lobby

@@ -50,6 +50,9 @@ void Build(Entity* self, Entity*) {
     }
     CurrentLevelIndex = -1;
     VariablesOf<Variables>(self).background2 = MenuScreen::Backdrop("nightSky", true, -1.0f);
+    // The menu's message line stands in the open sky below the title, right
+    // of the buttons.
+    if (auto* line = ObjectData::TextMsg::Find(self->GetMyObject("NetError"))) line->place = kMessagePlace;
     // A lost connection, or a level of the match that did not load, is told once.
     if (ConnectionDropped) {
         ConnectionDropped = false;

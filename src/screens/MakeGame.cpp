@@ -92,7 +92,7 @@ void Build(Entity* self, Entity*) {
     name.setColor = true;
     ScreenSteps::Label(name);
     Lobby::Caption("Custom Game", -0.38f, 0.423f, 0.15f, 0, kLabelColour);
-    Lobby::Caption(game.playerName, -0.7f, -0.21f, 0.08f, 1, kLabelColour);
+    Lobby::CardName(game.playerName, kLabelColour);
     Lobby::Caption("Point Values:", -0.2f, 0.05f, 0.08f, 1, kLabelColour);
     Lobby::Caption("Available Maps:", 0.1f, 0.4f, 0.08f, 1, kLabelColour);
     Lobby::Caption("Game Order", 0.6f, 0.4f, 0.08f, 1, kLabelColour);

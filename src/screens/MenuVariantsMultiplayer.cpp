@@ -101,7 +101,7 @@ constexpr Variant kVariants[] = {
      &BindStartServer, nullptr},
     {"toCustomize", "TextButton", true, P(-0.7f, -0.43f), S(0.28f, 0.06f), "baseButton", "#0x444434#Customize",
      &BindFade<kCustomize>, nullptr},
-    {"toWherever", "TextButton", true, P(0.7f, -0.4f), S(0.35f, 0.07f), "baseButton", "#0x444434#Back",
+    {"toWherever", "TextButton", true, P(0.7f, -0.43f), S(0.35f, 0.07f), "baseButton", "#0x444434#Back",
      &BindBackToWhere, nullptr},
 };
 

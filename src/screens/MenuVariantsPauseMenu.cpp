@@ -45,8 +45,9 @@ void FadeThenLeave(Entity* self, Entity*) { FadeThen(self, &Leave); }
 void AskBeforeLeaving(Entity* self, Entity*) { Ask(self, &FadeThenLeave, "#0x444434#Are you sure?"); }
 
 // The resume button stands exactly as long as the menu: while it does, the
-// level lies dimmed under the menu (the play counter stays readable above).
-constexpr float kShadeDepth = 80.0f;
+// level and everything shown over it (the play counter, a result card)
+// lie dimmed under the menu's buttons.
+constexpr float kShadeDepth = 97.0f;
 constexpr std::uint32_t kShade = 0xA6000008u;
 void ShadeTheLevel(Entity*, Entity*) { PlayHud::Picture("white", 0.0f, 0.0f, kShadeDepth, 8.0f, 2.0f, kShade); }
 

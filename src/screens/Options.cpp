@@ -4,6 +4,7 @@
 #include "framework/State.h"
 #include "platform/input/Input.h"
 #include "platform/sound/SoundEngine.h"
+#include "screens/MenuVariants.h"
 
 namespace LevelData::Options {
 
@@ -13,7 +14,7 @@ VariableOffsetTable table;
 
 void SpawnPieces() {
     LevelTemplate::Spawn("MMCursor", "Cursor");
-    LevelTemplate::Spawn("toMMenu");
+    LevelTemplate::Spawn("toMMenu", "mainMenuButton");
     LevelTemplate::Spawn("Transition");
     LevelTemplate::Spawn("gridSliderH", "MusicSlider");
     LevelTemplate::Spawn("gridSliderH", "SoundSlider");
@@ -45,6 +46,14 @@ void Load(Entity* self, Entity*) {
     ScreenSteps::SetUpSlider(self->GetMyObject("SoundSlider"), 0.0f, -0.1f, game.sVolume * ScreenSteps::kSliderMax);
     ScreenSteps::Label(VolumeLabel("#0xC4BDAD#SFX Volume", -0.5f));
     VariablesOf<Variables>(self).background2 = MenuScreen::Backdrop("nightSky", true, -1.0f);
+    // The way back is the last cell of the grid of buttons, of their size
+    // and lettering.
+    if (Entity* back = self->GetMyObject("mainMenuButton")) {
+        back->SetPosition(kBackCell.x, kBackCell.y);
+        LevelTemplate::SetIfPresent(back, enum_size, kGridButton);
+        LevelTemplate::SetIfPresent<const char*>(back, enum_texture, "mainMenuButton");
+        MenuVariants::SetLabel(back, "");
+    }
 }
 
 // Whether the slider's handle is held by the pointer.

@@ -18,6 +18,11 @@ using _DATA = LevelTemplate::Data<Variables>;
 // frames at the new volume.
 constexpr float kClickFrames = 20.0f;
 
+// The buttons stand in a grid of four columns and two rows, each of one
+// size; the way back to the main menu takes the grid's last cell.
+constexpr D3DXVECTOR2 kGridButton{0.3f, 0.1f};
+constexpr D3DXVECTOR2 kBackCell{0.7f, -0.4f};
+
 Level* _Init();
 
 }  // namespace LevelData::Options

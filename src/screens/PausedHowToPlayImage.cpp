@@ -35,15 +35,25 @@ void RealBehavior(Entity* self, Entity*) {
 // swaps in the real behaviour.
 void FirstTick(Entity* self, Entity*) { self->SetEvent("Behavior", &RealBehavior); }
 
-// The page fills the window whatever the zoom.
+// The page fills the window whatever the zoom; the way back stands in its
+// free corner.
 void Draw(Entity* self, Entity*) {
     const Variables& v = VariablesOf<Variables>(self);
     float cx = 0.0f, cy = 0.0f, s = 1.0f;
     gameplayHooks.camera(cx, cy, s);
-    gameplayHooks.addFrame(cx, cy, 5000.0f, gameplayHooks.aspect() / s, 1.0f / s, 0.0f, v.texture, 0xFFFFFFFFu);
+    const float aspect = gameplayHooks.aspect();
+    gameplayHooks.addFrame(cx, cy, 5000.0f, aspect / s, 1.0f / s, 0.0f, v.texture, 0xFFFFFFFFu);
+    const Place back = ReturnPlace(aspect);
+    gameplayHooks.addFrame(cx + back.x / s, cy + back.y / s, 5001.0f, back.width / s, back.height / s, 0.0f,
+                           "howToPlayReturn", 0xFFFFFFFFu);
 }
 
 }  // namespace
+
+Place ReturnPlace(float aspect) {
+    // The page's free corner: its right tenth, below the table.
+    return Place{aspect * 0.39f, -0.43f, 0.34f, 0.074f};
+}
 
 bool (*anyTriggered)() = &AnyTriggered;
 void ResetInput() { anyTriggered = &AnyTriggered; }

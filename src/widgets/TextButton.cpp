@@ -75,16 +75,12 @@ void Press(Entity* self, bool& triggered, Entity* master) {
 }
 
 // The pointer of a keyboard or pad user waits beside the focused button,
-// just past its right end and pointing back at it, clear of its caption.
+// past its right end and pointing back at it, clear of the button as it is
+// drawn while focused (a tenth larger) and of its caption.
 void ParkPointer(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size) {
     D3DXVECTOR3* at = cursor != nullptr ? FindVariable<D3DXVECTOR3>(cursor, enum_position) : nullptr;
     if (at == nullptr) return;
-    // The pointer's picture is drawn from its point along its heading, at
-    // most its own width away: a point that far past the end keeps it off
-    // the button whatever way it heads.
-    const D3DXVECTOR2* pixels = FindVariable<D3DXVECTOR2>(cursor, enum_size);
-    const float width = pixels != nullptr ? pixels->x / Widgets::WindowHeight() : 0.0f;
-    at->x = position.x + size.x * 0.5f + width;
+    at->x = ParkedPointerX(cursor, position, size);
     at->y = position.y;
     if (float* heading = FindVariable<float>(cursor, enum_rotation)) *heading = 3.14159265f;
 }
@@ -93,6 +89,16 @@ constexpr int kHeldDelay = 30;
 constexpr int kHeldRate = 5;
 
 }  // namespace
+
+float ParkedPointerX(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size) {
+    // The pointer's picture is drawn from its point along its heading, at
+    // most its own width away: a point that far past the focused button's
+    // drawn end, and a little more, keeps it off the button whatever way it
+    // heads.
+    const D3DXVECTOR2* pixels = cursor != nullptr ? FindVariable<D3DXVECTOR2>(cursor, enum_size) : nullptr;
+    const float width = pixels != nullptr ? pixels->x / Widgets::WindowHeight() : 0.0f;
+    return position.x + size.x * 0.5f * newButton::kHoverScale + width * 1.4f;
+}
 
 void AddTabbing(Entity* self, Entity*) {
     Entity* manager = Widgets::FindTabManager(self);

@@ -54,6 +54,10 @@ using _DATA = ObjectTemplate::Data<Variables>;
 
 void _Init(Object*& slot);
 
+// Where the pointer waits (its point's x) beside a focused button of that
+// place and size: clear of the button as it is drawn while focused.
+float ParkedPointerX(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size);
+
 // "AddTabbing": appends self to its state's focus manager, making the
 // manager (with no focus) when the state has none.
 void AddTabbing(Entity* self, Entity* other);

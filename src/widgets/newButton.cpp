@@ -40,7 +40,7 @@ void DrawPlain(const D3DXVECTOR3& position, const D3DXVECTOR2& size, const char*
     if (buffer == nullptr) return;
     float cx = 0.0f, cy = 0.0f, r = 1.0f;
     Widgets::Camera(cx, cy, r);
-    const float k = hover ? 1.1f : 1.0f;
+    const float k = hover ? kHoverScale : 1.0f;
     const float depth = hover ? position.z + 1.0f : position.z;
     graphicsEngine.AddFrame(position.x / r + cx, position.y / r + cy, depth, size.x / r * k, size.y / r * k, 0.0f,
                             FrameOf(texture), static_cast<int>(color));

@@ -30,6 +30,9 @@ using _DATA = ObjectTemplate::Data<Variables>;
 
 void _Init(Object*& slot);
 
+// How much larger a hovered (or focused) button is drawn.
+constexpr float kHoverScale = 1.1f;
+
 // The plain button picture: camera-relative, a tenth larger and in front
 // while hovered.
 void DrawPlain(const D3DXVECTOR3& position, const D3DXVECTOR2& size, const char* texture, std::uint32_t color,

@@ -76,7 +76,7 @@ const Expected kTable[] = {
     {"toOptions", "TextButton", true, -0.7f, -0.32f, 0, 0.35f, 0.07f, "baseButton", "#0x444434#Options"},
     {"toQuit", "TextButton", true, -0.7f, -0.39f, 0, 0.35f, 0.07f, "baseButton", "#0x444434#Quit"},
     {"toSingleplayer", "TextButton", true, -0.7f, 0.03f, 0, 0.35f, 0.07f, "baseButton", "#0x444434#Singleplayer"},
-    {"toWherever", "TextButton", true, 0.7f, -0.4f, 0, 0.35f, 0.07f, "baseButton", "#0x444434#Back"},
+    {"toWherever", "TextButton", true, 0.7f, -0.43f, 0, 0.35f, 0.07f, "baseButton", "#0x444434#Back"},
     {"Twitter", "Button", true, 0.75f, -0.4f, 0, 0.24f, 0.0835f, "twitter", nullptr},
     {"wiiToggleButton", "Button", true, 0.35f, -0.22f, 0, 0.3f, 0.1f, "wiiToggleOnButton", nullptr},
     {"xboxToggleButton", "Button", true, 0.35f, -0.4f, 0, 0.3f, 0.1f, "xBoxToggleOnButton", nullptr},

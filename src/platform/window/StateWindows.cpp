@@ -1,8 +1,11 @@
 #include "platform/window/StateWindows.h"
 
+#include <algorithm>
+
 #include "framework/Level.h"
 #include "framework/PlayerNotice.h"
 #include "framework/State.h"
+#include "framework/engines/BuiltInEngines.h"
 #include "platform/graphics/CameraGlobals.h"
 #include "platform/graphics/Frame.h"
 #include "platform/graphics/FrameSignal.h"
@@ -155,36 +158,49 @@ void BeginFrame(State* state) {
     CameraGlobals::r = buffer->cameraScale;
 }
 
+// The view's shape (width over height): its window's, or, for a state
+// drawn without one, its render target's.
+float ViewAspect(const State* state) {
+    if (const GUI::GuiWindow* window = WindowOf(state); window != nullptr && window->GetResolution() > 0.0f)
+        return window->GetResolution();
+    const int height = State::hooks.renderHeight ? State::hooks.renderHeight(state) : 0;
+    const int width = engineHooks.renderWidth ? engineHooks.renderWidth() : 0;
+    return width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
+}
+
 // The line the player must be told (a save that could not be written), over
-// whatever the main window shows: light letters on a dark band along the
-// bottom of the view, in front of everything but a fade.
+// whatever the main window shows: light letters on a dark plate along the
+// top edge of the view, above the menus' title and buttons, in front of
+// everything but a fade.
 void DrawNotice(State* state) {
-    GUI::GuiWindow* window = WindowOf(state);
-    if (State::_list.empty() || State::_list.front() != state || window == nullptr) return;
+    if (State::_list.empty() || State::_list.front() != state) return;
     const std::string line = PlayerNotice::Current();
     if (line.empty()) return;
-    const float aspect = window->GetResolution() > 0.0f ? window->GetResolution() : 1.0f;
+    const float aspect = ViewAspect(state);
     const float r = CameraGlobals::r != 0.0f ? CameraGlobals::r : 1.0f;
     const float unit = 1.0f / r;  // one unit of the view in the level's units
-    const float charHeight = 0.04f;
-    const float y = CameraGlobals::y + (-0.5f + charHeight) * unit;
-    constexpr float kDepth = 200000.0f;
-    graphicsEngine.AddFrame(CameraGlobals::x, y, kDepth, aspect * unit, 2.0f * charHeight * unit, 0.0f, Frame::white,
-                            static_cast<int>(0xF0141428u));
     TextData layout;
     TextSettings s;
     s.hAlign = 1;
     s.vAlign = 1;
-    s.x = CameraGlobals::x;
-    s.y = y;
-    s.z = kDepth + 1.0f;
     s.width = aspect * unit;
-    s.height = 2.0f * charHeight * unit;
-    s.charHeight = charHeight * unit;
+    s.charHeight = kNoticeLetters * unit;
+    s.height = s.charHeight;
     s.font = "default";
     s.colorize = true;
     s.primaryColor = 0xFFFFF1C4u;
     s.information = &layout;
+    CalcText(line, s, layout);
+    const NoticePlace place = PlayerNoticePlace(aspect, layout.totalWidth * kNoticeLetters);
+    // A line longer than the view is lettered smaller to fit it.
+    s.charHeight = place.letters * unit;
+    s.height = s.charHeight;
+    s.x = CameraGlobals::x + place.x * unit;
+    s.y = CameraGlobals::y + place.y * unit;
+    constexpr float kDepth = 200000.0f;
+    s.z = kDepth + 1.0f;
+    graphicsEngine.AddFrame(s.x, s.y, kDepth, place.width * unit, place.height * unit, 0.0f, Frame::white,
+                            static_cast<int>(0xF0141428u));
     CalcText(line, s, layout);
     DrawTextA(line, s);
 }
@@ -243,4 +259,14 @@ void InstallStateWindowHooks() {
     inputHooks.windowActive = [] { return State::Active(); };
     inputHooks.windowWasActive = [] { return State::WasActive(); };
     inputHooks.screenToGame = [](int x, int y, float* gx, float* gy) { graphicsEngine.ScreenToGame(x, y, *gx, *gy); };
+}
+
+NoticePlace PlayerNoticePlace(float aspect, float lettersWidth) {
+    const float margin = kNoticeLetters * 0.6f;
+    float letters = kNoticeLetters;
+    if (lettersWidth + 2.0f * margin > aspect && lettersWidth > 0.0f)
+        letters = std::max(kNoticeLetters * 0.6f, kNoticeLetters * (aspect - 2.0f * margin) / lettersWidth);
+    const float width = std::min(aspect, lettersWidth * letters / kNoticeLetters + 2.0f * margin);
+    const float height = kNoticeLetters * 1.5f;
+    return NoticePlace{0.0f, 0.5f - height * 0.5f, width, height, letters};
 }

@@ -66,3 +66,16 @@ void InstallStateWindowHooks();
 // proportion, so that drawing takes little of the machine. 0 (the program's
 // setting) leaves the sizes as asked.
 void CapWindowHeight(int pixels);
+
+// Where the line told the player (a save that could not be written) stands
+// on the main window's view, in view units from its centre: a plate along
+// the top edge, centred, as wide as its letters and their margins (at most
+// the view's width), above every screen's title and buttons. A line too
+// long for the view is lettered smaller (down to six tenths).
+inline constexpr float kNoticeLetters = 0.034f;  // the letters' height
+struct NoticePlace {
+    float x, y, width, height;
+    float letters;  // the letters' height
+};
+// lettersWidth: the line's width lettered kNoticeLetters high.
+NoticePlace PlayerNoticePlace(float aspect, float lettersWidth);
