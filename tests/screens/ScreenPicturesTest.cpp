@@ -16,14 +16,19 @@
 
 #include "../../bench/HeadlessGL.h"
 #include "../../bench/ScreenScenes.h"
+#include "framework/PlayerNotice.h"
 #include "framework/Progress.h"
 #include "networking/Match.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
+#include "screens/MenuScreen.h"
+#include "screens/MenuVariants.h"
 #include "screens/PlayCounter.h"
+#include "screens/PlayLevel.h"
 #include "screens/PlayHud.h"
 #include "screens/ResultCard.h"
 #include "support/PngFile.h"
+#include "widgets/Text.h"
 
 namespace {
 
@@ -250,6 +255,117 @@ TEST_F(ScreenPicturesTest, TheResultCardLettersItsLinesAndItsNewBest) {
     auto gold = [](const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 120; };
     EXPECT_GT(Count(730, 255, 900, 290, gold), 60) << "new best beside the time";
     EXPECT_EQ(Count(730, 385, 900, 420, gold), 0) << "none beside the deaths";
+}
+
+// A name typed of wide letters stops where the card under the character
+// would no longer hold it: on the custom-game set-up the name stands whole
+// on the card, none of it past the card's right edge (the card is 0.3 wide
+// at x -0.7: pixels 28 to 244; the name's line lies at y -0.21). Narrow
+// letters go further than wide ones.
+TEST_F(ScreenPicturesTest, ANameOfWideLettersStaysOnTheMultiplayerCard) {
+    const std::string kept = GameVars().playerName;
+    auto typeName = [this](const std::string& typed) {
+        const std::string why =
+            screens.Shoot("Customize", rgba, 20, kWidth, kHeight, [typed](State* state, int frame) {
+                Level* level = state->GetLevel();
+                Object* const* text =
+                    level != nullptr ? FindVariable<Object*>(level->GetMyObject("CharacterName"), enum_textObject)
+                                     : nullptr;
+                auto* name = text != nullptr ? ObjectData::Text::Find(*text) : nullptr;
+                if (frame != 5 || name == nullptr) return;
+                name->text = typed;  // as typed letter by letter, the caret after the last
+                name->settings.cursorLoc = name->settings.selectedStart = static_cast<std::int32_t>(typed.size());
+            });
+        EXPECT_EQ(why, "");
+        return GameVars().playerName;
+    };
+    const std::string narrow = typeName(std::string(20, 'i'));
+    const std::string wide = typeName(std::string(20, 'W'));
+    EXPECT_GE(wide.size(), 3u) << wide;
+    EXPECT_LT(wide.size(), narrow.size()) << "wide letters stop sooner: " << wide << " / " << narrow;
+    EXPECT_LT(wide.size(), 20u);
+    Shoot("MakeGame");
+    GameVars().playerName = kept;
+    // The name's letters (the screen's light label colour) on the card, and
+    // none right of it before the point values' labels begin.
+    EXPECT_GT(Count(28, 482, 244, 540, Heading), 100) << "the name on the card";
+    EXPECT_EQ(Count(250, 482, 360, 540, Heading), 0) << "the name runs past the card";
+}
+
+// The rows of two frames where a line of some length differs (not a
+// twinkling star or the menu's walking figure), top to bottom.
+std::vector<int> RowsChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::vector<int> rows;
+    for (int y = 0; y < kHeight; ++y) {
+        int changed = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            changed += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60;
+        }
+        if (changed > 80) rows.push_back(y);
+    }
+    return rows;
+}
+
+// The line told the player when the settings could not be saved stands
+// above the options' title (its letters begin 95 rows down), over nothing
+// of the screen; the main menu's message line stands below the title (which
+// ends 225 rows down) and above the planet, clear of both.
+TEST_F(ScreenPicturesTest, MessageLinesStandWhereTheyCoverNothing) {
+    struct Case {
+        const char* level;
+        ScreenScenes::Step say;
+        int from, to;  // the rows the line may change
+    } cases[] = {
+        {"Options",
+         [](State*, int frame) {
+             if (frame == 0)
+                 PlayerNotice::Post("Your settings could not be saved: cannot write \"/home/player/Documents/Tavelin/"
+                                    "TavelinData.sav\": Read-only file system");
+         },
+         0, 90},
+        {"MainMenu",
+         [](State* state, int frame) {
+             if (frame == 1) MenuScreen::ShowNetError(state, MenuVariants::kNoOpener);
+         },
+         230, 515},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> quiet, told;
+        ASSERT_EQ(screens.Shoot(c.level, quiet, 30), "") << c.level;
+        ASSERT_EQ(screens.Shoot(c.level, told, 30, kWidth, kHeight, c.say), "") << c.level;
+        PlayerNotice::Clear();
+        const std::vector<int> rows = RowsChanged(quiet, told);
+        ASSERT_FALSE(rows.empty()) << c.level << ": the line shows";
+        EXPECT_GE(rows.front(), c.from) << c.level;
+        EXPECT_LE(rows.back(), c.to) << c.level;
+    }
+}
+
+// Under the pause menu the single-play counter is dimmed with the level: its
+// letters no longer stand out as they do in play.
+TEST_F(ScreenPicturesTest, ThePauseShadeDimsTheCounter) {
+    const ObjectData::PlayCounter::Place p = ObjectData::PlayCounter::PanelPlace(kAspect);
+    const int x0 = static_cast<int>((p.x - p.width / 2.0f + kAspect / 2.0f) * kHeight) + 6;
+    const int x1 = static_cast<int>((p.x + p.width / 2.0f + kAspect / 2.0f) * kHeight) - 6;
+    const int y0 = static_cast<int>((0.5f - p.y - p.height / 2.0f) * kHeight) + 6;
+    const int y1 = static_cast<int>((0.5f - p.y + p.height / 2.0f) * kHeight) - 6;
+    const Progress::Record kept = Progress::Current();
+    Progress::Current().showCounter = true;
+    CurrentLevelIndex = 0;
+    std::vector<std::uint8_t> playing, paused;
+    ASSERT_EQ(screens.Shoot("SinglePlayer", playing, 50), "");
+    ASSERT_EQ(screens.Shoot("SinglePlayer", paused, 50, kWidth, kHeight,
+                            [](State* state, int frame) {
+                                if (frame == 40 && state->GetLevel() != nullptr)
+                                    PlayLevel::OpenPauseMenu(state->GetLevel());
+                            }),
+              "");
+    Progress::Current() = kept;
+    const double lettersPlaying = Share(Luminances(playing, kWidth, x0, y0, x1, y1), 0.97);
+    const double lettersPaused = Share(Luminances(paused, kWidth, x0, y0, x1, y1), 0.97);
+    EXPECT_GT(lettersPlaying, 0.6);
+    EXPECT_LT(lettersPaused, lettersPlaying * 0.5) << "the counter stays bright over the shade";
 }
 
 // Sheets go up only when a screen shows them: the main menu, drawn and

@@ -81,6 +81,65 @@ TEST_F(SettingsScreensTest, CustomizeLabelsItsControls) {
     EXPECT_FLOAT_EQ(texts[texts.size() - 1]->settings.y, -0.81f);
 }
 
+// ---- Where things stand: the drawn boxes of a screen's pieces ----------------
+
+struct Box {
+    float left, right, bottom, top;
+};
+Box BoxOf(const D3DXVECTOR3& position, const D3DXVECTOR2& size, float scale = 1.0f) {
+    return {position.x - size.x * scale / 2, position.x + size.x * scale / 2, position.y - size.y * scale / 2,
+            position.y + size.y * scale / 2};
+}
+// The box a button or an arrow is drawn in, a tenth larger while hovered.
+Box DrawnBox(Entity* e, float scale = 1.0f) {
+    return BoxOf(*FindVariable<D3DXVECTOR3>(e, enum_position), *FindVariable<D3DXVECTOR2>(e, enum_size), scale);
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+TEST_F(SettingsScreensTest, CustomizeKeepsItsWayBackClearOfTheColourSliders) {
+    Open("Customize");
+    Frame();
+    const std::vector<Object*> backs = OfType("TextButton");  // the way back, its only one
+    ASSERT_EQ(backs.size(), 1u);
+    const Box back = DrawnBox(backs.front(), 1.1f);  // as drawn under the pointer
+    EXPECT_GE(back.bottom, -0.5f) << "on the screen";
+    for (const char* name : {"RedSlider", "GreenSlider", "BlueSlider"}) {
+        auto* bar = Widgets::ScrollBar::Find(state->GetLevel()->GetMyObject(name));
+        ASSERT_NE(bar, nullptr) << name;
+        EXPECT_FALSE(Overlap(back, BoxOf(bar->position, bar->size))) << name;
+        for (Object* part : {bar->lowButton, bar->highButton, bar->dragButton})
+            EXPECT_FALSE(Overlap(back, DrawnBox(part))) << name << " and its arrow or handle";
+    }
+}
+
+TEST_F(SettingsScreensTest, OptionsPutsItsWayBackInTheGridOfItsButtons) {
+    Open("Options");
+    Frame();
+    Entity* back = state->GetLevel()->GetMyObject("mainMenuButton");
+    ASSERT_NE(back, nullptr);
+    const Box cell = DrawnBox(back);
+    // Every other button of the grid: the same size, and the way back shares
+    // a column with one and a row with another.
+    bool column = false, row = false;
+    int others = 0;
+    for (Object* button : OfType("Button")) {
+        const std::string texture = *FindVariable<const char*>(button, enum_texture);
+        if (texture.find("Button") == std::string::npos) continue;  // a slider's arrow
+        const Box other = DrawnBox(button);
+        ++others;
+        EXPECT_FLOAT_EQ(other.right - other.left, cell.right - cell.left) << texture;
+        EXPECT_FLOAT_EQ(other.top - other.bottom, cell.top - cell.bottom) << texture;
+        EXPECT_FALSE(Overlap(DrawnBox(button, 1.1f), DrawnBox(back, 1.1f))) << texture;
+        column = column || other.left == cell.left;
+        row = row || other.bottom == cell.bottom;
+    }
+    EXPECT_EQ(others, 7);
+    EXPECT_TRUE(column) << "in a column of the grid";
+    EXPECT_TRUE(row) << "in a row of the grid";
+}
+
 // ---- With the real sliders, text box and buttons ------------------------------
 
 // What the sound hooks heard.

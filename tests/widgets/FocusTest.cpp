@@ -9,6 +9,7 @@
 #include "support/WidgetWorld.h"
 #include "widgets/Cursor.h"
 #include "widgets/TabManager.h"
+#include "widgets/newButton.h"
 #include "widgets/TextButton.h"
 
 using namespace widgettest;
@@ -107,7 +108,8 @@ TEST_F(FocusTest, AButtonGivenTheFocusIsNotPressedByTheSelectAlreadyDown) {
 }
 
 // The pointer of a keyboard user waits beside the focused button, its
-// picture clear of the button (and so of its caption) whatever its heading.
+// picture clear of the button as it is drawn while focused (a tenth larger),
+// with a little room between them, and so of its caption.
 TEST_F(FocusTest, ThePointerWaitsBesideTheFocusedButtonClearOfIt) {
     auto& c = VariablesOf<ObjectData::Cursor::Variables>(cursor);
     c.size = {40.0f, 40.0f};
@@ -118,8 +120,9 @@ TEST_F(FocusTest, ThePointerWaitsBesideTheFocusedButtonClearOfIt) {
     const float w = 40.0f / 720.0f;
     // The picture lies about the point, half its width along the heading.
     const float centre = c.position.x + std::cos(c.rotation) * w * 0.5f;
-    EXPECT_GE(centre - w * 0.5f, b.position.x + b.size.x * 0.5f - 1e-4f) << "it covers the button";
-    EXPECT_LE(centre - w * 0.5f, b.position.x + b.size.x * 0.5f + w) << "it is not beside the button";
+    const float drawnEnd = b.position.x + b.size.x * 0.5f * ObjectData::newButton::kHoverScale;
+    EXPECT_GE(centre - w * 0.5f, drawnEnd + w * 0.2f) << "it touches or covers the button";
+    EXPECT_LE(centre - w * 0.5f, drawnEnd + w) << "it is not beside the button";
     EXPECT_NEAR(c.position.y, b.position.y, 1e-5f);
 }
 
