@@ -24,8 +24,8 @@
 #include "screens/MenuScreen.h"
 #include "screens/MenuVariants.h"
 #include "screens/PlayCounter.h"
-#include "screens/PlayLevel.h"
 #include "screens/PlayHud.h"
+#include "screens/PlayLevel.h"
 #include "screens/ResultCard.h"
 #include "support/PngFile.h"
 #include "widgets/Text.h"
@@ -265,17 +265,16 @@ TEST_F(ScreenPicturesTest, TheResultCardLettersItsLinesAndItsNewBest) {
 TEST_F(ScreenPicturesTest, ANameOfWideLettersStaysOnTheMultiplayerCard) {
     const std::string kept = GameVars().playerName;
     auto typeName = [this](const std::string& typed) {
-        const std::string why =
-            screens.Shoot("Customize", rgba, 20, kWidth, kHeight, [typed](State* state, int frame) {
-                Level* level = state->GetLevel();
-                Object* const* text =
-                    level != nullptr ? FindVariable<Object*>(level->GetMyObject("CharacterName"), enum_textObject)
-                                     : nullptr;
-                auto* name = text != nullptr ? ObjectData::Text::Find(*text) : nullptr;
-                if (frame != 5 || name == nullptr) return;
-                name->text = typed;  // as typed letter by letter, the caret after the last
-                name->settings.cursorLoc = name->settings.selectedStart = static_cast<std::int32_t>(typed.size());
-            });
+        const std::string why = screens.Shoot("Customize", rgba, 20, kWidth, kHeight, [typed](State* state, int frame) {
+            Level* level = state->GetLevel();
+            Object* const* text = level != nullptr
+                                      ? FindVariable<Object*>(level->GetMyObject("CharacterName"), enum_textObject)
+                                      : nullptr;
+            auto* name = text != nullptr ? ObjectData::Text::Find(*text) : nullptr;
+            if (frame != 5 || name == nullptr) return;
+            name->text = typed;  // as typed letter by letter, the caret after the last
+            name->settings.cursorLoc = name->settings.selectedStart = static_cast<std::int32_t>(typed.size());
+        });
         EXPECT_EQ(why, "");
         return GameVars().playerName;
     };
@@ -320,8 +319,9 @@ TEST_F(ScreenPicturesTest, MessageLinesStandWhereTheyCoverNothing) {
         {"Options",
          [](State*, int frame) {
              if (frame == 0)
-                 PlayerNotice::Post("Your settings could not be saved: cannot write \"/home/player/Documents/Tavelin/"
-                                    "TavelinData.sav\": Read-only file system");
+                 PlayerNotice::Post(
+                     "Your settings could not be saved: cannot write \"/home/player/Documents/Tavelin/"
+                     "TavelinData.sav\": Read-only file system");
          },
          0, 90},
         {"MainMenu",

@@ -9,8 +9,8 @@
 #include "support/WidgetWorld.h"
 #include "widgets/Cursor.h"
 #include "widgets/TabManager.h"
-#include "widgets/newButton.h"
 #include "widgets/TextButton.h"
+#include "widgets/newButton.h"
 
 using namespace widgettest;
 
