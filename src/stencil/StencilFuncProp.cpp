@@ -20,8 +20,8 @@ namespace {
 VariableOffsetTable table;
 
 // The rows' look: type and return rows 0.2 wide, name rows 0.35.
-const StencilRows::RowLook kNarrow{{0.2f, 0.025f}, {220.0f, 150.0f, 150.0f}, true};
-const StencilRows::RowLook kWide{{0.35f, 0.025f}, {220.0f, 150.0f, 150.0f}, true};
+const StencilRows::RowLook kNarrow{{0.2f, 0.025f}, StencilRows::kCellPaper, true};
+const StencilRows::RowLook kWide{{0.35f, 0.025f}, StencilRows::kCellPaper, true};
 
 // The three columns in the order rows are made and removed: type, return, name.
 std::vector<StencilRows::Column> Columns(Variables& v) {

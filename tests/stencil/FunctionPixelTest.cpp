@@ -54,7 +54,7 @@ TEST_F(FunctionPixelTest, TheFunctionsPanelShowsItsRowsInThreeColumns) {
             const D3DXVECTOR3 p = *FindVariable<D3DXVECTOR3>(row, enum_position);
             const float w = FindVariable<D3DXVECTOR2>(row, enum_size)->x;
             // The row's plate toward its right end, its name's letters at its left.
-            EXPECT_TRUE(Near(At(p.x + w * 0.4f, p.y), 220, 150, 150)) << p.x;
+            EXPECT_TRUE(Near(At(p.x + w * 0.4f, p.y), 226, 221, 205)) << p.x;
             EXPECT_TRUE(Has(p.x - w * 0.4f, p.y, w * 0.15f, 0.02f, &Black)) << p.x;
         }
     }

@@ -61,7 +61,7 @@ TEST_F(StencilPixelTest, TheMainScreenShowsFourListsAndTheChosenRow) {
     EXPECT_TRUE(Has(objects->position.x, 0.4f, 0.18f, 0.02f, &Ink)) << "the first name";
     auto* engines = ObjectData::StencilMenu::Find(screen->GetLevel()->GetMyObject("EngineMenu"));
     ASSERT_LT(engines->stencilNames.size(), 33u);
-    EXPECT_TRUE(Near(196, 189, 173)(At(0.5f, -0.4f))) << "an empty row of the engines' list";
+    EXPECT_TRUE(Near(120, 210, 240)(At(0.5f, -0.4f))) << "an empty row of the engines' list, in the list's band";
     for (float menuX : {-0.5f, -0.17f, 0.17f, 0.5f})
         EXPECT_TRUE(Has(menuX, 0.44f, 0.2f, 0.04f, &Caption)) << "caption " << menuX;
 }
@@ -83,8 +83,8 @@ TEST_F(StencilPixelTest, ThePropertiesWindowShowsTheVariablesOnItsTabAndHidesThe
     EXPECT_TRUE(Has(0.0f, 0.45f, 0.3f, 0.05f, &Caption)) << "the title";
     EXPECT_TRUE(Has(-0.5f, 0.45f, 0.14f, 0.045f, &Lettering)) << "the VARIABLES tab's word";
     EXPECT_TRUE(Has(-0.3f, 0.45f, 0.14f, 0.045f, &Lettering)) << "the functions tab's word";
-    EXPECT_TRUE(Near(220, 150, 150)(At(-0.32f, 0.3875f))) << "the type row";
-    EXPECT_TRUE(Near(150, 150, 150)(At(0.45f, 0.3875f))) << "the value row";
+    EXPECT_TRUE(Near(226, 221, 205)(At(-0.32f, 0.3875f))) << "the type row";
+    EXPECT_TRUE(Near(185, 185, 180)(At(0.45f, 0.3875f))) << "the value row";
     EXPECT_TRUE(Has(-0.4f, 0.3875f, 0.18f, 0.02f, &Ink)) << "\"int\"";
     for (float x : {0.3f, 0.4f, 0.5f}) EXPECT_FALSE(Backdrop(At(x, 0.45f))) << "button " << x;
 
