@@ -118,7 +118,10 @@ void Init(Entity* self, Entity* other) {
         Widgets::RaiseOwn(v.codeBlock, "ApplyNewSettings", self);
     }
     v.applyButton = PanelButtons::Make(self, 0.5f, "confirm", "Apply changes");
-    v.message = StencilRows::Paragraph(self->_state, "", 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
+    const StencilRows::ScrollingParagraph message =
+        StencilRows::MakeScrollingParagraph(self->_state, 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
+    v.message = message.text;
+    v.messageBar = message.bar;
     // The mark of an error's line, beside the box's left edge: a red plate
     // and a white "!" over it.
     v.errorMark = LevelTemplate::SpawnIn(self->_state, "ColorizedBox");
@@ -151,7 +154,7 @@ ObjectData::StencilFuncProp::Variables* Opener(const Variables& v) {
 }
 
 void ShowMessage(const Variables& v, const std::string& words) {
-    if (StencilRows::LabelText(v.message) != words) StencilRows::SetLabel(v.message, words);
+    if (StencilRows::LabelText(v.message) != words) StencilRows::SetParagraph({v.message, v.messageBar}, words);
 }
 
 // Where the window's function stands in the opening panel's record now
@@ -260,6 +263,7 @@ void Update(Entity* self, Entity*) {
     if (v.fail) return;
     FollowBuild(v);
     FollowName(v);
+    StencilRows::FollowScroll({v.message, v.messageBar});
     PlaceErrorMark(v);
     if (v.clickedStencil == "nothing") return;
     if (v.clickedStencil == "confirm") Commit(v);

@@ -49,6 +49,7 @@ struct Variables {
     // The lines that tell how the last commit went, and what the last
     // build of the stencil found in this body.
     Object* message = nullptr;
+    Object* messageBar = nullptr;  // scrolls the lines while they do not all fit
     int shownBuild = 0;
     // The mark beside the body's line where the last build of the stencil
     // found its first error in this body (line from 1; 0: none).
