@@ -56,10 +56,12 @@ void Show(Entity* level, const char* name, bool shown) {
     LevelTemplate::SetIfPresent(level->GetMyObject(name), enum_hide, !shown);
 }
 
-constexpr float kTabY = 0.45f;
 constexpr float kTabX[2] = {-0.5f, -0.3f};
-constexpr float kHeaderY = 0.412f;
-constexpr float kHeaderCharHeight = 0.02f;
+constexpr float kHeaderY = 0.4095f;
+constexpr float kHeaderCharHeight = 0.017f;
+// The bar under the active tab, between the tab and the headers.
+constexpr float kTabMarkY = 0.4215f;
+constexpr float kTabMarkHeight = 0.006f;
 constexpr std::uint32_t kTabMarkInk = 0xFFE6E0CFu;
 
 // The columns of each tab: where they stand and what they hold.
@@ -74,7 +76,7 @@ const Header kHeaders[2][3] = {
 constexpr const char* kEmptyHints[2] = {"No variables yet: the + button adds one.",
                                         "No functions yet: the + button adds one."};
 
-// The look of the tab on screen: the plate behind it, the headers of its
+// The look of the tab on screen: the bar under it, the headers of its
 // columns, and the hint while its panel has no rows.
 void ShowTab(Entity* self, Variables& v) {
     const int tab = v.activeProperty == 0 ? 0 : 1;
@@ -88,7 +90,7 @@ void ShowTab(Entity* self, Variables& v) {
     if (StencilRows::LabelText(v.emptyHint) != hint) StencilRows::SetLabel(v.emptyHint, hint);
     if (v.shownTab == tab) return;
     v.shownTab = tab;
-    LevelTemplate::SetIfPresent(v.tabMark, enum_position, D3DXVECTOR3(kTabX[tab], kTabY, -0.01f));
+    LevelTemplate::SetIfPresent(v.tabMark, enum_position, D3DXVECTOR3(kTabX[tab], kTabMarkY, 0.0f));
     for (int c = 0; c < 3; ++c) {
         ObjectData::Text::Variables* t = ObjectData::Text::Find(v.headers[c]);
         if (t == nullptr) continue;
@@ -105,7 +107,7 @@ void MakeTabLook(Entity* self, Variables& v) {
     LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_red, (kTabMarkInk >> 16) & 0xFF);
     LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_green, (kTabMarkInk >> 8) & 0xFF);
     LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_blue, kTabMarkInk & 0xFF);
-    LevelTemplate::SetIfPresent(v.tabMark, enum_size, D3DXVECTOR2(0.17f, 0.066f));
+    LevelTemplate::SetIfPresent(v.tabMark, enum_size, D3DXVECTOR2(0.15f, kTabMarkHeight));
     for (Object*& header : v.headers) {
         if (header != nullptr) header->_Delete();
         header = StencilRows::Label(state, "", 0.0f, kHeaderY, kHeaderCharHeight);

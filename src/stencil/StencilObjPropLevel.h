@@ -9,7 +9,7 @@
 // commits both panels, builds the stencil and replaces the type in the
 // running program (StencilBuild), the report following it frame by frame
 // (broken into lines, with a scroll bar when they do not all fit). The
-// window opens on the functions tab; a plate behind a tab marks the one on
+// window opens on the functions tab; a bar under a tab marks the one on
 // screen, headers name the shown panel's columns, and an empty panel says
 // how to add a row.
 #include <cstdint>
@@ -33,7 +33,7 @@ struct Variables {
     Object* reportBar = nullptr;  // scrolls the report while it is longer than its room
     Object* buildButton = nullptr;
     int shownBuild = 0;
-    // The plate behind the active tab, the column headers of the panel on
+    // The bar under the active tab, the column headers of the panel on
     // screen, and the line an empty panel shows.
     Object* tabMark = nullptr;
     Object* headers[3] = {nullptr, nullptr, nullptr};

@@ -162,7 +162,12 @@ ScrollingParagraph MakeScrollingParagraph(State* state, float x, float y, float 
     ScrollingParagraph made;
     made.text = Paragraph(state, "", x - kBar / 2, y, width - kBar, height, charHeight);
     // A text box's alignment: lines below the box are not drawn.
-    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(made.text)) t->settings.hAlign = 3;
+    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(made.text)) {
+        t->settings.hAlign = 3;
+        // With no plate behind the letters: the window's backdrop shows.
+        t->settings.primaryColorBack = 0;
+        t->settings.secondaryColorBack = 0;
+    }
     made.bar = LevelTemplate::SpawnIn(state, "VSlider", "");
     if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(made.bar)) {
         bar->size = D3DXVECTOR2(kBar, height);
