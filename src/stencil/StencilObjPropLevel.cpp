@@ -111,13 +111,9 @@ void MakeTabLook(Entity* self, Variables& v) {
     for (Object*& header : v.headers) {
         if (header != nullptr) header->_Delete();
         header = StencilRows::Label(state, "", 0.0f, kHeaderY, kHeaderCharHeight);
-        if (ObjectData::Text::Variables* t = ObjectData::Text::Find(header))
-            t->settings.primaryColor = StencilRows::kLightInk;
     }
     if (v.emptyHint != nullptr) v.emptyHint->_Delete();
     v.emptyHint = StencilRows::Label(state, "", 0.0f, StencilRows::kPanelFirstRowY, 0.024f);
-    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(v.emptyHint))
-        t->settings.primaryColor = StencilRows::kLightInk;
     v.shownTab = -1;
 }
 

@@ -96,6 +96,31 @@ TEST_F(StencilPixelTest, ThePropertiesWindowShowsTheVariablesOnItsTabAndHidesThe
     EXPECT_NEAR(FindVariable<D3DXVECTOR3>(panel->addButton, enum_position)->x, 10.3f, 1e-4f) << "and the buttons";
 }
 
+TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAndSaysWhenItIsEmpty) {
+    Open("StencilObjPropLevel", 700, 600);
+    Level* level = screen->GetLevel();
+    auto* props = LevelData::StencilObjPropLevel::Find(level);
+    props->objName = "Player";
+    props->objType = "OBJECT";
+    Raise(level, "Init");
+    Draw("opened", 3);
+    const auto pale = [](const Rgb& c) { return c.r > 200 && c.g > 195 && c.b > 180; };
+    // The functions tab is the one shown, marked by the bar under it.
+    const float barY = 0.45f - 0.025f - 0.0035f;
+    EXPECT_TRUE(Has(-0.3f, barY, 0.12f, 0.006f, pale)) << "the bar under the functions tab";
+    EXPECT_FALSE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "no bar under the variables tab";
+    // Its columns' headers above the rows, and the line of an empty panel.
+    for (float x : {-0.4f, -0.05f, 0.3f}) EXPECT_TRUE(Has(x, 0.4095f, 0.08f, 0.012f, &Ink)) << "header at " << x;
+    EXPECT_TRUE(Has(0.0f, 0.3875f, 0.5f, 0.02f, &Ink)) << "the empty panel says how to add a row";
+
+    props->clickedStencil = "VARIABLES";
+    Raise(level, "Update");
+    Draw("variables-tab", 3);
+    EXPECT_TRUE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "the bar moved under the variables tab";
+    EXPECT_FALSE(Has(-0.3f, barY, 0.12f, 0.006f, pale));
+    EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, &Ink)) << "the value column's header";
+}
+
 TEST_F(StencilPixelTest, TheInstanceEditorShowsAPlayersVariables) {
     MakePlayer("Player_0", 3.0f, 2.0f);
     Open("InstanceEditor", 800, 600);
