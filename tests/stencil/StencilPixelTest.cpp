@@ -103,7 +103,10 @@ TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAn
     props->objName = "Player";
     props->objType = "OBJECT";
     Raise(level, "Init");
-    Draw("opened", 3);
+    // The pointer stands wherever the test before left it: not drawn.
+    const Entity* pointer = level->GetMyObject("Cursor");
+    const auto noPointer = [pointer](Object* o) { return o != pointer; };
+    Draw("opened", 3, noPointer);
     const auto pale = [](const Rgb& c) { return c.r > 200 && c.g > 195 && c.b > 180; };
     // The functions tab is the one shown, marked by the bar under it.
     const float barY = 0.45f - 0.025f - 0.0035f;
@@ -115,7 +118,7 @@ TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAn
 
     props->clickedStencil = "VARIABLES";
     Raise(level, "Update");
-    Draw("variables-tab", 3);
+    Draw("variables-tab", 3, noPointer);
     EXPECT_TRUE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "the bar moved under the variables tab";
     EXPECT_FALSE(Has(-0.3f, barY, 0.12f, 0.006f, pale));
     EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, &Ink)) << "the value column's header";
