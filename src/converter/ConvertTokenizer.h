@@ -84,6 +84,9 @@ protected:
     // The next line of a body, past the blocks marked as inherited when they
     // are skipped; false, reported, when the file ends.
     bool ReadBodyLine(std::string& line, const std::string& header);
+    // The input ended inside the scope of header: the success flag cleared
+    // and the scope named at the line its body has reached.
+    void ReportUnclosedScope(const std::string& header);
     bool ReadLine(std::string& line);
     enum class SkipResult { Skipped, Unclosed, InputEnded };
     // From a line holding "//INHERITED" past the line holding "//END

@@ -61,6 +61,17 @@ void KeepReport(bool log = true) {
     if (log) DebugOutput((lastReport + "\n").c_str());
 }
 
+// The compiler's typographic quotes as the fonts have them: a name it quotes
+// keeps its quotes on the screen.
+std::string PlainQuotes(std::string text) {
+    for (const char* curly : {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C", "\xE2\x80\x9D"}) {
+        const char plain = curly[2] == '\x98' || curly[2] == '\x99' ? '\'' : '"';
+        for (std::size_t at = text.find(curly); at != std::string::npos; at = text.find(curly, at + 1))
+            text.replace(at, 3, 1, plain);
+    }
+    return text;
+}
+
 // The compiler's diagnostics ("file:line:column: error: text") as report lines.
 void TakeDiagnostics(const std::string& output) {
     static const std::regex diagnostic(R"(^(.*?):(\d+)(?::(\d+))?: (fatal error|error|warning): (.*)$)");
@@ -73,7 +84,7 @@ void TakeDiagnostics(const std::string& output) {
         std::smatch m;
         if (!std::regex_match(line, m, diagnostic)) continue;
         const std::string where = m[3].matched ? m[2].str() + ":" + m[3].str() : m[2].str();
-        BuildMessage message{m[1].str(), m[5].str(), where};
+        BuildMessage message{m[1].str(), PlainQuotes(m[5].str()), where};
         if (m[4].str() == "warning")
             DLL::buildWarnings.push_back(message);
         else

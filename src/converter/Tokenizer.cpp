@@ -223,9 +223,8 @@ bool ConvertTokenizer::ScanBlockComment(Target& target, std::string& line, std::
         while (close == std::string::npos) {
             std::string more;
             if (!ReadLine(more)) {
+                // The body's scan reports the scope left open.
                 target.push_back(line.substr(pos));
-                convertOk = false;
-                Note(LinePrefix(lineNumber) + "file ends inside a '/*' comment.");
                 end = ScanEnd::InputEnded;
                 return false;
             }
@@ -380,9 +379,11 @@ bool ConvertTokenizer::SkipStrayBrace(const std::string& line) {
         --openWrappers;
         return true;
     }
-    if (tokenizerFlags[0]) return false;
     for (const char* brace : {"}", "{"}) {
         if (tokenEquivalent(line, brace)) {
+            // Reading generated code back, a brace of a block it passed
+            // over (an inherited one) stands alone: no fault of the file.
+            if (tokenizerFlags[0]) return true;
             convertOk = false;
             Note(LinePrefix(lineNumber) + "'" + brace + "' outside any scope.");
             return true;
@@ -463,7 +464,10 @@ bool ConvertTokenizer::ScanScopeBody(const std::string& header, std::string pend
             const ScanEnd end = ScanText(pending, false, true, depth);
             pending.clear();
             if (end == ScanEnd::ScopeEnded) return true;
-            if (end == ScanEnd::InputEnded) return false;
+            if (end == ScanEnd::InputEnded) {
+                ReportUnclosedScope(header);
+                return false;
+            }
         }
         if (!ReadBodyLine(pending, header)) return false;
     }
@@ -476,11 +480,13 @@ bool ConvertTokenizer::ReadBodyLine(std::string& line, const std::string& header
         if (skipped == SkipResult::Unclosed) return false;
         read = skipped == SkipResult::Skipped;
     }
-    if (!read) {
-        convertOk = false;
-        Note(LinePrefix(baseLine + scopeLine) + "In function " + header + ", file ends before closing '}' is found.");
-    }
+    if (!read) ReportUnclosedScope(header);
     return read;
+}
+
+void ConvertTokenizer::ReportUnclosedScope(const std::string& header) {
+    convertOk = false;
+    Note(LinePrefix(baseLine + scopeLine) + "In function " + header + ", file ends before closing '}' is found.");
 }
 
 int ConvertTokenizer::InterpretScopeName(std::string& header) {
@@ -491,7 +497,13 @@ int ConvertTokenizer::InterpretScopeName(std::string& header) {
     return 0;
 }
 
-std::string ConvertTokenizer::ConvertArgList(const std::string& parameters) {
+std::string ConvertTokenizer::ConvertArgList(const std::string& written) {
+    // Blanks around the whole list say nothing: "( void)" has no parameters
+    // but the void one, as "(void)" has.
+    const std::size_t first = written.find_first_not_of(" \t\n");
+    const std::string parameters = first == std::string::npos
+                                       ? std::string()
+                                       : written.substr(first, written.find_last_not_of(" \t\n") + 1 - first);
     if (parameters.empty()) return "_";
     if (parameters == "void") return "_005_";
     std::string result = "_";

@@ -40,9 +40,21 @@ void Spawn() { LevelTemplate::Spawn("MMCursor", "Cursor"); }
 // Wider than a square, so that the values show whole.
 void PreLoad(Entity*, Entity*) { StencilRows::SetUpWindow(800, 600, 4.0f / 3.0f); }
 
-// A cell of a column: left-aligned in its box, its text fitted to it.
+// How far right the value boxes wait while nothing is inspected.
+constexpr float kHiddenDx = 10.0f;
+
+// The value boxes come onto the window once an entity is inspected.
+void ShowValueBoxes(Variables& v) {
+    if (v.valuesShown) return;
+    v.valuesShown = true;
+    for (Object* box : v.ValueList)
+        if (D3DXVECTOR3* p = FindVariable<D3DXVECTOR3>(box, enum_position)) p->x -= kHiddenDx;
+}
+
+// A cell of a column: left-aligned in its box, its text fitted to it. It
+// shows nothing until an entity is inspected.
 Object* Cell(State* state, float x, float y, float width) {
-    Object* label = StencilRows::Label(state, kDashes, x, y, kLabelHeight);
+    Object* label = StencilRows::Label(state, "", x, y, kLabelHeight);
     if (ObjectData::Text::Variables* t = ObjectData::Text::Find(label)) t->settings.hAlign = 0;
     StencilRows::FitLabel(label, width);
     return label;
@@ -71,6 +83,8 @@ void Load(Entity* self, Entity*) {
     State::SetTitle("Instance Editor");
     StencilRows::PlainBackdrop(state);
 
+    // The bar stands right of the values, not over them.
+    v.sliderPos.x = v.ListPos.x + kValueDx + kValueWidth / 2 + v.sliderSize.x / 2 + 0.01f;
     v.slider = LevelTemplate::SpawnIn(state, "VSlider", "");
     if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(v.slider)) {
         bar->size = v.sliderSize;
@@ -99,7 +113,8 @@ void Load(Entity* self, Entity*) {
         const float y = v.ListPos.y - kRowStep * static_cast<float>(i);
         v.TypeList.push_back(Cell(state, v.ListPos.x + kTypeDx, y, kTypeWidth));
         v.NameList.push_back(Cell(state, v.ListPos.x + kNameDx, y, kNameWidth));
-        v.ValueList.push_back(Box(state, v.ListPos.x + kValueDx, y, {kValueWidth, 0.025f}));
+        // Off the window until an entity is inspected.
+        v.ValueList.push_back(Box(state, v.ListPos.x + kValueDx + kHiddenDx, y, {kValueWidth, 0.025f}));
     }
     v.editing.assign(kRows, false);
     v.message = StencilRows::Label(state, kHowToEdit, 0.0f, -0.44f, 0.026f);
@@ -217,7 +232,11 @@ void Forget(Entity* self, Variables& v) {
 void Confirm(Variables& v) {
     const std::string stateName = StencilRows::Text(v.StateNameTextBox);
     State* state = State::GetState(stateName);
-    if (state == nullptr || state->Deleted()) return;
+    if (state == nullptr || state->Deleted()) {
+        StencilRows::SetLabel(v.message, "No running state is named \"" + stateName + "\".");
+        StencilRows::FitLabel(v.message, 1.2f);
+        return;
+    }
     v.curState = stateName;
     v.curObjName = StencilRows::Text(v.InstanceNameTextBox);
     const EntityMap& entities = State::_GetEntities(state);
@@ -229,6 +248,11 @@ void Confirm(Variables& v) {
     v.inspectedOther = object == nullptr ? entity : nullptr;
     v.theAlmightlyInstance = v.inspecting ? entity : nullptr;
     v.hasSet = true;
+    if (v.inspecting) ShowValueBoxes(v);
+    StencilRows::SetLabel(
+        v.message, v.inspecting ? std::string(kHowToEdit)
+                                : "The state \"" + stateName + "\" has no entity named \"" + v.curObjName + "\".");
+    StencilRows::FitLabel(v.message, 1.2f);
 }
 
 void Update(Entity* self, Entity*) {

@@ -57,6 +57,7 @@ struct Variables {
     std::vector<std::string> types;  // the text each name is read under
     std::vector<bool> editing;       // the value cell had the keyboard last frame
     Object* message = nullptr;       // how to edit, then what the last edit did
+    bool valuesShown = false;        // the value boxes are on the window (an entity was inspected)
 };
 
 inline constexpr char kHowToEdit[] = "Type a value into its cell and press Enter to set it in the running entity.";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "converter/CppConvert.h"
 #include "converter/DLL.h"
@@ -153,6 +154,17 @@ int LineOf(const std::string& where) {
     }
 }
 
+// A compiler message in the modder's words: the plug-in's own namespace
+// and the type's generated record read as the type's name.
+std::string ModderWords(std::string text, const std::string& typeName) {
+    static const std::regex record(R"(gf_plugin_\w*?tempDLL\d+::_DATA\b)");
+    static const std::regex space(R"(gf_plugin_\w*?tempDLL\d+::)");
+    static const std::regex kindRecord(R"(\b(ObjectData|ExObjectData|LevelData|EngineData|GameData)::(\w+)::_DATA\b)");
+    text = std::regex_replace(text, record, typeName);
+    text = std::regex_replace(text, kindRecord, "$2");
+    return std::regex_replace(text, space, "");
+}
+
 std::string Describe(const Problem& p) {
     switch (p.place) {
         case Problem::Place::Body: return p.function + ", line " + std::to_string(p.line) + ": " + p.text;
@@ -177,9 +189,10 @@ void BuildFailed() {
     std::string details;
     std::size_t shown = 0;
     for (const BuildMessage& m : DLL::buildErrors) {
-        std::string line = m.text;
+        const std::string words = ModderWords(m.text, status.typeName);
+        std::string line = words;
         if (m.file.size() >= 8 && m.file.compare(m.file.size() - 8, 8, "TEMP.cpp") == 0) {
-            status.problems.push_back(Place(lines, bodies, building, LineOf(m.where), m.text));
+            status.problems.push_back(Place(lines, bodies, building, LineOf(m.where), words));
             line = Describe(status.problems.back());
         }
         // The report line holds a few; the log has them all.

@@ -66,7 +66,10 @@ Object* MakeText(Entity* level, const std::string& words, float x, float y, floa
 }
 
 // "OnHit of Player": the function first, in the title's colour.
-std::string Title(const Variables& v) { return kTitleMark + v.desiredStencilName + "#0xA8A290# of " + v.objName; }
+std::string Title(const Variables& v) {
+    const std::string& name = v.shownName.empty() ? v.desiredStencilName : v.shownName;
+    return kTitleMark + (name.empty() ? std::string("(unnamed function)") : name) + "#0xA8A290# of " + v.objName;
+}
 
 bool FunctionFound(const CppData& record, std::int32_t index, const std::string& name) {
     return index >= 0 && static_cast<std::size_t>(index) < record.functions.size() &&
@@ -84,6 +87,8 @@ void Init(Entity* self, Entity* other) {
         v.openerState = other->_state;
         v.opener = static_cast<Object*>(other);
         v.openerId = v.opener->_GetID();
+        // The name the modder sees in the row, committed or not.
+        v.shownName = ObjectData::StencilFuncProp::ShownName(*panel, v.functionId);
     }
     v.titleNameX = -0.15f;
     if (v.fail || !FunctionFound(v.ObjData, v.functionIndex, v.desiredStencilName)) {
@@ -101,6 +106,9 @@ void Init(Entity* self, Entity* other) {
     if (ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock)) {
         if (ObjectData::Text::Variables* t = ObjectData::Text::Find(box->textObject)) {
             t->settings.charHeight = 0.025f;
+            // Each letter as wide as it is drawn: a code box whose letters
+            // all took the widest one's room read letter-spaced.
+            t->settings.fixedWidth = false;
             t->settings.primaryColorBack = 0;
             t->text = v.myFunc.code;
         }
@@ -110,7 +118,10 @@ void Init(Entity* self, Entity* other) {
         Widgets::RaiseOwn(v.codeBlock, "ApplyNewSettings", self);
     }
     v.applyButton = PanelButtons::Make(self, 0.5f, "confirm", "Apply changes");
-    v.message = StencilRows::Paragraph(self->_state, "", 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
+    const StencilRows::ScrollingParagraph message =
+        StencilRows::MakeScrollingParagraph(self->_state, 0.0f, -0.455f, 1.1f, 0.085f, 0.022f);
+    v.message = message.text;
+    v.messageBar = message.bar;
     // The mark of an error's line, beside the box's left edge: a red plate
     // and a white "!" over it.
     v.errorMark = LevelTemplate::SpawnIn(self->_state, "ColorizedBox");
@@ -143,26 +154,56 @@ ObjectData::StencilFuncProp::Variables* Opener(const Variables& v) {
 }
 
 void ShowMessage(const Variables& v, const std::string& words) {
-    if (StencilRows::LabelText(v.message) != words) StencilRows::SetLabel(v.message, words);
+    if (StencilRows::LabelText(v.message) != words) StencilRows::SetParagraph({v.message, v.messageBar}, words);
+}
+
+// Where the window's function stands in the opening panel's record now
+// (-1 when the panel is gone or the function was removed there).
+int PanelIndex(const Variables& v, ObjectData::StencilFuncProp::Variables* panel) {
+    if (panel == nullptr) return -1;
+    if (v.functionId != 0) return ObjectData::StencilFuncProp::IndexOfFunction(*panel, v.functionId);
+    return FunctionFound(panel->ObjData, v.functionIndex, v.desiredStencilName) ? v.functionIndex : -1;
 }
 
 // The body typed into the box becomes the function's body in the window's
-// record and, when it still holds the same function there, the panel's.
+// record and in the opening panel's, wherever the function stands there
+// now and whatever it is called; the committed stencil keeps it when it
+// holds that function at that place under that name.
 void Commit(Variables& v) {
     const ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock);
     const ObjectData::Text::Variables* t = box != nullptr ? ObjectData::Text::Find(box->textObject) : nullptr;
     if (t == nullptr || !FunctionFound(v.ObjData, v.functionIndex, v.desiredStencilName)) return;
-    const auto at = static_cast<std::size_t>(v.functionIndex);
-    v.ObjData.functions[at].code = t->text;
+    v.ObjData.functions[static_cast<std::size_t>(v.functionIndex)].code = t->text;
     ObjectData::StencilFuncProp::Variables* panel = Opener(v);
-    const bool inPanel = panel != nullptr && FunctionFound(panel->ObjData, v.functionIndex, v.desiredStencilName);
-    if (inPanel) panel->ObjData.functions[at].code = t->text;
-    // The committed stencil keeps the body when it holds the function there.
+    const int inPanel = PanelIndex(v, panel);
+    std::size_t at = static_cast<std::size_t>(v.functionIndex);
+    std::string name = v.desiredStencilName;
+    if (inPanel >= 0) {
+        at = static_cast<std::size_t>(inPanel);
+        panel->ObjData.functions[at].code = t->text;
+        name = panel->ObjData.functions[at].name;
+    } else if (panel != nullptr) {
+        // The function was removed in the properties window.
+        ShowMessage(v, kKeptHere);
+        return;
+    }
     StencilStore::Outcome outcome;
-    if (StencilStore::CommitBody(v.objType, v.objName, at, v.desiredStencilName, t->text, outcome))
+    if (StencilStore::CommitBody(v.objType, v.objName, at, name, t->text, outcome))
         ShowMessage(v, outcome.saved ? kSaved : outcome.report);
     else
-        ShowMessage(v, inPanel ? kInPanelOnly : kKeptHere);
+        ShowMessage(v, inPanel >= 0 ? kInPanelOnly : kKeptHere);
+}
+
+// The title follows the function's name row while the panel runs.
+void FollowName(Variables& v) {
+    ObjectData::StencilFuncProp::Variables* panel = Opener(v);
+    if (panel == nullptr || v.functionId == 0) return;
+    const std::string shown = ObjectData::StencilFuncProp::ShownName(*panel, v.functionId);
+    if (shown.empty() || shown == v.shownName) return;
+    v.shownName = shown;
+    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(v.titleText)) t->settings.charHeight = 0.05f;
+    StencilRows::SetLabel(v.titleText, Title(v));
+    StencilRows::FitLabel(v.titleText, kTitleWidth);
 }
 
 // What the last finished build of the stencil found in this body, in the
@@ -221,6 +262,8 @@ void Update(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     if (v.fail) return;
     FollowBuild(v);
+    FollowName(v);
+    StencilRows::FollowScroll({v.message, v.messageBar});
     PlaceErrorMark(v);
     if (v.clickedStencil == "nothing") return;
     if (v.clickedStencil == "confirm") Commit(v);

@@ -10,6 +10,9 @@
 // and, while the panel still runs in its window and still holds the
 // function under the same name at the same place, into the panel's record
 // too; otherwise the window says that the body was kept only here. The
+// window follows its function in the panel by the function's lasting id, so
+// a rename committed there, a changed kind or a removed row above it leave
+// the body going to its own function; the title follows its name row.
 // committed stencil (StencilStore) keeps the body, and saves it, when it
 // holds the function at that place under that name. The title names the
 // function and its stencil. The message lines show what the last build of
@@ -46,12 +49,17 @@ struct Variables {
     // The lines that tell how the last commit went, and what the last
     // build of the stencil found in this body.
     Object* message = nullptr;
+    Object* messageBar = nullptr;  // scrolls the lines while they do not all fit
     int shownBuild = 0;
     // The mark beside the body's line where the last build of the stencil
     // found its first error in this body (line from 1; 0: none).
     Object* errorMark = nullptr;  // the red plate
     Object* errorSign = nullptr;  // the "!" over it
     int errorLine = 0;
+    // The function in the opening panel, whatever it is renamed to there
+    // (0: none), and the name the title shows: its name row's.
+    std::int32_t functionId = 0;
+    std::string shownName;
 };
 
 using _DATA = LevelTemplate::Data<Variables>;

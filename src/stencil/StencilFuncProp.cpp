@@ -20,8 +20,8 @@ namespace {
 VariableOffsetTable table;
 
 // The rows' look: type and return rows 0.2 wide, name rows 0.35.
-const StencilRows::RowLook kNarrow{{0.2f, 0.025f}, {220.0f, 150.0f, 150.0f}, true};
-const StencilRows::RowLook kWide{{0.35f, 0.025f}, {220.0f, 150.0f, 150.0f}, true};
+const StencilRows::RowLook kNarrow{{0.2f, 0.025f}, StencilRows::kCellPaper, true};
+const StencilRows::RowLook kWide{{0.35f, 0.025f}, StencilRows::kCellPaper, true};
 
 // The three columns in the order rows are made and removed: type, return, name.
 std::vector<StencilRows::Column> Columns(Variables& v) {
@@ -35,7 +35,9 @@ using StencilPanel::RowsDx;
 void Init(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     const std::vector<StencilRows::Column> columns = Columns(v);
+    v.functionIds.clear();
     for (const CppFunctions& f : v.ObjData.functions) {
+        v.functionIds.push_back(v.nextFunctionId++);
         StencilRows::Append(self, columns[0], f.functionType, RowsDx(v));
         StencilRows::Append(self, columns[1], f.returnType, RowsDx(v));
         StencilRows::Append(self, columns[2], f.name, RowsDx(v));
@@ -70,6 +72,7 @@ void OpenCodeBlock(Entity* panel, Variables& v, std::int32_t index) {
     d->functionIndex = index;
     const auto at = static_cast<std::size_t>(index);
     d->desiredStencilName = at < v.ObjData.functions.size() ? v.ObjData.functions[at].name : std::string();
+    d->functionId = FunctionId(v, at);
     // The dialog builds its objects in its own state.
     State* remembered = State::_currentState;
     State::_currentState = dialog;
@@ -111,6 +114,8 @@ void AddFunction(Entity* panel, Variables& v) {
     CppFunctions added;
     added.functionType = "------";
     v.ObjData.functions.push_back(added);
+    v.functionIds.resize(v.ObjData.functions.size() - 1, 0);
+    v.functionIds.push_back(v.nextFunctionId++);
 }
 
 // Removes the chosen function and its three rows; the rows below keep
@@ -121,6 +126,7 @@ void DeleteFunction(Variables& v) {
     StencilRows::RemoveRow(Columns(v), at);
     if (at < v.ObjData.functions.size())
         v.ObjData.functions.erase(v.ObjData.functions.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at < v.functionIds.size()) v.functionIds.erase(v.functionIds.begin() + static_cast<std::ptrdiff_t>(at));
     v.lastSelectedVariable = -1;
 }
 
@@ -146,6 +152,24 @@ void MarkRows(Entity* panel, const std::vector<StencilChecks::Refusal>& refusals
 }
 
 Variables* Find(Entity* entity) { return StencilPanel::Find<Variables>(entity, table); }
+
+std::int32_t FunctionId(const Variables& v, std::size_t index) {
+    return index < v.functionIds.size() && index < v.ObjData.functions.size() ? v.functionIds[index] : 0;
+}
+
+int IndexOfFunction(const Variables& v, std::int32_t id) {
+    if (id == 0) return -1;
+    for (std::size_t i = 0; i < v.functionIds.size() && i < v.ObjData.functions.size(); ++i)
+        if (v.functionIds[i] == id) return static_cast<int>(i);
+    return -1;
+}
+
+std::string ShownName(const Variables& v, std::int32_t id) {
+    const int at = IndexOfFunction(v, id);
+    if (at < 0) return {};
+    const auto i = static_cast<std::size_t>(at);
+    return i < v.myFuncNameList.size() ? StencilRows::Text(v.myFuncNameList[i]) : v.ObjData.functions[i].name;
+}
 
 void _Init(Object*& slot) {
     _DATA* prototype = StencilPanel::Begin<Variables>(slot, "StencilFuncProp", table, &Init, &Behavior);

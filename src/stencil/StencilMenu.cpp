@@ -80,7 +80,8 @@ void Init(Entity* self, Entity*) {
     for (int k = 0; k < kRows; ++k, y -= kRowSize.y) {
         const bool named = k < n;
         const std::string text = named ? v.stencilNames[static_cast<std::size_t>(k)] : std::string();
-        StencilRows::RowLook look{kRowSize, named ? v.BLUE : v.RED, named};
+        // Empty rows keep the list's colour, so every list is one band.
+        StencilRows::RowLook look{kRowSize, v.BLUE, named};
         if (Object* row = StencilRows::MakeLabelRow(self->_state, text, v.position.x, y, look))
             v.myStencilList.push_back(row);
     }
@@ -94,7 +95,7 @@ void Refill(Variables& v, int first) {
         Object* row = v.myStencilList[r];
         const bool named = i < n;
         StencilRows::SetRowText(row, named ? v.stencilNames[static_cast<std::size_t>(i)] : std::string());
-        StencilRows::SetLook(row, named ? v.BLUE : v.RED, named);
+        StencilRows::SetLook(row, v.BLUE, named);
     }
 }
 
@@ -108,14 +109,14 @@ void Choose(Variables& v) {
             v.chosenRow = static_cast<std::int32_t>(r);
 }
 
-// Name rows show the pointer over them and the chosen one; empty rows their
-// plain colour.
+// Name rows show the pointer over them and the chosen one; empty rows the
+// list's plain colour.
 void Colour(Variables& v) {
     for (std::size_t r = 0; r < v.myStencilList.size(); ++r) {
         auto* box = ObjectData::SingleLineTextBox::Find(v.myStencilList[r]);
         if (box == nullptr) continue;
         if (!ShowsName(v, static_cast<int>(r)))
-            box->colorBG = v.RED;
+            box->colorBG = v.BLUE;
         else if (static_cast<std::int32_t>(r) == v.chosenRow)
             box->colorBG = box->selectionColor;
         else if (StencilRows::UnderPointer(v.myStencilList[r]))

@@ -41,6 +41,8 @@ struct Variables {
     CollisionInfo2D collision;
     std::vector<Object*> myStencilList;
     D3DXVECTOR3 BLUE{120.0f, 210.0f, 240.0f};
+    // Kept and copied: empty rows show BLUE too, so that a short list is one
+    // band like a full one.
     D3DXVECTOR3 RED{196.0f, 189.0f, 173.0f};
     std::vector<CppData> myCppDataList;
 

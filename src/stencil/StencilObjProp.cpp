@@ -14,8 +14,8 @@ namespace {
 
 VariableOffsetTable table;
 
-const StencilRows::RowLook kNameLook{{0.2f, 0.025f}, {220.0f, 150.0f, 150.0f}, true};
-const StencilRows::RowLook kValueLook{{0.5f, 0.025f}, {150.0f, 150.0f, 150.0f}, true};
+const StencilRows::RowLook kNameLook{{0.2f, 0.025f}, StencilRows::kCellPaper, true};
+const StencilRows::RowLook kValueLook{{0.5f, 0.025f}, StencilRows::kValuePaper, true};
 
 // Type, name, value: the order in which rows are made and taken apart.
 std::vector<StencilRows::Column> Columns(Variables& v) {

@@ -52,6 +52,71 @@ void Load(Entity* self, Entity*) {
     StencilRows::PlainBackdrop(self->_state);
 }
 
+void Show(Entity* level, const char* name, bool shown) {
+    LevelTemplate::SetIfPresent(level->GetMyObject(name), enum_hide, !shown);
+}
+
+constexpr float kTabX[2] = {-0.5f, -0.3f};
+constexpr float kHeaderY = 0.4095f;
+constexpr float kHeaderCharHeight = 0.017f;
+// The bar under the active tab, between the tab and the headers.
+constexpr float kTabMarkY = 0.4215f;
+constexpr float kTabMarkHeight = 0.006f;
+constexpr std::uint32_t kTabMarkInk = 0xFFE6E0CFu;
+
+// The columns of each tab: where they stand and what they hold.
+struct Header {
+    float x;
+    const char* text;
+};
+const Header kHeaders[2][3] = {
+    {{-0.4f, "Type"}, {-0.15f, "Name"}, {0.25f, "Default value"}},
+    {{-0.4f, "Returns"}, {-0.05f, "Name"}, {0.3f, "Kind"}},
+};
+constexpr const char* kEmptyHints[2] = {"No variables yet: the + button adds one.",
+                                        "No functions yet: the + button adds one."};
+
+// The look of the tab on screen: the bar under it, the headers of its
+// columns, and the hint while its panel has no rows.
+void ShowTab(Entity* self, Variables& v) {
+    const int tab = v.activeProperty == 0 ? 0 : 1;
+    const std::vector<Object*>* rows = nullptr;
+    if (tab == 0) {
+        if (auto* panel = ObjectData::StencilObjProp::Find(self->GetMyObject(kVariables))) rows = &panel->myTypeList;
+    } else if (auto* panel = ObjectData::StencilFuncProp::Find(self->GetMyObject(kFunctions))) {
+        rows = &panel->myFuncNameList;
+    }
+    const std::string hint = rows != nullptr && rows->empty() ? kEmptyHints[tab] : "";
+    if (StencilRows::LabelText(v.emptyHint) != hint) StencilRows::SetLabel(v.emptyHint, hint);
+    if (v.shownTab == tab) return;
+    v.shownTab = tab;
+    LevelTemplate::SetIfPresent(v.tabMark, enum_position, D3DXVECTOR3(kTabX[tab], kTabMarkY, 0.0f));
+    for (int c = 0; c < 3; ++c) {
+        ObjectData::Text::Variables* t = ObjectData::Text::Find(v.headers[c]);
+        if (t == nullptr) continue;
+        t->settings.x = kHeaders[tab][c].x;
+        StencilRows::SetLabel(v.headers[c], kHeaders[tab][c].text);
+    }
+}
+
+void MakeTabLook(Entity* self, Variables& v) {
+    State* state = self->_state;
+    if (v.tabMark != nullptr) v.tabMark->_Delete();
+    v.tabMark = LevelTemplate::SpawnIn(state, "ColorizedBox");
+    LevelTemplate::SetIfPresent(v.tabMark, enum_texture, static_cast<const char*>("white"));
+    LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_red, (kTabMarkInk >> 16) & 0xFF);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_green, (kTabMarkInk >> 8) & 0xFF);
+    LevelTemplate::SetIfPresent<std::int32_t>(v.tabMark, enum_blue, kTabMarkInk & 0xFF);
+    LevelTemplate::SetIfPresent(v.tabMark, enum_size, D3DXVECTOR2(0.15f, kTabMarkHeight));
+    for (Object*& header : v.headers) {
+        if (header != nullptr) header->_Delete();
+        header = StencilRows::Label(state, "", 0.0f, kHeaderY, kHeaderCharHeight);
+    }
+    if (v.emptyHint != nullptr) v.emptyHint->_Delete();
+    v.emptyHint = StencilRows::Label(state, "", 0.0f, StencilRows::kPanelFirstRowY, 0.024f);
+    v.shownTab = -1;
+}
+
 void PlaceTab(Entity* level, const char* name, float x, const char* label) {
     Entity* tab = level->GetMyObject(name);
     if (!HasVariable(tab, enum_master)) return;
@@ -116,12 +181,21 @@ void Init(Entity* self, Entity*) {
         }
         Widgets::RaiseOwn(panel, "Init", self);
     }
-    PlaceTab(self, "VariableTab", -0.5f, "VARIABLES");
-    PlaceTab(self, "FunctionTab", -0.3f, "functions");
+    PlaceTab(self, "VariableTab", kTabX[0], "VARIABLES");
+    PlaceTab(self, "FunctionTab", kTabX[1], "functions");
 
     if (v.report != nullptr) v.report->_Delete();
-    v.report =
-        StencilRows::Paragraph(self->_state, "", -0.12f, kReportY, kReportWidth, kReportHeight, kReportCharHeight);
+    if (v.reportBar != nullptr) v.reportBar->_Delete();
+    const StencilRows::ScrollingParagraph report = StencilRows::MakeScrollingParagraph(
+        self->_state, -0.12f, kReportY, kReportWidth, kReportHeight, kReportCharHeight);
+    v.report = report.text;
+    v.reportBar = report.bar;
+    // The window opens on the functions tab, and says so.
+    v.activeProperty = 1;
+    Show(self, kVariables, false);
+    Show(self, kFunctions, true);
+    MakeTabLook(self, v);
+    ShowTab(self, v);
     if (v.buildButton != nullptr) v.buildButton->_Delete();
     v.buildButton =
         PanelButtons::Make(self, 0.47f, kBuildLabel, "Build and replace the type in the running program (F5)");
@@ -181,10 +255,6 @@ void Restart(Entity* self, Entity* previous) {
     self->DoEvent("Init");
 }
 
-void Show(Entity* level, const char* name, bool shown) {
-    LevelTemplate::SetIfPresent(level->GetMyObject(name), enum_hide, !shown);
-}
-
 void Update(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     if (v.clickedStencil == kBuildLabel || Keyboard.Triggered(DIK_F5)) {
@@ -192,6 +262,8 @@ void Update(Entity* self, Entity*) {
         Build(self, v);
     }
     FollowBuild(self, v);
+    StencilRows::FollowScroll({v.report, v.reportBar});
+    ShowTab(self, v);
     if (v.clickedStencil == "nothing") return;
     if (v.clickedStencil == "VARIABLES") v.activeProperty = 0;
     if (v.clickedStencil == "functions") v.activeProperty = 1;
@@ -207,7 +279,7 @@ void Update(Entity* self, Entity*) {
 void ShowReport(State* state, const std::string& text) {
     Variables* v = state != nullptr ? Find(state->GetLevel()) : nullptr;
     if (v == nullptr || v->report == nullptr || StencilRows::LabelText(v->report) == text) return;
-    StencilRows::SetLabel(v->report, text);
+    StencilRows::SetParagraph({v->report, v->reportBar}, text);
 }
 
 Variables* Find(Entity* entity) {

@@ -7,7 +7,11 @@
 // the stencil's committed record (StencilStore). Its report line at the
 // bottom tells what the last commit or build did; the build button (or F5)
 // commits both panels, builds the stencil and replaces the type in the
-// running program (StencilBuild), the report following it frame by frame.
+// running program (StencilBuild), the report following it frame by frame
+// (broken into lines, with a scroll bar when they do not all fit). The
+// window opens on the functions tab; a bar under a tab marks the one on
+// screen, headers name the shown panel's columns, and an empty panel says
+// how to add a row.
 #include <cstdint>
 #include <string>
 
@@ -26,8 +30,15 @@ struct Variables {
     // Not script variables: the report line and the build button, and the
     // build whose report the line shows.
     Object* report = nullptr;
+    Object* reportBar = nullptr;  // scrolls the report while it is longer than its room
     Object* buildButton = nullptr;
     int shownBuild = 0;
+    // The bar under the active tab, the column headers of the panel on
+    // screen, and the line an empty panel shows.
+    Object* tabMark = nullptr;
+    Object* headers[3] = {nullptr, nullptr, nullptr};
+    Object* emptyHint = nullptr;
+    std::int32_t shownTab = -1;
 };
 
 using _DATA = LevelTemplate::Data<Variables>;

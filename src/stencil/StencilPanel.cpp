@@ -33,14 +33,13 @@ void ApplyHiding(Panel& v, std::initializer_list<const std::vector<Object*>*> co
 }
 
 void MarkRefused(const std::vector<StencilRows::Column>& columns, const std::vector<StencilChecks::Refusal>& refusals) {
-    // The mark of a refused cell: a clear red, with no highlighting over it.
-    static const D3DXVECTOR3 kRefused{235.0f, 80.0f, 70.0f};
+    // A refused cell is marked red, with no highlighting over it.
     for (const StencilRows::Column& column : columns)
         for (Object* row : *column.rows) StencilRows::SetLook(row, column.look->colour, column.look->highlight);
     for (const StencilChecks::Refusal& refusal : refusals) {
         if (refusal.column < 0 || static_cast<std::size_t>(refusal.column) >= columns.size()) continue;
         const std::vector<Object*>& rows = *columns[static_cast<std::size_t>(refusal.column)].rows;
-        if (refusal.row < rows.size()) StencilRows::SetLook(rows[refusal.row], kRefused, false);
+        if (refusal.row < rows.size()) StencilRows::SetLook(rows[refusal.row], StencilRows::kCellWrong, false);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "stencil/StencilRows.h"
 
+#include <algorithm>
+
 #include "collision/CollisionEngine.h"
 #include "framework/LevelTemplate.h"
 #include "framework/Object.h"
 #include "framework/State.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "widgets/ScrollBar.h"
 #include "widgets/SingleLineTextBox.h"
 #include "widgets/Text.h"
 #include "widgets/WidgetSupport.h"
@@ -154,6 +157,69 @@ Object* Paragraph(State* state, const std::string& text, float x, float y, float
     return label;
 }
 
+ScrollingParagraph MakeScrollingParagraph(State* state, float x, float y, float width, float height, float charHeight) {
+    constexpr float kBar = 0.03f;
+    ScrollingParagraph made;
+    made.text = Paragraph(state, "", x - kBar / 2, y, width - kBar, height, charHeight);
+    // A text box's alignment: lines below the box are not drawn.
+    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(made.text)) {
+        t->settings.hAlign = 3;
+        // With no plate behind the letters: the window's backdrop shows.
+        t->settings.primaryColorBack = 0;
+        t->settings.secondaryColorBack = 0;
+    }
+    made.bar = LevelTemplate::SpawnIn(state, "VSlider", "");
+    if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(made.bar)) {
+        bar->size = D3DXVECTOR2(kBar, height);
+        bar->position = D3DXVECTOR3(x + width / 2 - kBar / 2, 10.0f, 10.0f);
+        bar->ticks = 1;
+        bar->max = 0.0f;
+        bar->value = 0.0f;
+        Widgets::RaiseOwn(made.bar, "UpdatePosition", made.bar);
+    }
+    return made;
+}
+
+void FollowScroll(const ScrollingParagraph& paragraph) {
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(paragraph.text);
+    Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(paragraph.bar);
+    if (t == nullptr || bar == nullptr || t->settings.information == nullptr || t->settings.charHeight <= 0.0f) return;
+    TextSettings& s = t->settings;
+    const int fit = std::max(1, static_cast<int>(s.height / s.charHeight + 1e-3f));
+    const int lines = s.information->lineCount;
+    const int ticks = std::max(1, lines - fit + 1);
+    // Off the window while every line fits.
+    const float y = ticks > 1 ? s.y : 10.0f;
+    if (bar->ticks != ticks || bar->position.y != y) {
+        bar->ticks = ticks;
+        bar->max = static_cast<float>(ticks - 1);
+        bar->position.y = y;
+        if (bar->value > bar->max) bar->value = bar->max;
+        Widgets::RaiseOwn(paragraph.bar, "UpdatePosition", paragraph.bar);
+    }
+    // The bar's top shows the first line.
+    const int first = std::clamp(static_cast<int>(bar->max - bar->value + 0.5f), 0, ticks - 1);
+    if (first != s.startLine) {
+        s.startLine = first;
+        Widgets::RaiseOwn(paragraph.text, "CalcText", paragraph.text);
+    }
+}
+
+void SetParagraph(const ScrollingParagraph& paragraph, const std::string& text) {
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(paragraph.text);
+    if (t == nullptr || t->text == text) return;
+    t->text = text;
+    t->settings.startLine = 0;
+    if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(paragraph.bar)) bar->value = bar->max;
+    Widgets::RaiseOwn(paragraph.text, "CalcText", paragraph.text);
+    FollowScroll(paragraph);
+    if (Widgets::ScrollBar::Variables* bar = Widgets::ScrollBar::Find(paragraph.bar)) {
+        bar->value = bar->max;
+        Widgets::RaiseOwn(paragraph.bar, "UpdatePosition", paragraph.bar);
+    }
+    FollowScroll(paragraph);
+}
+
 Object* MakeLabelRow(State* state, const std::string& text, float x, float y, const RowLook& look) {
     Object* row = LevelTemplate::SpawnIn(state, "SingleLineTextBox", "");
     ObjectData::SingleLineTextBox::Variables* box = ObjectData::SingleLineTextBox::Find(row);
@@ -188,7 +254,22 @@ void SetRowText(Entity* row, const std::string& text) {
     t->settings.startCharacter = 0;
     t->settings.charHeight = box->size.y * 0.9f;
     // A little room either side of the letters.
-    FitLabel(box->textObject, box->size.x * 0.96f);
+    const float room = box->size.x * 0.96f;
+    FitLabel(box->textObject, room);
+    // Letters smaller than this are not read at a glance: a longer name
+    // keeps this size and loses its end to "...".
+    const float least = box->size.y * 0.75f;
+    if (t->settings.charHeight >= least || text.empty()) return;
+    t->settings.charHeight = least;
+    const auto width = [&](const std::string& shown) {
+        t->text = shown;
+        Widgets::RaiseOwn(box->textObject, "CalcText", row);
+        const TextData* d = t->settings.information;
+        return d != nullptr ? d->totalWidth * least : 0.0f;
+    };
+    std::size_t keep = text.size();
+    while (keep > 1 && width(text.substr(0, keep - 1) + "...") > room) --keep;
+    width(text.substr(0, keep - 1) + "...");
 }
 
 bool UnderPointer(Entity* row) {

@@ -84,9 +84,28 @@ void FitLabel(Entity* label, float width);
 // and at each line break; lines past the box's bottom are not shown.
 Object* Paragraph(State* state, const std::string& text, float x, float y, float width, float height, float charHeight);
 
+// A paragraph with a scroll bar at its right edge that shows while its
+// lines do not all fit: once a frame, the bar's range follows the lines and
+// the paragraph shows from the line the bar is at.
+struct ScrollingParagraph {
+    Object* text = nullptr;
+    Object* bar = nullptr;
+};
+ScrollingParagraph MakeScrollingParagraph(State* state, float x, float y, float width, float height, float charHeight);
+void FollowScroll(const ScrollingParagraph& paragraph);
+// Shows text in it from its first line.
+void SetParagraph(const ScrollingParagraph& paragraph, const std::string& text);
+
+// The cell colours of the stencil panels' rows: a neutral paper for type
+// and name cells, a grey for values, and the red of a cell that is wrong.
+inline const D3DXVECTOR3 kCellPaper{226.0f, 221.0f, 205.0f};
+inline const D3DXVECTOR3 kValuePaper{185.0f, 185.0f, 180.0f};
+inline const D3DXVECTOR3 kCellWrong{235.0f, 80.0f, 70.0f};
+
 // A row that only shows its text (on its background, highlighted under the
 // pointer when highlight is set): it takes no keys and no focus, and its
-// text is fitted to its width. Its owner chooses and colours it.
+// text is fitted to its width: smaller letters down to a readable least,
+// and past that cut with "..." at its end. Its owner chooses and colours it.
 Object* MakeLabelRow(State* state, const std::string& text, float x, float y, const RowLook& look);
 // Shows text in such a row.
 void SetRowText(Entity* row, const std::string& text);

@@ -110,6 +110,9 @@ TEST_F(Tokenizer, ConvertArgList) {
         {"Entity* self, Entity* other", "_006P_006P_", true},
         {"int count, float scale", "_002_003_", true},
         {"void", "_005_", true},
+        {" void", "_005_", true},
+        {"void \t", "_005_", true},
+        {"  ", "_", true},
         {"", "_", true},
         {"double& d", "_004A_", true},
         {"std::vector<int>& list", "_007A_", true},
@@ -276,6 +279,48 @@ TEST_F(FileMode, BadInputEndsAndReports) {
         EXPECT_EQ(p.messages().empty(), c.ok) << c.name;
         // A further call at the end of the input ends at once.
         EXPECT_EQ(p.TokenizeScope(kind, "", false), -1) << c.name;
+    }
+}
+
+// What a file read scope by scope tells: each case's first call, its result,
+// whether it succeeded and the one message it left (none when empty).
+TEST_F(FileMode, FaultsAndTheirMessages) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool skipInherited;
+        int result;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"lone '}' reading code back", "}\nvoid f() {\n  x;\n}\n", true, 0, true, ""},
+        {"lone '{' reading code back", "{\nvoid f() {\n  x;\n}\n", true, 0, true, ""},
+        {"lone '}' in a script", "}\nvoid f() {\n  x;\n}\n", false, 0, false, "CppConvert ERROR Line[1]:  '}' outside"},
+        {"end of file inside a body", "\nvoid f() {\n  x;\n", false, -1, false,
+         "CppConvert ERROR Line[3]:  In function void f() , file ends before closing '}' is found."},
+        {"end of file inside a comment in a body", "\nvoid f() {\n /* never\n closed\n", false, -1, false,
+         "CppConvert ERROR Line[3]:  In function void f() , file ends before closing '}' is found."},
+        {"end of file inside a comment in a body, reading code back", "\nvoid f() {\n /* never\n closed\n", true, -1,
+         false, "CppConvert ERROR Line[3]:  In function void f() , file ends before closing '}' is found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CppConvert fresh;
+        CppConvertProbe p{fresh};
+        p.Open(folder, c.text, "faults.txt");
+        p.skipInherited() = c.skipInherited;
+        int kind = 1;
+        EXPECT_EQ(p.TokenizeScope(kind, "", false), c.result);
+        EXPECT_EQ(p.convertOk(), c.ok);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(p.messages().empty()) << p.messages().front();
+        } else {
+            ASSERT_EQ(p.messages().size(), 1u);
+            EXPECT_EQ(p.messages()[0].rfind(c.message, 0), 0u) << p.messages()[0];
+        }
+        if (c.result == 0) {
+            EXPECT_EQ(p.lines().front(), "void f() ");
+        }
     }
 }
 

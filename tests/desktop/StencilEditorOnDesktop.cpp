@@ -24,10 +24,10 @@ constexpr char kScript[] =
     "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
     "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n\tnothing = 2;\n}\n";
 
-// The stencil lists' rows, the panels' pink cells, the code block's box and
+// The stencil lists' rows, the panels' paper cells, the code block's box and
 // the red plate of the mark at an error's line.
 PixelTest ListBlue() { return NearColour(Rgb{120, 210, 240}, 10); }
-PixelTest CellPink() { return NearColour(Rgb{220, 150, 150}, 10); }
+PixelTest CellPaper() { return NearColour(Rgb{226, 221, 205}, 8); }
 PixelTest ErrorRed() { return NearColour(Rgb{216, 58, 44}, 12); }
 
 bool Apart(const Box& a, const Box& b) {
@@ -100,7 +100,7 @@ TEST_F(StencilEditorOnDesktop, EachWindowOpensBesideItsOwnerAndClosesWithItAndAC
 
     // F6 on the function's name (the middle of its row's three cells): its
     // code block.
-    std::vector<Picture::Region> cells = WaitForRegions(session, *properties, CellPink(), 600, "function-row");
+    std::vector<Picture::Region> cells = WaitForRegions(session, *properties, CellPaper(), 600, "function-row");
     ASSERT_GE(cells.size(), 3u);
     std::sort(cells.begin(), cells.begin() + 3, [](const auto& a, const auto& b) { return a.box.left < b.box.left; });
     session.Click(cells[1].box.CentreX(), cells[1].box.CentreY());
@@ -168,7 +168,7 @@ TEST_F(StencilEditorOnDesktop, WithoutAWindowManagerAltF4ClosesTheWindowItIsPres
     session.Key("F6");
     const std::optional<TopWindow> properties = Named(session, "Properties");
     ASSERT_TRUE(properties);
-    WaitForRegions(session, *properties, CellPink(), 600, "function-row");
+    WaitForRegions(session, *properties, CellPaper(), 600, "function-row");
 
     session.Click(properties->box.left + 40, properties->box.Bottom() - 60);
     session.Key("alt+F4");

@@ -154,6 +154,46 @@ TEST_F(CodeBlockTest, ABodyTheOpenerNoLongerHoldsIsKeptInTheWindowAndSaidSo) {
     }
 }
 
+TEST_F(CodeBlockTest, ABodyReachesItsFunctionAfterTheFunctionsListIsCommittedUnderIt) {
+    // A function added in the panel (no name in its record until the panel
+    // commits) opened with F6, its body committed; then the panel's rows
+    // committed with another kind and back, which names the function.
+    CppData record;
+    record.kind = "OBJECT";
+    record.typeName = "Player";
+    OpenPanel(record);
+    Panel().clickedStencil = "Add Stencil";
+    AllFrame();
+    ASSERT_EQ(Panel().ObjData.functions.size(), 1u);
+    ChooseName(0);
+    Tap(SDL_SCANCODE_F6);
+    dialog = ShowingOne("StencilCodeBlock");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Title(), "#0xC4BDAD#DEFAULT#0xA8A290# of Player") << "the name its row shows";
+    AllClick(0.0f, 0.0f);
+    Type("a");
+    Confirm();
+    EXPECT_EQ(Message(), LevelData::StencilCodeBlock::kInPanelOnly);
+    for (const char* kind : {"ENGINE", "EVENT"}) {
+        SetRowText(Panel().myFuncTypeList[0], kind);
+        Panel().clickedStencil = "confirm";
+        AllFrame();
+    }
+    ASSERT_EQ(StencilStore::Record("OBJECT", "Player").functions.size(), 1u) << "the functions tab committed";
+    SetRowText(Panel().myFuncNameList[0], "Glow");
+    AllFrame();
+    EXPECT_EQ(Title(), "#0xC4BDAD#Glow#0xA8A290# of Player") << "the title follows its row";
+    SetRowText(Panel().myFuncNameList[0], "DEFAULT");
+    AllClick(0.0f, 0.0f);
+    Type("b");
+    Confirm();
+    EXPECT_EQ(Message(), LevelData::StencilCodeBlock::kSaved);
+    const std::string body = Body().text;
+    EXPECT_NE(body.find("ab"), std::string::npos) << body;
+    EXPECT_EQ(Panel().ObjData.functions[0].code, body) << "a build takes the panel's record";
+    EXPECT_EQ(StencilStore::Record("OBJECT", "Player").functions[0].code, body);
+}
+
 TEST_F(CodeBlockTest, ARestartTakesTheStencilIndexAndFailureFromThePreviousLevelOnly) {
     OpenPanel(Functions(3));
     Open(1, "f1");

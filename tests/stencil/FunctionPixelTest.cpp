@@ -54,7 +54,7 @@ TEST_F(FunctionPixelTest, TheFunctionsPanelShowsItsRowsInThreeColumns) {
             const D3DXVECTOR3 p = *FindVariable<D3DXVECTOR3>(row, enum_position);
             const float w = FindVariable<D3DXVECTOR2>(row, enum_size)->x;
             // The row's plate toward its right end, its name's letters at its left.
-            EXPECT_TRUE(Near(At(p.x + w * 0.4f, p.y), 220, 150, 150)) << p.x;
+            EXPECT_TRUE(Near(At(p.x + w * 0.4f, p.y), 226, 221, 205)) << p.x;
             EXPECT_TRUE(Has(p.x - w * 0.4f, p.y, w * 0.15f, 0.02f, &Black)) << p.x;
         }
     }
@@ -86,6 +86,49 @@ TEST_F(FunctionPixelTest, TheCodeBlockShowsTitleBodyAndConfirmWhenTheFunctionIsF
         << "the title in its colour";
     EXPECT_FALSE(Olive(At(0.5f, 0.45f))) << "the confirm button";
     (void)host;
+}
+
+TEST_F(FunctionPixelTest, TheCodeBlockShowsCodeInItsOwnLettersFromEachLinesStartWithTheCaretAtItsLetter) {
+    Open("StencilFuncPropLevel", 700, 600);
+    Object* panel = Object::MakeCopy(screen, "StencilFuncProp", "FunctionTable");
+    CppData record = functest::Functions(1);
+    record.functions[0].code = "\n\tself->glow = self->glow + 1;\n\tnothing = 2;\n";
+    ObjectData::StencilFuncProp::Find(panel)->ObjData = record;
+    Open("StencilCodeBlock", 700, 600);
+    auto* d = LevelData::StencilCodeBlock::Find(screen->GetLevel());
+    d->objName = "Player";
+    d->functionIndex = 0;
+    d->desiredStencilName = "f0";
+    State* remembered = State::_currentState;
+    State::_currentState = screen;
+    Entity::_DoEvent("Init", panel, screen->GetLevel());
+    State::_currentState = remembered;
+    ASSERT_FALSE(d->fail);
+    auto* box = ObjectData::TextBox::Find(d->codeBlock);
+    auto& t = *ObjectData::Text::Find(box->textObject);
+    // The caret before the "s" of the first code line, the box taking keys.
+    box->selected = true;
+    t.settings.cursorLoc = t.settings.selectedStart = 2;
+    Run();
+    Run();
+    Draw("codeblock-caret");
+    EXPECT_EQ(t.settings.startCharacter, 0) << "nothing scrolled out of view";
+    // The line's ink, from its first letter to its last, in letters as wide
+    // as each is: 28 letters take well under half the box.
+    const float left = t.settings.x - t.settings.width / 2,
+                lineY = t.settings.y + t.settings.height / 2 - 1.5f * 0.025f;
+    float first = 10.0f, last = -10.0f;
+    for (float x = left; x < left + t.settings.width; x += 0.002f)
+        if (Has(x, lineY, 0.002f, 0.016f, &Black)) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    ASSERT_LT(first, last) << "the first code line shows";
+    EXPECT_LT(last - first, 0.45f) << "letters spaced out";
+    EXPECT_GT(first, left + 0.02f) << "the tab before the line";
+    // The caret: by the first letter, not on the box's left border.
+    EXPECT_NEAR(box->cursor.x, first, 0.02f);
+    EXPECT_FALSE(Has(left + 0.004f, lineY, 0.008f, 0.02f, &Black)) << "a caret on the left border";
 }
 
 TEST_F(FunctionPixelTest, TheFailedCodeBlockShowsOnlyItsMessage) {

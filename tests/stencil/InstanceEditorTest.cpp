@@ -105,14 +105,40 @@ protected:
     State* editor = nullptr;
 };
 
-TEST_F(InstanceEditorTest, ItStartsOnDashesAndAConfirmClickInspectsTheNamedEntity) {
+TEST_F(InstanceEditorTest, ItStartsEmptyTellsOfUnknownNamesAndAConfirmClickInspectsTheNamedEntity) {
+    // Nothing inspected: no rows to read, the value boxes off the window,
+    // and the scroll bar clear of where they come.
     EXPECT_EQ(V().TypeList.size(), 30u);
-    ExpectDashes(0);
+    for (int r = 0; r < kRows; ++r) {
+        EXPECT_EQ(StencilRows::LabelText(V().TypeList[r]), "") << r;
+        EXPECT_EQ(StencilRows::LabelText(V().NameList[r]), "") << r;
+        EXPECT_GT(Position(V().ValueList[r]).x, 5.0f) << r;
+    }
     Object* wide = Make("Wide45", "W");
+    const D3DXVECTOR3 confirm = Position(V().confirmButton);
+    struct Unknown {
+        const char* state;
+        const char* entity;
+        const char* message;
+    };
+    for (const Unknown& u : {Unknown{"Nowhere", "W", "No running state is named \"Nowhere\"."},
+                             Unknown{"Menu", "Nobody", "The state \"Menu\" has no entity named \"Nobody\"."}}) {
+        StencilRows::SetText(V().StateNameTextBox, u.state);
+        StencilRows::SetText(V().InstanceNameTextBox, u.entity);
+        AllClick(confirm.x, confirm.y);
+        EXPECT_EQ(StencilRows::LabelText(V().message), u.message);
+        EXPECT_EQ(V().theAlmightlyInstance, nullptr);
+    }
     StencilRows::SetText(V().StateNameTextBox, "Menu");
     StencilRows::SetText(V().InstanceNameTextBox, "W");
-    const D3DXVECTOR3 confirm = Position(V().confirmButton);
     AllClick(confirm.x, confirm.y);
+    EXPECT_EQ(StencilRows::LabelText(V().message), LevelData::InstanceEditor::kHowToEdit);
+    const float barLeft = Slider().position.x - Slider().size.x / 2;
+    for (int r = 0; r < kRows; ++r) {
+        const float right =
+            Position(V().ValueList[r]).x + FindVariable<D3DXVECTOR2>(V().ValueList[r], enum_size)->x / 2;
+        EXPECT_LT(right, barLeft) << "the value box of row " << r << " clear of the scroll bar";
+    }
     EXPECT_EQ(V().curState, "Menu");
     EXPECT_EQ(V().curObjName, "W");
     EXPECT_EQ(V().theAlmightlyInstance, wide);

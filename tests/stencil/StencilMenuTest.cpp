@@ -72,7 +72,7 @@ TEST_F(StencilMenuTest, TheBarsRangeTheRowsAndTheirColoursFollowTheNumberOfNames
         for (int r = 0; r < 33; ++r) {
             const bool named = r < c.names;
             EXPECT_EQ(StencilRows::Text(v.myStencilList[r]), named ? Names(c.names)[r] : "") << r;
-            EXPECT_EQ(Colour(v.myStencilList[r]), named ? v.BLUE : v.RED) << r;
+            EXPECT_EQ(Colour(v.myStencilList[r]), v.BLUE) << r << ": one band, named or not";
             EXPECT_NEAR(Position(v.myStencilList[r]).y, RowY(r), 1e-5f) << r;
         }
         EXPECT_EQ(ObjectData::Text::Find(v.stencilName)->text, "#0xC4BDAD#Objects");

@@ -61,7 +61,7 @@ TEST_F(StencilPixelTest, TheMainScreenShowsFourListsAndTheChosenRow) {
     EXPECT_TRUE(Has(objects->position.x, 0.4f, 0.18f, 0.02f, &Ink)) << "the first name";
     auto* engines = ObjectData::StencilMenu::Find(screen->GetLevel()->GetMyObject("EngineMenu"));
     ASSERT_LT(engines->stencilNames.size(), 33u);
-    EXPECT_TRUE(Near(196, 189, 173)(At(0.5f, -0.4f))) << "an empty row of the engines' list";
+    EXPECT_TRUE(Near(120, 210, 240)(At(0.5f, -0.4f))) << "an empty row of the engines' list, in the list's band";
     for (float menuX : {-0.5f, -0.17f, 0.17f, 0.5f})
         EXPECT_TRUE(Has(menuX, 0.44f, 0.2f, 0.04f, &Caption)) << "caption " << menuX;
 }
@@ -83,8 +83,8 @@ TEST_F(StencilPixelTest, ThePropertiesWindowShowsTheVariablesOnItsTabAndHidesThe
     EXPECT_TRUE(Has(0.0f, 0.45f, 0.3f, 0.05f, &Caption)) << "the title";
     EXPECT_TRUE(Has(-0.5f, 0.45f, 0.14f, 0.045f, &Lettering)) << "the VARIABLES tab's word";
     EXPECT_TRUE(Has(-0.3f, 0.45f, 0.14f, 0.045f, &Lettering)) << "the functions tab's word";
-    EXPECT_TRUE(Near(220, 150, 150)(At(-0.32f, 0.3875f))) << "the type row";
-    EXPECT_TRUE(Near(150, 150, 150)(At(0.45f, 0.3875f))) << "the value row";
+    EXPECT_TRUE(Near(226, 221, 205)(At(-0.32f, 0.3875f))) << "the type row";
+    EXPECT_TRUE(Near(185, 185, 180)(At(0.45f, 0.3875f))) << "the value row";
     EXPECT_TRUE(Has(-0.4f, 0.3875f, 0.18f, 0.02f, &Ink)) << "\"int\"";
     for (float x : {0.3f, 0.4f, 0.5f}) EXPECT_FALSE(Backdrop(At(x, 0.45f))) << "button " << x;
 
@@ -94,6 +94,34 @@ TEST_F(StencilPixelTest, ThePropertiesWindowShowsTheVariablesOnItsTabAndHidesThe
     EXPECT_TRUE(Backdrop(At(-0.32f, 0.3875f))) << "the rows moved away";
     // The buttons moved away too; the functions panel's own stand where they were.
     EXPECT_NEAR(FindVariable<D3DXVECTOR3>(panel->addButton, enum_position)->x, 10.3f, 1e-4f) << "and the buttons";
+}
+
+TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAndSaysWhenItIsEmpty) {
+    Open("StencilObjPropLevel", 700, 600);
+    Level* level = screen->GetLevel();
+    auto* props = LevelData::StencilObjPropLevel::Find(level);
+    props->objName = "Player";
+    props->objType = "OBJECT";
+    Raise(level, "Init");
+    // The pointer stands wherever the test before left it: not drawn.
+    const Entity* pointer = level->GetMyObject("Cursor");
+    const auto noPointer = [pointer](Object* o) { return o != pointer; };
+    Draw("opened", 3, noPointer);
+    const auto pale = [](const Rgb& c) { return c.r > 200 && c.g > 195 && c.b > 180; };
+    // The functions tab is the one shown, marked by the bar under it.
+    const float barY = 0.45f - 0.025f - 0.0035f;
+    EXPECT_TRUE(Has(-0.3f, barY, 0.12f, 0.006f, pale)) << "the bar under the functions tab";
+    EXPECT_FALSE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "no bar under the variables tab";
+    // Its columns' headers above the rows, and the line of an empty panel.
+    for (float x : {-0.4f, -0.05f, 0.3f}) EXPECT_TRUE(Has(x, 0.4095f, 0.08f, 0.012f, &Ink)) << "header at " << x;
+    EXPECT_TRUE(Has(0.0f, 0.3875f, 0.5f, 0.02f, &Ink)) << "the empty panel says how to add a row";
+
+    props->clickedStencil = "VARIABLES";
+    Raise(level, "Update");
+    Draw("variables-tab", 3, noPointer);
+    EXPECT_TRUE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "the bar moved under the variables tab";
+    EXPECT_FALSE(Has(-0.3f, barY, 0.12f, 0.006f, pale));
+    EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, &Ink)) << "the value column's header";
 }
 
 TEST_F(StencilPixelTest, TheInstanceEditorShowsAPlayersVariables) {

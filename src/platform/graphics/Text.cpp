@@ -375,10 +375,23 @@ bool TextReadjustHorizontal(TextSettings& s) {
     const TextData* d = s.information;
     if (!d || s.cursorLoc == -1 || d->letterWidths.size() <= 1) return false;
     const int before = s.startCharacter;
-    const int column = s.cursorLoc - LineStart(*d, TextGetLine(s.cursorLoc, d));
-    if (column < s.startCharacter) s.startCharacter = column;
-    const int visible = Trunc(Quotient(Quotient(s.width, FontFor(s.font).maxWidth), s.charHeight));
-    if (column > s.startCharacter + visible - 1) s.startCharacter = column - visible + 1;
+    const int lineStart = LineStart(*d, TextGetLine(s.cursorLoc, d));
+    const int column = s.cursorLoc - lineStart;
+    if (column < s.startCharacter) s.startCharacter = std::max(0, column);
+    // The letters from the first shown one up to the caret's, by their own
+    // widths, fit in the box. A letter of no width before the caret is a tab
+    // (or a code the fonts lack): it is counted as the widest stop.
+    const float W = Quotient(s.width, s.charHeight);
+    const float tab = 4.0f * FontFor(s.font).maxWidth;
+    auto shown = [&](int first) {
+        float sum = LetterWidth(*d, s.cursorLoc);
+        for (int i = lineStart + first; i < s.cursorLoc; ++i) {
+            const float w = LetterWidth(*d, i);
+            sum += w > 0.0f ? w : tab;
+        }
+        return sum;
+    };
+    while (s.startCharacter < column && shown(s.startCharacter) > W + kEdgeSlack) ++s.startCharacter;
     return s.startCharacter != before;
 }
 

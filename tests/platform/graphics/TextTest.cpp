@@ -243,7 +243,8 @@ TEST_F(TextTest, ScrollQueries) {
     EXPECT_EQ(TextGetHorizScroll(s), 15);  // columns of the widest letter ('W', 3): 6 + 10 - 1
     s.cursorLoc = 12;
     EXPECT_TRUE(TextReadjustHorizontal(s));
-    EXPECT_EQ(s.startCharacter, 12);
+    // The caret's letter and the four before it, each 1 wide, fill the box.
+    EXPECT_EQ(s.startCharacter, 8);
     s.cursorLoc = 2;
     EXPECT_TRUE(TextReadjustHorizontal(s));
     EXPECT_EQ(s.startCharacter, 2);
