@@ -85,12 +85,17 @@ void GraphicsEngine::ClearLayer(TripleBuffer& tb, const Buffer& buffer, int inde
     const std::uint32_t colour = buffer.layerColor[index];
     // A layer still holding its clear colour everywhere but where the last
     // frames drew into it needs only that part cleared, and nothing at all
-    // (not even a change of target) when nothing was drawn into it.
-    if (savings.drawnPartOnly && layer.cleared && layer.clearColour == colour) {
-        if (!layer.drawn.Empty()) {
+    // (not even a change of target) when nothing was drawn into it. A part
+    // of the target is cleared by drawing over it, the whole of it the fast
+    // way: once the part is more than half the target, the whole is cleared.
+    const RenderTarget::PixelRect& drawn = layer.drawn;
+    const long drawnArea =
+        drawn.Empty() ? 0L : static_cast<long>(drawn.right - drawn.left) * (drawn.bottom - drawn.top);
+    if (savings.drawnPartOnly && layer.cleared && layer.clearColour == colour &&
+        2 * drawnArea <= static_cast<long>(layer.width) * layer.height) {
+        if (!drawn.Empty()) {
             SetRenderTarget(&layer);
-            const RenderTarget::PixelRect& d = layer.drawn;
-            SetViewport(d.left, d.top, d.right - d.left, d.bottom - d.top);
+            SetViewport(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
             Clear(colour, false);
             SetViewport(0, 0, layer.width, layer.height);
         }
