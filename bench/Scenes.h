@@ -72,10 +72,17 @@ public:
     TripleBuffer::Position position;
 };
 
+// The quads a frame draws: a strip (a ribbon, say) counts as the quads it
+// is drawn as, not as the one entry of its list.
+inline std::size_t QuadsIn(const std::vector<Plane2D>& list) {
+    std::size_t n = 0;
+    for (const Plane2D& p : list) n += p.stripQuads > 0 ? static_cast<std::size_t>(p.stripQuads) : 1;
+    return n;
+}
 inline std::size_t QuadsIn(const Buffer& buffer) {
-    std::size_t n = buffer.frames.size() + buffer.backgrounds.size();
-    for (const auto& list : buffer.tiles) n += list.size();
-    for (const auto& list : buffer.layers) n += list.size();
+    std::size_t n = QuadsIn(buffer.frames) + QuadsIn(buffer.backgrounds);
+    for (const auto& list : buffer.tiles) n += QuadsIn(list);
+    for (const auto& list : buffer.layers) n += QuadsIn(list);
     return n;
 }
 
@@ -501,19 +508,23 @@ private:
 
 // ---- Full-window fills: the yardstick of a frame's cost -----------------
 
-// A frame of `count` quads each over the whole window, textured (a 256 by 256
-// picture with mip levels, stretched over the window) and alpha-blended (a
-// see-through tint, so none hides another): a window's worth of pixels read,
-// shaded and blended per quad.
+// A frame of `count` quads each over the whole window, alpha-blended (a
+// see-through tint, so none hides another): a window's worth of pixels
+// shaded and blended per quad. The yardstick is the least a quad over the
+// window can cost: a picture of one white texel. With `picture`, each reads
+// a 256 by 256 picture with mip levels stretched over the window instead,
+// which costs more.
 class Fills {
 public:
-    explicit Fills(int count) {
-        std::vector<std::uint32_t> pixels(256 * 256);
-        for (std::uint32_t y = 0; y < 256; ++y)
-            for (std::uint32_t x = 0; x < 256; ++x)
-                pixels[y * 256 + x] =
-                    0xFF000000u | ((x * 5) & 0xFFu) << 16 | ((y * 3) & 0xFFu) << 8 | ((x ^ y) & 0xFFu);
-        texture = GraphicsEngine::CreateTexture(256, 256, pixels.data(), true);
+    explicit Fills(int count, bool picture = false) {
+        const int side = picture ? 256 : 1;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side * side), 0xFFFFFFFFu);
+        if (picture)
+            for (std::uint32_t y = 0; y < 256; ++y)
+                for (std::uint32_t x = 0; x < 256; ++x)
+                    pixels[y * 256 + x] =
+                        0xFF000000u | ((x * 5) & 0xFFu) << 16 | ((y * 3) & 0xFFu) << 8 | ((x ^ y) & 0xFFu);
+        texture = GraphicsEngine::CreateTexture(side, side, pixels.data(), picture);
         Buffer frame;
         for (int i = 0; i < count; ++i)
             frame.AddFrame(0.0f, 0.0f, static_cast<float>(i), kAspect, 1.0f, 0.0f, texture, 0.0f, 0.0f, 1.0f, 1.0f,
@@ -551,17 +562,29 @@ public:
                 }
             sheets.push_back(GraphicsEngine::CreateTexture(64, 64, pixels.data(), true));
         }
+        const std::uint32_t texel = 0xFFFFFFFFu;
+        white = GraphicsEngine::CreateTexture(1, 1, &texel, false);
     }
     ~QuadScene() {
         for (GLTexture* sheet : sheets) ReleaseGLTexture(sheet);
+        ReleaseGLTexture(white);
     }
     QuadScene(const QuadScene&) = delete;
     QuadScene& operator=(const QuadScene&) = delete;
 
     // In each layer list the quads of one sheet come together, as drawing
     // objects queue them, in two runs; the general list, sorted by depth,
-    // draws from one sheet.
-    void Queue(int n, bool compose) {
+    // draws from one sheet. With compose each layer is shown over the window
+    // (without, nothing reads the layers, so their lists are not drawn).
+    // With `fills`, that many quads over the whole window (a white texel,
+    // see-through) are drawn over everything.
+    void Queue(int n, bool compose, int fills = 0) { Queue(n, compose ? Lists::Composed : Lists::Unread, fills); }
+    // Where the quads of the layer lists go: into the layers, composed over
+    // the window or not read at all, or straight into the window (into the
+    // general list, each layer's above the one before, as composing them
+    // would lay them), which draws the same quads without any layer.
+    enum class Lists { Composed, Unread, Window };
+    void Queue(int n, Lists lists, int fills = 0) {
         Buffer& b = *view.position->GetOldestBuffer();
         b.Clear();
         for (int i = 0; i < n; ++i) {
@@ -569,13 +592,18 @@ public:
             const float y = -0.45f + 0.9f * static_cast<float>((i * 53) % 97) / 96.0f;
             const int list = i % 5;
             GLTexture* sheet = sheets[static_cast<std::size_t>((list + (i * 2 / n)) % 4)];
-            if (list < 4)
+            if (list < 4 && lists == Lists::Window)
+                b.AddFrame(x, y, 10.0f + static_cast<float>(list), 0.06f, 0.06f, 0.3f, sheet, 0, 0, 1, 1, -1);
+            else if (list < 4)
                 b.AddFrameToLayer(static_cast<unsigned>(list), x, y, 0, 0.06f, 0.06f, 0.3f, sheet, 0, 0, 1, 1, -1);
             else
                 b.AddFrame(x, y, static_cast<float>(i % 7), 0.06f, 0.06f, 0, sheets[0], 0, 0, 1, 1, -1);
         }
-        if (compose)
+        if (lists == Lists::Composed)
             for (unsigned j = 0; j < 4; ++j) b.AddFrame(0, 0, 100.0f + static_cast<float>(j), kAspect, 1, 0, j, -1);
+        for (int k = 0; k < fills; ++k)
+            b.AddFrame(0, 0, 200.0f + static_cast<float>(k), kAspect, 1, 0, white, 0, 0, 1, 1,
+                       static_cast<int>(0x99FFFFFFu));
         b.Ready();
     }
 
@@ -583,6 +611,7 @@ public:
 
 private:
     std::vector<GLTexture*> sheets;
+    GLTexture* white = nullptr;
 };
 
 }  // namespace scenes

@@ -11,7 +11,8 @@
 // differ only in the saving they leave out.
 //
 // First it puts the frame beside a yardstick measured in the same rounds:
-// eight textured, alpha-blended quads each over the whole window, and the
+// eight alpha-blended quads each over the whole window, each the least such a
+// quad costs (a white texel, see-through), and the
 // same frame with 0, 4 and 8 of the players in view, which shows the cost
 // each player adds and how far the frame's cost strays from a straight line
 // through those.
@@ -67,8 +68,12 @@ void Yardstick(const Recording& all, const Recording (&fewer)[kFewer], TripleBuf
         warm, rounds, frames);
     const double frame = figures[1].wallMs, yard = figures[0].wallMs;
     std::printf(
-        "16 %s players: %.2f ms; %d full-window fills: %.2f ms; ratio %.2f   target at most 1 (load average %.1f)\n",
-        calm ? "calm" : "boosted", frame, kYardstickFills, yard, yard > 0.0 ? frame / yard : 0.0, bench::LoadAverage());
+        "16 %s players: %.2f ms; %d full-window fills (a white texel, see-through): %.2f ms; ratio %.2f   target at "
+        "most 1 (%s)\n",
+        calm ? "calm" : "boosted", frame, kYardstickFills, yard, yard > 0.0 ? frame / yard : 0.0,
+        bench::LoadLine().c_str());
+    std::printf("processor time: frame %.2f ms, fills %.2f ms; the render thread's own %.2f ms, the fills' %.2f ms\n",
+                figures[1].processMs, figures[0].processMs, figures[1].threadMs, figures[0].threadMs);
     // The straight line through (players, ms) that fits best, and how far
     // the frame strays from it.
     const double players[1 + kFewer] = {0, 4, 8, 16};
@@ -128,13 +133,15 @@ int main(int argc, char** argv) {
             gl.Close();
             return 0;
         }
-        std::printf("play level 200x27, 16 %s players, night-sky strips, sky, HUD moon and stars, %dx%d\n",
-                    calm ? "calm" : "boosted (trails)", kWidth, kHeight);
+        std::printf(
+            "play level 200x27, 16 %s players, night-sky strips, sky, HUD moon and stars, %dx%d, %zu quads drawn "
+            "a frame (a ribbon counts as its quads)\n",
+            calm ? "calm" : "boosted (trails)", kWidth, kHeight, quads / kFrames);
         Yardstick(recording, fewer, *scene.view.position, calm, kFrames, kRounds, kRowWarm);
         std::printf(
             "the same %d frames under each row, %d rounds (rows in turn), median (best-worst round);\n"
-            "processor = every thread's time\n",
-            kFrames, kRounds);
+            "processor = every thread's time (%s)\n",
+            kFrames, kRounds, bench::LoadLine().c_str());
         std::printf("%-28s quads  draws  game ms  render ms (best-worst)  target   thread ms  processor ms\n", "");
         // Each saving turned over alone shows what it saves.
         struct Row {

@@ -3,7 +3,9 @@
 // quads as they are; and a backdrop's parallax strips over the same columns
 // in one pass (savings.stackStrips).
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/graphics/DrawOrder.h"
 #include "platform/graphics/GLTexture.h"
@@ -26,9 +28,22 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
             continue;
         }
         GLTexture* texture = p.texture;
+        bool scissored = false;
         if (!texture && p.sourceLayer < Buffer::layer_count) {
             if (skipBlank && blankLayer[p.sourceLayer]) continue;
-            texture = tripleBuffer.layerRenderTarget[p.sourceLayer].GetTexture();
+            const RenderTarget& layer = tripleBuffer.layerRenderTarget[p.sourceLayer];
+            texture = layer.GetTexture();
+            // A layer whose clear colour is wholly transparent changes
+            // nothing where it holds only that colour: the quad showing it
+            // is drawn only over the part drawn into, and not at all when
+            // nothing was.
+            RenderTarget::PixelRect shown;
+            if (skipBlank && !layerClearPending[p.sourceLayer] && !wrapsAcross && ShownPart(p, layer, shown)) {
+                if (shown.Empty()) continue;
+                DrawFinalGameFrames();
+                Scissor(shown);
+                scissored = true;
+            }
         }
         // Fitting and cutting read the picture's visible and opaque parts,
         // known once its sheet is up.
@@ -38,11 +53,62 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
             bool hidden = false;
             if (FitToVisible(q, *texture, hidden) && hidden) continue;
         }
-        if (cut && DrawShowing(q, texture, DrawOrder::QuadOrder(rank, i), dropsClear && p.texture, wrapsAcross))
-            continue;
-        DrawGameFrame(q.x, q.y, q.width, q.height, q.rotation, texture, q.u, q.v, q.du, q.dv, q.colour);
+        if (!cut || !DrawShowing(q, texture, DrawOrder::QuadOrder(rank, i), dropsClear && p.texture, wrapsAcross))
+            DrawGameFrame(q.x, q.y, q.width, q.height, q.rotation, texture, q.u, q.v, q.du, q.dv, q.colour);
+        if (scissored) {
+            DrawFinalGameFrames();
+            Scissor({});
+        }
     }
     DrawFinalGameFrames();
+}
+
+bool GraphicsEngine::ShownPart(const Plane2D& q, const RenderTarget& layer, RenderTarget::PixelRect& shown) const {
+    if (!savings.drawnPartOnly || !layer.cleared || (layer.clearColour >> 24) != 0 || layer.width <= 0 ||
+        layer.height <= 0 || q.du == 0.0f || q.dv == 0.0f || targetWidth <= 0 || targetHeight <= 0)
+        return false;
+    shown = {};
+    const RenderTarget::PixelRect& d = layer.drawn;
+    if (d.Empty()) return true;
+    // The drawn texels with two to spare (what a filtered read next to them
+    // takes in), as the part of the quad, across and down, that reads them.
+    constexpr float kSpare = 2.0f;
+    const auto texW = static_cast<float>(layer.width), texH = static_cast<float>(layer.height);
+    float a0 = ((static_cast<float>(d.left) - kSpare) / texW - q.u) / q.du;
+    float a1 = ((static_cast<float>(d.right) + kSpare) / texW - q.u) / q.du;
+    float b0 = ((static_cast<float>(d.top) - kSpare) / texH - q.v) / q.dv;
+    float b1 = ((static_cast<float>(d.bottom) + kSpare) / texH - q.v) / q.dv;
+    if (a0 > a1) std::swap(a0, a1);
+    if (b0 > b1) std::swap(b0, b1);
+    a0 = std::max(a0, 0.0f);
+    a1 = std::min(a1, 1.0f);
+    b0 = std::max(b0, 0.0f);
+    b1 = std::min(b1, 1.0f);
+    if (!(a0 < a1) || !(b0 < b1)) return true;
+    // Its corners placed as the quad's are (turned when the technique turns
+    // quads), in pixels of the bound target, with a pixel to spare.
+    float cs = 1.0f, sn = 0.0f;
+    if (q.rotation != 0.0f && pShader[SHADER_FX].TechniqueTurnsQuads()) {
+        cs = std::cos(q.rotation);
+        sn = std::sin(q.rotation);
+    }
+    float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
+    for (const float a : {a0, a1})
+        for (const float b : {b0, b1}) {
+            const float lx = (a - 0.5f) * q.width, ly = (0.5f - b) * q.height;
+            const float px = PixelX(cs * lx - sn * ly + q.x), py = PixelY(sn * lx + cs * ly + q.y);
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+        }
+    if (!(left > -1e6f && right < 1e6f && top > -1e6f && bottom < 1e6f)) return false;
+    const auto width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    shown.left = static_cast<int>(std::clamp(std::floor(left) - 1.0f, 0.0f, width));
+    shown.right = static_cast<int>(std::clamp(std::ceil(right) + 1.0f, 0.0f, width));
+    shown.top = static_cast<int>(std::clamp(std::floor(top) - 1.0f, 0.0f, height));
+    shown.bottom = static_cast<int>(std::clamp(std::ceil(bottom) + 1.0f, 0.0f, height));
+    return true;
 }
 
 void GraphicsEngine::DrawStrips(const std::vector<Plane2D>& list, TripleBuffer& tripleBuffer) {

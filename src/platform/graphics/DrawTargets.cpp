@@ -75,6 +75,17 @@ void GraphicsEngine::Clear(std::uint32_t colour, bool depth) {
     pShader[SHADER_FX].InvalidateState();
 }
 
+void GraphicsEngine::Scissor(const RenderTarget::PixelRect& rect) {
+    if (rect.Empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Rows of a texture target count from the top, a window's from the bottom.
+    const int row = targetIsTexture ? rect.top : targetHeight - rect.bottom;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.left, row, rect.right - rect.left, rect.bottom - rect.top);
+}
+
 bool GraphicsEngine::ReadPixels(RenderTarget& target, std::uint8_t* rgba) {
     if (!target.GetSurface()) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

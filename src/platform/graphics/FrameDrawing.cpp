@@ -78,16 +78,43 @@ void GraphicsEngine::BeginFrame(const Buffer& buffer, const FramePlan& plan) {
 
 // ---------------------------------------------------------------- layers
 
-void GraphicsEngine::BindLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
-    SetRenderTarget(&tb.layerRenderTarget[index]);
-    if (layerClearPending[index]) {
-        layerClearPending[index] = false;
-        Clear(buffer.layerColor[index], false);
+void GraphicsEngine::ClearLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
+    if (!layerClearPending[index]) return;
+    layerClearPending[index] = false;
+    RenderTarget& layer = tb.layerRenderTarget[index];
+    const std::uint32_t colour = buffer.layerColor[index];
+    // A layer still holding its clear colour everywhere but where the last
+    // frames drew into it needs only that part cleared, and nothing at all
+    // (not even a change of target) when nothing was drawn into it. A part
+    // of the target is cleared by drawing over it, the whole of it the fast
+    // way: once the part is more than half the target, the whole is cleared.
+    const RenderTarget::PixelRect& drawn = layer.drawn;
+    const long drawnArea =
+        drawn.Empty() ? 0L : static_cast<long>(drawn.right - drawn.left) * (drawn.bottom - drawn.top);
+    if (savings.drawnPartOnly && layer.cleared && layer.clearColour == colour &&
+        2 * drawnArea <= static_cast<long>(layer.width) * layer.height) {
+        if (!drawn.Empty()) {
+            SetRenderTarget(&layer);
+            SetViewport(drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top);
+            Clear(colour, false);
+            SetViewport(0, 0, layer.width, layer.height);
+        }
+    } else {
+        SetRenderTarget(&layer);
+        Clear(colour, false);
     }
+    layer.cleared = true;
+    layer.clearColour = colour;
+    layer.drawn = {};
+}
+
+void GraphicsEngine::BindLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
+    ClearLayer(tb, buffer, index);
+    SetRenderTarget(&tb.layerRenderTarget[index]);
 }
 
 void GraphicsEngine::ReadLayer(TripleBuffer& tb, const Buffer& buffer, int index) {
-    if (IsLayer(index) && layerClearPending[index]) BindLayer(tb, buffer, index);
+    if (IsLayer(index)) ClearLayer(tb, buffer, index);
 }
 
 void GraphicsEngine::ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const std::vector<Plane2D>& list,
@@ -114,7 +141,10 @@ void GraphicsEngine::DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, cons
         SelectTechnique(buffer.layerTechnique[j]);
         if (buffer.layerSecondTexture[j] != -1)
             effect.SetTexture("texture1", LayerTexture(tb, buffer.layerSecondTexture[j]));
+        StartBounds();
         DrawList(buffer.layers[j], tb);
+        trackBounds = false;
+        tb.layerRenderTarget[into].drawn.Add(DrawnBounds());
     }
     // The layers the window's lists read are cleared now, before the window
     // is drawn into.

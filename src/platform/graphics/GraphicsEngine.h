@@ -13,11 +13,11 @@
 #include "platform/graphics/Effect.h"
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/Matrix.h"
+#include "platform/graphics/RenderTarget.h"
 
 struct Frame;
 struct GLTexture;
 class Object;
-class RenderTarget;
 class TripleBuffer;
 
 // Where the game image of the current window lies on screen, for the
@@ -285,6 +285,7 @@ public:
         bool skipBlankLayers = true;   // quads showing a layer that holds nothing are not drawn
         bool skipCovered = true;       // large quads are not drawn where later opaque quads cover them
         bool skipClear = true;         // nor where their own pictures are clear
+        bool drawnPartOnly = true;     // a layer is cleared, and shown, only where it was drawn into
     } savings;
 
     float cameraX = 0.0f;
@@ -325,6 +326,22 @@ private:
     void BindLayer(TripleBuffer& tb, const Buffer& buffer, int index);
     // A layer about to be read is cleared first if it still needs it.
     void ReadLayer(TripleBuffer& tb, const Buffer& buffer, int index);
+    // Layer `index`'s clear for this frame, if it still needs it: only the
+    // part drawn into since its last clear, when it holds the same colour
+    // everywhere else (bound only when there is something to clear).
+    void ClearLayer(TripleBuffer& tb, const Buffer& buffer, int index);
+    // The pixels of the bound target that the quads pushed since
+    // StartBounds lie on (with a pixel to spare all round).
+    void StartBounds();
+    RenderTarget::PixelRect DrawnBounds() const;
+    // The part of the bound target where a quad showing `layer` can change
+    // anything: where it reads what was drawn into the layer (the rest of
+    // the layer holds its clear colour, wholly transparent, which the
+    // technique's alpha test drops). False when the whole quad is to be drawn.
+    bool ShownPart(const Plane2D& quad, const RenderTarget& layer, RenderTarget::PixelRect& shown) const;
+    // Only the rectangle of the bound target is drawn into (the whole of it
+    // again with an empty rectangle).
+    void Scissor(const RenderTarget::PixelRect& rect);
     void ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const std::vector<Plane2D>& list,
                       const std::string& technique);
     static GLTexture* LayerTexture(TripleBuffer& tb, int index);
@@ -396,6 +413,8 @@ private:
     // Draws the batch first when a quad of texture cannot join it (another
     // texture, or the batch is full).
     void StartQuadOf(GLTexture* texture);
+    // Widens the bounds tracked since StartBounds by a quad's four corners.
+    void NoteCorners(const QuadVertex* corners);
     // Appends one quad's four corners to the batch.
     void PushQuad(float x, float y, float width, float height, float rotation, float u, float v, float du, float dv,
                   std::uint32_t colour);
@@ -408,6 +427,10 @@ private:
     bool blankLayer[Buffer::layer_count] = {};
     // Layers of the frame being drawn not yet cleared.
     bool layerClearPending[Buffer::layer_count] = {};
+    // The corners pushed since StartBounds, in game units: the part of a
+    // layer its list drew into.
+    bool trackBounds = false;
+    float boundsLeft = 0.0f, boundsRight = 0.0f, boundsBottom = 0.0f, boundsTop = 0.0f;
     GLuint vertexArray = 0;
     GLuint vertex2DBuffer = 0;
     GLuint index2DBuffer = 0;

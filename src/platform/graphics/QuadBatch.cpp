@@ -2,8 +2,10 @@
 // by one call, streamed into the part of the stream buffer no earlier draw
 // of the round reads; strips' corners join it as they are; a texture drawn
 // over the whole viewport.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/graphics/DirectX.h"
 #include "platform/graphics/GLTexture.h"
@@ -84,6 +86,39 @@ void GraphicsEngine::PushQuad(float x, float y, float width, float height, float
                                  cornerU[k], cornerV[k], r, g, b, a});
     }
     ++batchCount;
+    if (trackBounds) NoteCorners(batchVertices.data() + batchVertices.size() - 4);
+}
+
+void GraphicsEngine::NoteCorners(const QuadVertex* corners) {
+    for (int k = 0; k < 4; ++k) {
+        boundsLeft = std::min(boundsLeft, corners[k].x);
+        boundsRight = std::max(boundsRight, corners[k].x);
+        boundsBottom = std::min(boundsBottom, corners[k].y);
+        boundsTop = std::max(boundsTop, corners[k].y);
+    }
+}
+
+void GraphicsEngine::StartBounds() {
+    trackBounds = true;
+    boundsLeft = boundsBottom = std::numeric_limits<float>::infinity();
+    boundsRight = boundsTop = -std::numeric_limits<float>::infinity();
+}
+
+RenderTarget::PixelRect GraphicsEngine::DrawnBounds() const {
+    RenderTarget::PixelRect rect;
+    if (!(boundsLeft <= boundsRight) || !(boundsBottom <= boundsTop)) return rect;
+    // A pixel is drawn when its centre lies inside a quad: one pixel to
+    // spare all round holds any rounding of the corners.
+    const float left = std::floor(PixelX(boundsLeft)) - 1.0f, right = std::ceil(PixelX(boundsRight)) + 1.0f;
+    const float top = std::floor(PixelY(boundsTop)) - 1.0f, bottom = std::ceil(PixelY(boundsBottom)) + 1.0f;
+    const auto width = static_cast<float>(targetWidth), height = static_cast<float>(targetHeight);
+    // A place too far off (or not finite) for pixels counts as the whole target.
+    if (!(left > -1e6f && right < 1e6f && top > -1e6f && bottom < 1e6f)) return {0, 0, targetWidth, targetHeight};
+    rect.left = static_cast<int>(std::clamp(left, 0.0f, width));
+    rect.right = static_cast<int>(std::clamp(right, 0.0f, width));
+    rect.top = static_cast<int>(std::clamp(top, 0.0f, height));
+    rect.bottom = static_cast<int>(std::clamp(bottom, 0.0f, height));
+    return rect;
 }
 
 void GraphicsEngine::StartQuadOf(GLTexture* texture) {
@@ -126,6 +161,7 @@ void GraphicsEngine::DrawStrip(const Plane2D& strip) {
                  static_cast<std::uint8_t>((c.colour >> 24) & 0xFF)});
         }
         ++batchCount;
+        if (trackBounds) NoteCorners(batchVertices.data() + batchVertices.size() - 4);
     }
 }
 

@@ -1,13 +1,29 @@
 #include "platform/graphics/RenderTarget.h"
 
+#include <algorithm>
+
 #include "platform/graphics/DirectX.h"
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/RenderThread.h"
 
 RenderTarget::~RenderTarget() { Release(); }
 
+void RenderTarget::PixelRect::Add(const PixelRect& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
 void RenderTarget::Create() {
     if (texture || width <= 0 || height <= 0) return;
+    cleared = false;
+    drawn = {};
     texture = CreateGLTexture(width, height, nullptr, false);
     if (!texture) {
         DXTrace("RenderTarget", __LINE__, "glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, ...)");

@@ -1,6 +1,8 @@
 #pragma once
 #include <epoxy/gl.h>
+
 #include <atomic>
+#include <cstdint>
 
 struct GLTexture;
 
@@ -40,4 +42,19 @@ public:
     int offsetY = 0;
     bool updated = false;
     std::atomic<bool> recreate{false};
+
+    // A rectangle of the target's pixels, counted from the left and from the
+    // top row; right and bottom lie just outside it.
+    struct PixelRect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return right <= left || bottom <= top; }
+        void Add(const PixelRect& other);
+    };
+    // What the target holds, so that a clear and a read keep to the part
+    // drawn into (render thread): once cleared, it holds clearColour
+    // everywhere outside `drawn`, what has been drawn into it since. Made
+    // again, it holds nothing known.
+    bool cleared = false;
+    std::uint32_t clearColour = 0;
+    PixelRect drawn;
 };

@@ -581,6 +581,56 @@ TEST_F(GLTest, ALayerHoldingNothingIsShownOnlyWhenItsClearColourShows) {
     }
 }
 
+// A layer drawn into a small square is shown there and nowhere else: the
+// quad showing it over the whole window shades only about the square's part
+// (the rest of the layer holds its clear colour, which changes nothing), the
+// square the frame before drew elsewhere is gone, and every pixel is as the
+// whole layer shown over the window gives it.
+TEST_F(GLTest, ALayerDrawnIntoASmallSquareIsComposedThereAlone) {
+    const bool counted = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    // The square (8 by 8 pixels) in the upper right, then in the lower left,
+    // over blue; answers the fragments the last frame shaded.
+    auto frames = [&](bool drawnPartOnly) {
+        engine->savings.drawnPartOnly = drawnPartOnly;
+        GLuint query = 0;
+        GLuint64 shaded = 0;
+        for (const float at : {0.25f, -0.25f}) {
+            Buffer& b = Begin();
+            b.AddFrame(0, 0, 0, 1, 1, 0, white, 0, 0, 1, 1, static_cast<int>(0xFF0000FFu));
+            b.AddFrameToLayer(2, at, at, 0, 0.125f, 0.125f, 0, white, 0, 0, 1, 1, static_cast<int>(0xFFFF0000u));
+            b.AddFrame(0, 0, 1, 1, 1, 0, 2u, -1);
+            Finish(b);
+            if (counted && at < 0.0f) {
+                glGenQueries(1, &query);
+                glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+            }
+            engine->DrawAll();
+        }
+        if (counted) {
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            glGetQueryObjectui64v(query, GL_QUERY_RESULT, &shaded);
+            glDeleteQueries(1, &query);
+        }
+        pixels.assign(static_cast<std::size_t>(target.width * target.height * 4), 0);
+        EXPECT_TRUE(GraphicsEngine::ReadPixels(target, pixels.data()));
+        return shaded;
+    };
+    const GLuint64 shadedWhole = frames(false);
+    const std::vector<std::uint8_t> whole = pixels;
+    const GLuint64 shaded = frames(true);
+    engine->savings.drawnPartOnly = GraphicsEngine::Savings{}.drawnPartOnly;
+    EXPECT_TRUE(At(16, 48).r > 250 && At(16, 48).b < 5);
+    EXPECT_TRUE(At(48, 16).b > 250 && At(48, 16).r < 5);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != whole[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // Of the window's 4,096 pixels that showing the whole layer shades, at
+    // least three quarters are left alone.
+    if (counted) {
+        EXPECT_GE(shadedWhole, shaded + 3072u) << shadedWhole << " against " << shaded;
+    }
+}
+
 // The stream buffer starts small: a frame that streams more corners than it
 // holds makes it grow, and every quad of that frame is still drawn.
 TEST_F(GLTest, AFrameLargerThanTheStreamBufferGrowsItAndDrawsEveryQuad) {
