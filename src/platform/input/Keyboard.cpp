@@ -171,15 +171,20 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
             taken.erase(step + 1, taken.end());
         }
         previous = current;
+        // A key reads down when it is down now, as the window thread's
+        // events left it, or was pressed since the last frame. Not from the
+        // input thread's newest poll: a busy machine can keep that thread
+        // waiting for many frames, and a key it last saw down read as held
+        // all that while and repeated.
+        std::array<bool, NUM_KEYS> pressedNow{};
+        for (const Queued& q : taken)
+            if (!q.beforeReset) pressedNow[q.press.key] = true;
         for (int k = 0; k < NUM_KEYS; ++k) {
-            if (pressedSince[k] && previous[k]) {
-                // Let go and pressed again since the last frame: this frame
-                // sees the key up, the next one the new press.
-                current[k] = 0;
-            } else {
-                current[k] = pending[k] | pressedSince[k];
-                pressedSince[k] = 0;
-            }
+            pressedSince[k] = 0;
+            const bool live = liveKeys[k].load(std::memory_order_relaxed) != 0;
+            current[k] = live || pressedNow[k] ? 0x80 : 0;
+            // A new press starts the held-key count afresh.
+            if (pressedNow[k]) pressCount[k] = 0;
         }
     }
     bool anyDown = false;

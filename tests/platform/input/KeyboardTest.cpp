@@ -477,3 +477,27 @@ TEST_F(KeyboardTest, TapsWhoseLetGoTheDisplayFoldedIntoARepeatEachCount) {
         PollAndFrame();
     }
 }
+
+// A busy machine can keep the input thread from polling for many frames
+// while the game thread goes on: a key it last saw down, and that has been
+// let go since, is no key held, and never repeats; a key really held still
+// repeats by the frames' rule, polled or not.
+TEST_F(KeyboardTest, AKeyLetGoWhileTheInputThreadWaitsIsNotHeld) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "tapped, the let-go never polled");
+        PollAndFrame();
+        Key(SDL_SCANCODE_SEMICOLON, true);
+        Poll();
+        if (!held) Key(SDL_SCANCODE_SEMICOLON, false);
+        int typed = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Frame();  // no poll: the input thread is kept waiting
+            for (char c : Keyboard.GetFramesKeys(nullptr)) typed += c == ';' ? 1 : 0;
+        }
+        EXPECT_EQ(typed, held ? 1 + 11 : 1) << "typed " << typed << " times";
+        EXPECT_EQ(Keyboard.Pressed(DIK_SEMICOLON), held);
+        Key(SDL_SCANCODE_SEMICOLON, false);
+        PollAndFrame();
+        PollAndFrame();
+    }
+}
