@@ -137,6 +137,24 @@ void PlaceBox(Entity* level, const char* name, float x, float y, bool keepX, flo
     b->size = D3DXVECTOR2(w, h);
     if (digitsOnly) b->validCharacters = "0123456789";
     Widgets::RaiseOwn(box, "ApplyNewSettings", level);
+    box->SetEvent("Entered", &PressDefaultButton);
+}
+
+void PressDefaultButton(Entity* box, Entity*) {
+    // The dialog's default button is its first button that does not cancel
+    // (OK, Save, Open), in the order the widgets enrolled.
+    ObjectData::TabManager::Variables* m = ObjectData::TabManager::Find(Widgets::FindTabManager(box));
+    if (m == nullptr) return;
+    for (Entity* widget : m->objectList) {
+        const bool* isButton = FindVariable<bool>(widget, enum_isButton);
+        if (widget == box || isButton == nullptr || !*isButton) continue;
+        const Event logic = widget->GetEvent("Logic");
+        if (!logic || logic == Event(&ExObjectData::GoToLevelQuit)) continue;
+        Entity** master = FindVariable<Entity*>(widget, enum_master);
+        Widgets::PlayClick();
+        Widgets::RaiseOwn(widget, "Logic", master != nullptr ? *master : nullptr);
+        return;
+    }
 }
 
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,

@@ -118,6 +118,9 @@ void FocusFirst(Entity* level);
 // Places the text box `name` at (x, y) (x kept when keepX) with size (w, h);
 // digits only when digitsOnly, with "ApplyNewSettings" raised after.
 void PlaceBox(Entity* level, const char* name, float x, float y, bool keepX, float w, float h, bool digitsOnly);
+// "Entered" of a dialog's text box (PlaceBox binds it): Enter typed in the
+// box presses the dialog's default button.
+void PressDefaultButton(Entity* box, Entity* other);
 // Sets a dialog button's place, size, picture and "Logic".
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,
                  void (*logic)(Entity*, Entity*));

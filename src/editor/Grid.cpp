@@ -89,25 +89,22 @@ void Wheel(Entity* self, LevelData::LevelEditor::Variables* editor, bool ctrl) {
         LevelData::LevelEditor::ScrollView(level, 0, notches * step, self);
 }
 
-void Behavior(Entity* self, Entity*) {
-    Variables& v = VariablesOf<Variables>(self);
-    LevelData::LevelEditor::Variables* editor = LevelData::LevelEditor::Of(self);
+// How often a Ctrl chord of key acts this frame: each press made under Ctrl,
+// however quickly both keys came and went, and the held key's repeat while
+// Ctrl is still down.
+int CtrlStrokes(unsigned char key, bool ctrl) {
+    int n = 0;
+    for (const KeyPress& press : Keyboard.FramesPresses())
+        if (press.key == key && (press.repeat ? ctrl : press.ctrl)) ++n;
+    return n;
+}
 
-    const bool ctrl = Keyboard.Pressed(kLeftCtrl) || Keyboard.Pressed(kRightCtrl);
-    // A block lifted by the move tool is put down first, so undo and redo
-    // never work under it.
-    if (ctrl && Keyboard.Held(kKeyZ, Keyboard_::DELAY, Keyboard_::RATE)) {
-        EditorTools::DropLiftedBlock(self);
-        v.grid.Undo();
-    }
-    if (ctrl && Keyboard.Held(kKeyY, Keyboard_::DELAY, Keyboard_::RATE)) {
-        EditorTools::DropLiftedBlock(self);
-        v.grid.Redo();
-    }
-
-    Entity* cursor = self->GetMyObject("Cursor");
+// One change of the mouse buttons (or the whole frame, when it holds at most
+// one) as the tools see it.
+void MouseStep(Entity* self, Variables& v, LevelData::LevelEditor::Variables* editor, Entity* cursor, bool ctrl,
+               bool first) {
     if (cursor != nullptr && collisionEngine.Check(self, cursor)) {
-        Wheel(self, editor, ctrl);
+        if (first) Wheel(self, editor, ctrl);
         if (Mouse.Triggered(0) || Mouse.Triggered(1)) v.drawing = true;
         // The level start is placed with the brush only.
         if (editor != nullptr && editor->SelectedValue == LevelCellValue::LevelStart) editor->ToolCursor = 0;
@@ -125,9 +122,46 @@ void Behavior(Entity* self, Entity*) {
         const bool released = Mouse.Released(0) || Mouse.Released(1);
         if (tool >= 0 && tool < 4) RaiseOnTool(self, v.*kTools[tool].slot, released ? "EndStroke" : "LeftGrid");
     }
+    if (Mouse.Released(0) || Mouse.Released(1)) v.drawing = false;
+}
+
+void Behavior(Entity* self, Entity*) {
+    Variables& v = VariablesOf<Variables>(self);
+    LevelData::LevelEditor::Variables* editor = LevelData::LevelEditor::Of(self);
+
+    const bool ctrl = Keyboard.Pressed(kLeftCtrl) || Keyboard.Pressed(kRightCtrl);
+    // A block lifted by the move tool is put down first, so undo and redo
+    // never work under it. Every Ctrl+Z and Ctrl+Y typed counts.
+    for (int n = CtrlStrokes(kKeyZ, ctrl); n > 0; --n) {
+        EditorTools::DropLiftedBlock(self);
+        v.grid.Undo();
+    }
+    for (int n = CtrlStrokes(kKeyY, ctrl); n > 0; --n) {
+        EditorTools::DropLiftedBlock(self);
+        v.grid.Redo();
+    }
+
+    // The tools act on the buttons' state (held, newly down, let go): a
+    // frame that holds several presses and let-gos (a click within one
+    // frame, a double click) gives them one at a time, each with the
+    // pointer where it came, so that none is lost.
+    Entity* cursor = self->GetMyObject("Cursor");
+    D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(cursor, enum_position);
+    const int steps = Mouse.Steps();
+    if (steps == 1 || pointer == nullptr) {
+        MouseStep(self, v, editor, cursor, ctrl, true);
+    } else {
+        const D3DXVECTOR3 at = *pointer;
+        for (int i = 0; i < steps; ++i) {
+            Mouse.ShowStep(i);
+            graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), pointer->x, pointer->y);
+            MouseStep(self, v, editor, cursor, ctrl, i == 0);
+        }
+        Mouse.ShowWholeFrame();
+        *pointer = at;
+    }
     // Choosing another tool ends a move in progress.
     if (editor == nullptr || editor->ToolCursor != 3) RaiseOnTool(self, v.MoveTool, "CleanUpBox");
-    if (Mouse.Released(0) || Mouse.Released(1)) v.drawing = false;
     v.grid.SetCell(v.StartPos.x, v.StartPos.y, LevelCellValue::LevelStart);
 }
 

@@ -133,7 +133,8 @@ void Behavior(Entity* self, Entity*) {
             v.selectedLevel = -1;
         }
         // A second press on the same entry within the double-click time opens it.
-        const bool again = pressed >= 0 && pressed == v.pressedEntry && Mouse.DoubleClick();
+        // Both presses may come within one frame.
+        const bool again = pressed >= 0 && (pressed == v.pressedEntry || Mouse.Presses(0) >= 2) && Mouse.DoubleClick();
         v.pressedEntry = again ? -1 : pressed;
         if (again && self->_state != nullptr) Entity::_DoEvent("OpenChosen", self, self->_state->GetLevel());
     }

@@ -94,7 +94,7 @@ void Runner::ReadMore() {
 void Runner::Frame() {
     ++frame;
     const bool whole = followed.empty();
-    if (whole && frame.load() > kMaxFrames && failure.empty()) {
+    if (whole && frame.load() - awaitedFrames > kMaxFrames && failure.empty()) {
         failure = "the run took more than " + std::to_string(kMaxFrames) + " frames";
         SetQuitting(nullptr);
     }
@@ -175,6 +175,7 @@ void Runner::Frame() {
                 break;
             }
             if (!found->second()) {
+                ++awaitedFrames;
                 if (levelWaitStart < 0) levelWaitStart = frame.load();
                 if (frame.load() - levelWaitStart > limit)
                     Fail(s, "\"" + s.name + "\" did not hold in " + std::to_string(limit) + " frames");

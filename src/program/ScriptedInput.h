@@ -160,7 +160,13 @@ private:
     std::atomic<bool> done{false};
     std::string failure;
 
+    // The frames a whole run may take, beside those spent on an "await"
+    // (bounded by the script's own limit): a condition such as a plug-in's
+    // build waits on a compiler, whose time, not frames, a busy machine
+    // stretches, while an optimised program's frames come by the thousand
+    // a second.
     static constexpr int kMaxFrames = 20000;
+    int awaitedFrames = 0;
     static constexpr int kEndFrames = 1000;
     // Bounds on waits for the other threads: failures, never pacing. A
     // window's first showing waits for the render thread's first drawing,

@@ -117,6 +117,9 @@ void Behavior(Entity* self, Entity*) {
         Keyboard.UseUpEnter();
         Keyboard.UseUpTrigger(DIK_RETURN);
         if (m != nullptr) m->selectButtonWasPressed = true;
+        // Whoever placed the box may give Enter more to do (a dialog
+        // confirms with its default button).
+        Widgets::RaiseOwn(self, "Entered", self);
     }
     if (!v.selected) {
         v.snapCursor = true;
@@ -146,6 +149,7 @@ void _Init(Object*& slot) {
     prototype->_TempAddEngine("GraphicsUpdate", Event());
     prototype->_TempAddEngine("GraphicsDraw", &GraphicsDraw);
     prototype->_AddEvent("DoNothing", Event());
+    prototype->_AddEvent("Entered", Event());
     prototype->_AddEvent("Load", &Load);
     prototype->_AddEvent("AddTabbing", &TextButton::AddTabbing);
     prototype->_AddEvent("ApplyNewSettings", &ApplyNewSettings);

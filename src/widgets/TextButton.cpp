@@ -130,8 +130,19 @@ void Step(Entity* self, bool* pressed) {
 
     const bool focusNone = m == nullptr || !m->HasFocus();
     // A button of no area is never hit.
+    const bool hit = cursor != nullptr && p.size->x > 0.0f && p.size->y > 0.0f && collisionEngine.Check(self, cursor);
+    if (!focusNone && pressed == nullptr && hit && Mouse.Triggered(0)) {
+        // A click is aimed at the button whatever holds the focus (a text
+        // box the player typed in, a button reached by the keys): it acts,
+        // and the pointer takes over. Widgets step in no set order, so the
+        // focused box may give the focus up only after this button looked.
+        m->objectListIterator = m->objectList.end();
+        *p.hover = true;
+        Press(self, *p.triggered, master);
+        return;
+    }
     if (focusNone || pressed != nullptr) {
-        if (cursor != nullptr && p.size->x > 0.0f && p.size->y > 0.0f && collisionEngine.Check(self, cursor)) {
+        if (hit) {
             *p.hover = true;
             const bool fire =
                 Mouse.Triggered(0) || (pressed != nullptr && *pressed && Mouse.Held(0, kHeldDelay, kHeldRate));

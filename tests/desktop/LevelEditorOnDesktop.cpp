@@ -863,6 +863,37 @@ TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeK
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
 
+// The New dialog worked by the keys alone, as fast as xdotool goes: an
+// instant click on New, BackSpaces tapped a millisecond apart in the name,
+// each of which erases, the sizes after Tab, and Enter, which presses OK.
+TEST_F(LevelEditorAtStart, BackSpacesAMillisecondApartEachEraseAndEnterPressesOK) {
+    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game->TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
+    };
+    session.InstantClick(tools->newLevel.CentreX(), tools->newLevel.CentreY());
+    std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
+    ASSERT_TRUE(create) << "the instant click on New was lost";
+    const std::string kept = "enter";
+    session.Type(kept + std::string(20, 'x'), 30);
+    session.Tap("BackSpace", 20, 1);
+    session.Type("\t16\t16");
+    create = TypedInto(*game, *create, "create-typed");
+    ASSERT_TRUE(create);
+    session.Tap("Return");
+    const bool made = WaitUntil([&] { return !ReadFile(LevelFile(kept)).empty(); });
+    session.Keep(session.Grab(), "after-enter");
+    EXPECT_TRUE(made) << "Enter made no level named \"" << kept << "\"";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
 // Keys a level maker taps faster than the frames come, none of them held: a
 // burst of BackSpaces 12 ms apart in the New dialog's name, each of which
 // erases; then, with the move tool, Ctrl+A tapped (both keys down and up at

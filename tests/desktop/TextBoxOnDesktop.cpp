@@ -185,5 +185,56 @@ TEST_F(TextBoxOnDesktop, CustomizeNameEditsAsATextBoxAndADragOnASliderLeavesItAl
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
 
+// The screen's Back button: the pale plate at its lower right.
+std::optional<Box> BackButton(const Picture& screen, const Box& picture) {
+    std::optional<Box> back;
+    const int least = picture.width * picture.height / 500;
+    for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.6, 0.6, 1.0, 1.0), least))
+        if (region.box.width > picture.width / 10 && (!back || region.box.width > back->width)) back = region.box;
+    return back;
+}
+
+// An instant click (the press and its let-go within one frame) into the
+// name box gives it the keyboard, and every BackSpace tapped a millisecond
+// after another erases.
+TEST_F(TextBoxOnDesktop, AnInstantClickGivesTheBoxTheKeysAndEveryQuickBackSpaceErases) {
+    std::optional<GameOnDesktop::Seen> seen = game->WaitFor(&IsCustomize, "customize");
+    ASSERT_TRUE(seen);
+    const Box box = *NameBox(seen->screen, seen->picture);
+    session.InstantClick(box.Right() - box.width / 10, box.CentreY());
+    std::this_thread::sleep_for(250ms);
+    session.Tap("ctrl+a");
+    session.Type("abcdefghijklmnopqrstuvwxyz", 20);
+    session.Tap("BackSpace", 20, 1);
+    std::this_thread::sleep_for(1s);
+    session.Keep(session.Grab(), "typed-and-erased");
+    Press("Escape");
+    seen = game->WaitFor(
+        [](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; }, "main-menu");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(SavedName(run->SaveFile()), "abcdef") << "a BackSpace tapped 1 ms after another was lost";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+// With the name box holding the keyboard, the first click on Back (an
+// instant one) leaves the screen; it used to be taken only to take the
+// keyboard from the box.
+TEST_F(TextBoxOnDesktop, TheFirstInstantClickOnBackLeavesWhileTheBoxHasTheKeys) {
+    std::optional<GameOnDesktop::Seen> seen = game->WaitFor(&IsCustomize, "customize");
+    ASSERT_TRUE(seen);
+    const Box box = *NameBox(seen->screen, seen->picture);
+    const std::optional<Box> back = BackButton(seen->screen, seen->picture);
+    ASSERT_TRUE(back) << "no Back button found";
+    session.InstantClick(box.Right() - box.width / 10, box.CentreY());
+    std::this_thread::sleep_for(500ms);
+    session.InstantClick(back->CentreX(), back->CentreY());
+    // Only one click: the screen fades out.
+    seen = game->WaitFor([](const Picture& s, const Box& p) { return !IsCustomize(s, p); }, "left");
+    ASSERT_TRUE(seen) << "the first click on Back was lost";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
 }  // namespace
 }  // namespace desktop

@@ -291,3 +291,45 @@ TEST_F(BrushBoxTest, AReleaseOffTheGridEndsTheStroke) {
 }
 
 }  // namespace
+
+// A click that begins and ends within one frame (a quick click, a busy
+// frame) is a whole stroke of every tool, at the place it was made; a
+// double click within one frame two; and Ctrl+Z tapped within one frame
+// right after undoes the stroke.
+TEST_F(BrushBoxTest, AClickWithinOneFrameIsAWholeStrokeAndAQuickUndoTakesItBack) {
+    const struct {
+        const char* tool;
+        int cursor;
+        int clicks;
+    } cases[] = {{"brush", 0, 1}, {"box", 1, 1}, {"fill", 2, 1}, {"box, a double click", 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Fresh(12, 6);
+        Lv().ToolCursor = c.cursor;
+        Lv().SelectedValue = 1;
+        At(5.25f, 2.75f);
+        Frame();
+        const int x = 640 + static_cast<int>((kLeft + 5.25f * kUnit) * 720.0f);
+        const int y = 360 - static_cast<int>((kBottom + 2.75f * kUnit) * 720.0f);
+        for (int i = 0; i < c.clicks; ++i) {
+            inputtest::Button(SDL_BUTTON_LEFT, true, x, y);
+            inputtest::Button(SDL_BUTTON_LEFT, false, x, y);
+        }
+        Off();  // the pointer has gone on before the frame takes the click
+        Frame();
+        Frame();
+        if (c.cursor == 2)
+            ExpectRectangle(0, 11, 0, 5, 1);
+        else
+            ExpectRectangle(5, 5, 2, 2, 1);
+        ASSERT_EQ(Grid().UndoCount(), static_cast<std::size_t>(c.cursor == 0 || c.cursor == 2 ? 1 : c.clicks));
+        Key(SDL_SCANCODE_LCTRL, true);
+        Key(SDL_SCANCODE_Z, true);
+        Key(SDL_SCANCODE_Z, false);
+        Key(SDL_SCANCODE_LCTRL, false);
+        Frame();
+        EXPECT_EQ(Grid().UndoCount(), static_cast<std::size_t>(c.cursor == 0 || c.cursor == 2 ? 0 : c.clicks - 1))
+            << "the quick Ctrl+Z was missed";
+        Frame();
+    }
+}

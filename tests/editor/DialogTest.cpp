@@ -478,3 +478,55 @@ TEST_F(DialogTest, LeavingTheEditorClosesItsDialogsAndAConfirmAfterOnlyCloses) {
 }
 
 }  // namespace
+
+// Enter typed in a dialog's text box presses the dialog's default button
+// (OK, Save), as a click on it does; with an entry refused the dialog stays
+// open and says why.
+TEST_F(DialogTest, EnterInATextBoxPressesTheDialogsDefaultButton) {
+    OpenMine();
+    const struct {
+        const char* dialog;
+        const char* box;
+        float boxY;
+        std::vector<std::pair<const char*, std::string>> entries;
+        bool closes;
+        const char* levelName;  // the editor's level after it
+    } cases[] = {
+        {"LevelEditorCreateAs",
+         "LevelNameTextBoxSaveAs",
+         0.05f,
+         {{"LevelNameTextBoxSaveAs", "ByEnter"}},
+         true,
+         "ByEnter"},
+        {"LevelEditorCreate",
+         "LevelNameTextBox",
+         0.15f,
+         {{"LevelNameTextBox", "Fresh"}, {"GridWidthTextBox", "20"}, {"GridHeightTextBox", "30"}},
+         true,
+         "Fresh"},
+        {"LevelEditorCreate",
+         "LevelNameTextBox",
+         0.15f,
+         {{"LevelNameTextBox", "Narrow"}, {"GridWidthTextBox", "3"}, {"GridHeightTextBox", "30"}},
+         false,
+         "Fresh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.entries.front().second);
+        OpenDialog(c.dialog);
+        for (const auto& [box, text] : c.entries) SetBox(box, text);
+        AllClick(0.0f, c.boxY);  // into the box
+        ASSERT_EQ(ObjectData::TabManager::Find(InDialog("TabManager"))->Focused(), InDialog(c.box));
+        Key(SDL_SCANCODE_RETURN, true);
+        AllFrame();
+        Key(SDL_SCANCODE_RETURN, false);
+        for (int i = 0; i < 3; ++i) AllFrame();
+        EXPECT_EQ(DialogOpen(), !c.closes);
+        EXPECT_EQ(Vars().LevelName, c.levelName);
+        if (!c.closes) {
+            EXPECT_FALSE(DialogMessage().empty()) << "a refused entry is said";
+            AllClick(-0.4f, -0.4f);  // cancel
+            ASSERT_FALSE(DialogOpen());
+        }
+    }
+}

@@ -683,6 +683,10 @@ void DesktopSession::DoubleClick(int px, int py) {
              "sleep",   "0.05",      "mouseup",          "1"});
 }
 
+void DesktopSession::InstantClick(int px, int py, int button) {
+    RunTool({"xdotool", "mousemove", std::to_string(px), std::to_string(py), "click", std::to_string(button)});
+}
+
 void DesktopSession::Key(const std::string& keys, int holdMs) {
     RunTool({"xdotool", "keydown", keys, "sleep", Seconds(holdMs), "keyup", keys});
 }

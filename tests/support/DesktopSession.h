@@ -171,6 +171,10 @@ public:
     void Click(int x, int y, int button = 1, int holdMs = kHoldMs);
     // Moves there, then two short presses well within a double-click time.
     void DoubleClick(int x, int y);
+    // Moves there and clicks at once, with no rest and no hold, as
+    // `xdotool click` does: the press and its let-go come within
+    // microseconds, well inside one game frame.
+    void InstantClick(int x, int y, int button = 1);
     // Keys by their X names ("Escape", "F4", "shift", "alt+F4"): every key of
     // the chord goes down in order, is held, and comes up in reverse order.
     void Key(const std::string& keys, int holdMs = kHoldMs);

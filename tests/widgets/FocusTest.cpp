@@ -211,3 +211,34 @@ TEST_F(FocusTest, UnloadingTheFocusedButtonLeavesNoFocus) {
 }
 
 }  // namespace
+
+// A click is aimed at the button it lands on whatever holds the focus: with
+// a text box focused (the player typed a name), the first click on a button
+// acts, also where the button steps before the box that gives the focus up,
+// and also when the click begins and ends within one frame.
+TEST_F(FocusTest, TheFirstClickOnAButtonActsWhileATextBoxHoldsTheFocus) {
+    Object* box = Make("SingleLineTextBox", "Name");
+    ASSERT_NE(box, nullptr);
+    box->SetPosition(0.0f, -0.5f);
+    for (const bool withinOneFrame : {false, true}) {
+        SCOPED_TRACE(withinOneFrame ? "a click within one frame" : "a click over two frames");
+        Logics() = 0;
+        Click(0.0f, -0.5f);
+        ASSERT_EQ(M().Focused(), box) << "the click into the box gives it the focus";
+        PointAt(0.0f, 0.2f);
+        Frame();
+        if (withinOneFrame) {
+            LeftButton(true);
+            LeftButton(false);
+            Frame();
+        } else {
+            LeftButton(true);
+            Frame();
+            LeftButton(false);
+        }
+        Frame();
+        EXPECT_EQ(Logics(), 1) << "the first click on the button was lost";
+        EXPECT_EQ(Focused(), -1);
+        EXPECT_FALSE(M().HasFocus()) << "the box gave the focus up";
+    }
+}

@@ -91,17 +91,15 @@ void Input_::GameUpdate() {
 void Input_::Reset() {
     Mouse.Reset();
     Keyboard.Reset();
-    {
-        // What the mouse collected before the reset is not a new press after it.
-        std::lock_guard<std::recursive_mutex> hold(Critical);
-        Mouse.SettleOnNewest();
-    }
     for (int i = 0; i < 2; ++i) {
         std::lock_guard<std::recursive_mutex> hold(Critical);
         // The keys typed and not yet taken are the next frame's.
         Keyboard.GetStateFromStream(false);
-        Mouse.GetStateFromStream();
     }
+    // A button's presses and let-gos since the last frame count in the next
+    // one; nothing the frame took reads as new for the rest of it.
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    Mouse.ForgetFramesClicks();
 }
 
 void Input_::Free() {
@@ -127,7 +125,7 @@ void Input_::HandleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             Keyboard.DeviceCapsLock((event.key.keysym.mod & KMOD_CAPS) != 0);
             if (unsigned char key = DikFromScancode(event.key.keysym.scancode))
-                Keyboard.DeviceKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+                Keyboard.DeviceKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0, event.key.timestamp);
             break;
         }
         case SDL_MOUSEMOTION: {

@@ -13,6 +13,7 @@ bool Keyboard_::Init() {
     for (int k = 0; k < NUM_KEYS; ++k) {
         liveKeys[k].store(0, std::memory_order_relaxed);
         latchedKeys[k].store(0, std::memory_order_relaxed);
+        lastPressAt[k].store(0, std::memory_order_relaxed);
     }
     {
         std::lock_guard<std::recursive_mutex> hold(Critical);
@@ -90,12 +91,17 @@ bool KeyPress::Under(unsigned char modifierKey) const {
     return bit >= 0 && (modifierKeys >> bit & 1u) != 0;
 }
 
-void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat) {
+void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat, std::uint32_t at) {
     if (!down) {
         liveKeys[key].store(0, std::memory_order_relaxed);
         return;
     }
-    const bool newPress = liveKeys[key].load(std::memory_order_relaxed) == 0 || !repeat;
+    bool newPress = liveKeys[key].load(std::memory_order_relaxed) == 0 || !repeat;
+    // A "repeat" this soon after the key's press is a tap whose let-go the
+    // display library folded away.
+    const std::uint32_t last = lastPressAt[key].load(std::memory_order_relaxed);
+    if (!newPress && at != 0 && last != 0 && at - last < kFastestRepeatMs) newPress = true;
+    if (newPress) lastPressAt[key].store(at, std::memory_order_relaxed);
     // The modifiers as they stood when the key went down (a modifier's own
     // press is not counted among them).
     auto live = [this](unsigned char k) { return liveKeys[k].load(std::memory_order_relaxed) != 0; };
@@ -165,15 +171,20 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
             taken.erase(step + 1, taken.end());
         }
         previous = current;
+        // A key reads down when it is down now, as the window thread's
+        // events left it, or was pressed since the last frame. Not from the
+        // input thread's newest poll: a busy machine can keep that thread
+        // waiting for many frames, and a key it last saw down read as held
+        // all that while and repeated.
+        std::array<bool, NUM_KEYS> pressedNow{};
+        for (const Queued& q : taken)
+            if (!q.beforeReset) pressedNow[q.press.key] = true;
         for (int k = 0; k < NUM_KEYS; ++k) {
-            if (pressedSince[k] && previous[k]) {
-                // Let go and pressed again since the last frame: this frame
-                // sees the key up, the next one the new press.
-                current[k] = 0;
-            } else {
-                current[k] = pending[k] | pressedSince[k];
-                pressedSince[k] = 0;
-            }
+            pressedSince[k] = 0;
+            const bool live = liveKeys[k].load(std::memory_order_relaxed) != 0;
+            current[k] = live || pressedNow[k] ? 0x80 : 0;
+            // A new press starts the held-key count afresh.
+            if (pressedNow[k]) pressCount[k] = 0;
         }
     }
     bool anyDown = false;

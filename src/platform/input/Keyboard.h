@@ -154,7 +154,14 @@ public:
     // poll, so a press and release between two polls is still seen once.
     // Each press (not the system's own repeat of a held key) is also queued,
     // with the modifiers down at that moment, for the next game frame.
-    void DeviceKey(unsigned char key, bool down, bool repeat = false);
+    //
+    // at is the event's time in milliseconds (0: unknown). The display
+    // library takes a let-go followed within a millisecond or two by a new
+    // press of the same key for the system's repeat: it drops the let-go and
+    // marks the press a repeat. A repeat that comes sooner after the key's
+    // last press than any system repeats (kFastestRepeatMs) is such a tap.
+    void DeviceKey(unsigned char key, bool down, bool repeat = false, std::uint32_t at = 0);
+    static constexpr std::uint32_t kFastestRepeatMs = 80;
     void DeviceCapsLock(bool on) { capsLock.store(on, std::memory_order_relaxed); }
 
     // The keyboard's own lock (taken after the input lock).
@@ -196,6 +203,7 @@ private:
     // The device: keys down now and keys that went down since the last poll.
     std::array<std::atomic<std::uint8_t>, NUM_KEYS> liveKeys{};
     std::array<std::atomic<std::uint8_t>, NUM_KEYS> latchedKeys{};
+    std::array<std::atomic<std::uint32_t>, NUM_KEYS> lastPressAt{};  // the event time of each key's last press
     std::atomic<bool> capsLock{false};
 
     // Presses since the game thread last took them, oldest first (under

@@ -13,9 +13,16 @@ bool Mouse_::Init() {
     for (int b = 0; b < NUM_BUTTONS; ++b) {
         buttonChanges[b].store(0);
         polledChanges[b] = 0;
-        pollLetGo[b] = pollPressed[b] = pollDown[b] = newestButtons[b] = polledDown[b] = takenButtons[b] = 0;
-        queuedCount[b] = 0;
+        pollLetGo[b] = pollPressed[b] = pollDown[b] = polledDown[b] = startDown[b] = 0;
+        framePresses[b] = frameLetGos[b] = 0;
     }
+    {
+        std::lock_guard<std::mutex> hold(clickLock);
+        pendingClicks.clear();
+    }
+    framesClicks.clear();
+    whole = FrameAnswers{};
+    showingStep = false;
     previous = current = pending = poll = MouseState{};
     taken = false;
     Reset();
@@ -49,6 +56,17 @@ void Mouse_::DeviceButton(unsigned char button, bool down) {
         if (step == 2u) letGoAt[button].store(at, std::memory_order_relaxed);
         (down ? pressAt : letGoAt)[button].store(at, std::memory_order_relaxed);
     } while (!changes.compare_exchange_weak(count, count + step, std::memory_order_release, std::memory_order_relaxed));
+    // The frames take the presses and let-gos themselves, in order and each
+    // with its place: a double click within one poll has two places.
+    if (step == 2u) QueueClick(button, false, at);
+    QueueClick(button, down, at);
+}
+
+void Mouse_::QueueClick(unsigned char b, bool down, std::int64_t at) {
+    std::lock_guard<std::mutex> hold(clickLock);
+    // Nobody takes them while no game frame runs: the oldest go first.
+    if (pendingClicks.size() >= kMostClicks) pendingClicks.erase(pendingClicks.begin());
+    pendingClicks.push_back(MouseClick{b, down, PackedX(at), PackedY(at)});
 }
 
 void Mouse_::DeviceCursor(int x, int y) {
@@ -88,20 +106,6 @@ void Mouse_::Update() {
     polledY = cursorY.load(std::memory_order_relaxed);
 }
 
-void Mouse_::Queue(int b, std::uint8_t down, std::int64_t at) {
-    int& n = queuedCount[b];
-    const std::uint8_t last = n > 0 ? queued[b][n - 1] : takenButtons[b];
-    if (last == down) return;
-    // A full queue drops its last state and this one's opposite with it: the
-    // states still alternate and the last is still the newest.
-    if (n == kQueued) {
-        --n;
-        return;
-    }
-    queuedAt[b][n] = at;
-    queued[b][n++] = down;
-}
-
 void Mouse_::SendStateToStream() {
     // The first poll after a frame took the block starts its movement afresh.
     if (taken) {
@@ -111,72 +115,47 @@ void Mouse_::SendStateToStream() {
     pending.x += poll.x;
     pending.y += poll.y;
     pending.z += poll.z;
-    for (int b = 0; b < NUM_BUTTONS; ++b) {
-        // The changes since the last poll, in the only order they can have
-        // come in: from down, let-gos each followed by a press while there
-        // are presses, then a let-go again when it is up at the end; from up,
-        // presses each followed by a let-go while there are let-gos, and a
-        // press again when it is down at the end. A let-go and a new press
-        // between two frames are so two presses, not one long hold, and a
-        // double click within one poll two presses.
-        const std::uint8_t down = 0x80;
-        const std::int64_t pressed = pollPressAt[b], letGo = pollLetGoAt[b];
-        int presses = pollPressed[b], letGos = pollLetGo[b];
-        if (polledDown[b]) {
-            for (; letGos > 0; --letGos) {
-                Queue(b, 0, letGo);
-                if (presses == 0) break;
-                Queue(b, down, pressed);
-                --presses;
-            }
-            if (!pollDown[b]) Queue(b, 0, letGo);
-        } else if (presses > 0) {
-            for (; presses > 0; --presses) {
-                Queue(b, down, pressed);
-                if (letGos == 0) break;
-                Queue(b, 0, letGo);
-                --letGos;
-            }
-            if (pollDown[b]) Queue(b, down, pressed);
-        }
-        polledDown[b] = pollDown[b];
-        newestButtons[b] = poll.buttons[b];
-    }
     pendingX = polledX;
     pendingY = polledY;
 }
 
-void Mouse_::SettleOnNewest() {
-    // Until the next poll, a frame sees the buttons as the newest poll left
-    // them, and no movement.
-    pending.x = pending.y = pending.z = 0;
+void Mouse_::ForgetFramesClicks() {
+    ShowWholeFrame();
+    framesClicks.clear();
     for (int b = 0; b < NUM_BUTTONS; ++b) {
-        queuedCount[b] = 0;
-        Queue(b, newestButtons[b], Packed(pendingX, pendingY));
+        framePresses[b] = frameLetGos[b] = 0;
+        startDown[b] = current.buttons[b] = polledDown[b] ? 0x80 : 0;
     }
-    taken = true;
+    previous = current;
+    doubleClick = false;
+    deltaX = deltaY = deltaZ = 0.0f;
+    whole = FrameAnswers{};
+    for (int b = 0; b < NUM_BUTTONS; ++b) whole.buttons[b] = current.buttons[b];
+    whole.x = screenX;
+    whole.y = screenY;
 }
 
 void Mouse_::GetStateFromStream() {
+    ShowWholeFrame();
     previous = current;
     current = pending;
-    std::int64_t changedAt = Packed(pendingX, pendingY);
-    bool changed = false;
-    for (int b = 0; b < NUM_BUTTONS; ++b) {
-        if (queuedCount[b] > 0) {
-            if (!changed && queued[b][0] != takenButtons[b]) {
-                changed = true;
-                changedAt = queuedAt[b][0];
-            }
-            takenButtons[b] = queued[b][0];
-            for (int i = 1; i < queuedCount[b]; ++i) {
-                queued[b][i - 1] = queued[b][i];
-                queuedAt[b][i - 1] = queuedAt[b][i];
-            }
-            --queuedCount[b];
-        }
-        current.buttons[b] = takenButtons[b];
+    {
+        std::lock_guard<std::mutex> hold(clickLock);
+        framesClicks.swap(pendingClicks);
+        pendingClicks.clear();
     }
+    std::int64_t changedAt = Packed(pendingX, pendingY);
+    if (!framesClicks.empty()) changedAt = Packed(framesClicks.front().x, framesClicks.front().y);
+    for (int b = 0; b < NUM_BUTTONS; ++b) {
+        framePresses[b] = frameLetGos[b] = 0;
+        startDown[b] = polledDown[b];
+    }
+    for (const MouseClick& c : framesClicks) {
+        std::uint16_t& n = c.down ? framePresses[c.button] : frameLetGos[c.button];
+        if (n < 0xFFFF) ++n;
+        polledDown[c.button] = c.down ? 1 : 0;
+    }
+    for (int b = 0; b < NUM_BUTTONS; ++b) current.buttons[b] = (polledDown[b] || framePresses[b] != 0) ? 0x80 : 0;
     // Until the next poll, a frame sees no movement.
     pending.x = pending.y = pending.z = 0;
     taken = true;
@@ -192,10 +171,12 @@ void Mouse_::GetStateFromStream() {
     everMoved = everMoved || moved;
 
     // A left press within the double-click time (in 60-per-second frames) of
-    // the last one; lastPressed still holds last frame's count here.
+    // the last one, or the second of two within this frame; lastPressed
+    // still holds last frame's count here.
     const std::uint32_t limit =
         1u + static_cast<std::uint32_t>(static_cast<float>(inputHooks.doubleClickTime()) / 16.6666f);
-    doubleClick = current.buttons[0] && lastPressed[0] >= 1 && static_cast<std::uint32_t>(lastPressed[0]) < limit;
+    doubleClick = framePresses[0] >= 2 ||
+                  (framePresses[0] == 1 && lastPressed[0] >= 1 && static_cast<std::uint32_t>(lastPressed[0]) < limit);
 
     bool anyDown = false;
     for (int b = 0; b < NUM_BUTTONS; ++b) {
@@ -209,6 +190,75 @@ void Mouse_::GetStateFromStream() {
     useCount = used ? useCount + 1 : 0;
     lastUsed = used ? 0 : lastUsed + 1;
     everUsed = everUsed || used;
+
+    for (int b = 0; b < NUM_BUTTONS; ++b) {
+        whole.buttons[b] = current.buttons[b];
+        whole.presses[b] = framePresses[b];
+        whole.letGos[b] = frameLetGos[b];
+    }
+    whole.x = screenX;
+    whole.y = screenY;
+}
+
+int Mouse_::Steps() const { return framesClicks.size() > 1 ? static_cast<int>(framesClicks.size()) : 1; }
+
+void Mouse_::ShowStep(int step) {
+    if (framesClicks.size() <= 1 || step < 0 || step >= static_cast<int>(framesClicks.size())) return;
+    showingStep = true;
+    std::uint8_t down[NUM_BUTTONS];
+    for (int b = 0; b < NUM_BUTTONS; ++b) down[b] = startDown[b];
+    for (int i = 0; i <= step; ++i)
+        down[framesClicks[static_cast<std::size_t>(i)].button] = framesClicks[static_cast<std::size_t>(i)].down;
+    const MouseClick& c = framesClicks[static_cast<std::size_t>(step)];
+    for (int b = 0; b < NUM_BUTTONS; ++b) {
+        current.buttons[b] = down[b] ? 0x80 : 0;
+        framePresses[b] = frameLetGos[b] = 0;
+    }
+    (c.down ? framePresses : frameLetGos)[c.button] = 1;
+    screenX = c.x;
+    screenY = c.y;
+}
+
+void Mouse_::ShowWholeFrame() {
+    if (!showingStep) return;
+    showingStep = false;
+    for (int b = 0; b < NUM_BUTTONS; ++b) {
+        current.buttons[b] = whole.buttons[b];
+        framePresses[b] = whole.presses[b];
+        frameLetGos[b] = whole.letGos[b];
+    }
+    screenX = whole.x;
+    screenY = whole.y;
+}
+
+int Mouse_::Presses(unsigned char button) const {
+    return button < NUM_BUTTONS && inputHooks.windowActive() ? framePresses[button] : 0;
+}
+
+int Mouse_::LetGos(unsigned char button) const {
+    return button < NUM_BUTTONS && inputHooks.windowActive() ? frameLetGos[button] : 0;
+}
+
+const std::vector<MouseClick>& Mouse_::FramesClicks() const {
+    static const std::vector<MouseClick> none;
+    return inputHooks.windowActive() ? framesClicks : none;
+}
+
+bool Mouse_::PressedAt(unsigned char button, int& x, int& y) const {
+    if (button >= NUM_BUTTONS || framePresses[button] == 0) return false;
+    if (showingStep) {
+        x = screenX;
+        y = screenY;
+        return true;
+    }
+    for (const MouseClick& c : framesClicks) {
+        if (c.button == button && c.down) {
+            x = c.x;
+            y = c.y;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Mouse_::Reset() {
@@ -259,7 +309,8 @@ bool Mouse_::Triggered(unsigned char button) const { return inputHooks.windowAct
 
 bool Mouse_::Released(unsigned char button) const {
     if (button >= NUM_BUTTONS || !inputHooks.windowWasActive()) return false;
-    if (!inputHooks.windowActive() && current.buttons[button]) return true;
+    // Losing the focus while the button is down counts as letting it go.
+    if (!inputHooks.windowActive()) return current.buttons[button] != 0 || _Released(button);
     return _Released(button);
 }
 
@@ -283,7 +334,7 @@ bool Mouse_::AnyPressed() const {
 bool Mouse_::AnyTriggered() const {
     if (!inputHooks.windowActive()) return false;
     for (int b = 0; b < NUM_BUTTONS; ++b)
-        if (current.buttons[b] && !previous.buttons[b]) return true;
+        if (framePresses[b] != 0) return true;
     return false;
 }
 
@@ -292,7 +343,7 @@ bool Mouse_::AnyReleased() const {
     const bool active = inputHooks.windowActive();
     for (int b = 0; b < NUM_BUTTONS; ++b) {
         if (!active && current.buttons[b]) return true;
-        if (!current.buttons[b] && previous.buttons[b]) return true;
+        if (frameLetGos[b] != 0) return true;
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 // One read of the mouse: x, y and wheel movement since the last read (the
 // wheel in steps of 120 per notch) and 8 button bytes, nonzero = down.
@@ -13,6 +15,14 @@ struct MouseState {
     std::int32_t y = 0;
     std::int32_t z = 0;
     std::uint8_t buttons[8] = {};
+};
+
+// One press or let-go of a mouse button, where the pointer was at it
+// (screen pixels).
+struct MouseClick {
+    unsigned char button = 0;
+    bool down = false;  // a press; false: a let-go
+    std::int32_t x = 0, y = 0;
 };
 
 class Mouse_ {
@@ -28,39 +38,62 @@ public:
     void Update();
     // Input thread, under the input lock: the newest poll goes into the
     // pending block. Until the game thread takes the block, its movement adds
-    // up; each button's presses and let-gos since the last poll join a short
-    // queue of states, one for each frame to come, so that a click, a let-go
-    // before a new press, a double click or a wheel notch is seen however
-    // long a game frame takes.
+    // up and each button's presses and let-gos since the last poll join the
+    // queue of clicks, in the order they came, each with its place.
     void SendStateToStream();
     // Game thread, under the input lock: takes the pending block's movement
-    // and the next state of each button's queue (the one the last frame saw
-    // when the queue is empty) as this frame's state. A frame that takes a
-    // press or a let-go from the queue has the pointer where that press or
-    // let-go was (a busy frame often comes after the pointer moved on); the
-    // next frame has it where it is now.
+    // and every press and let-go queued since the last frame as this frame's.
+    // A button reads down this frame when it is down now or was pressed since
+    // the last frame (a click within one frame included); a frame that takes
+    // a press or a let-go has the pointer where the first of them was (a busy
+    // frame often comes after the pointer moved on), the next frame where it
+    // is now.
     void GetStateFromStream();
-    // Game thread, under the input lock: drops what the pending block holds
-    // beyond the newest poll (its movement and the queued states): the next
-    // frame sees the buttons as the newest poll left them.
-    void SettleOnNewest();
+    // Game thread (an input reset, a screen that loads): forgets this frame's
+    // presses and let-gos, so nothing reads as newly pressed or let go for
+    // the rest of the frame; a button down stays down. The presses and
+    // let-gos not taken yet stay queued for the next frame: a click that
+    // came after the last frame was seen by nobody, and counts there.
+    void ForgetFramesClicks();
     void Reset();
     void Free();
 
+    // Down this frame: held, or pressed since the last frame (a click
+    // within one frame reads down for that frame).
     bool Pressed(unsigned char button) const;
+    // Pressed at least once since the last frame (Presses says how often).
     bool Triggered(unsigned char button) const;
+    // Let go at least once since the last frame, or down as the window lost
+    // the focus.
     bool Released(unsigned char button) const;
     bool Held(unsigned char button, int delay, int rate) const;
     bool AnyPressed() const;
     bool AnyTriggered() const;
     bool AnyReleased() const;
     bool _Pressed(unsigned char button) const { return button < NUM_BUTTONS && current.buttons[button]; }
-    bool _Triggered(unsigned char button) const {
-        return button < NUM_BUTTONS && current.buttons[button] && !previous.buttons[button];
-    }
-    bool _Released(unsigned char button) const {
-        return button < NUM_BUTTONS && !current.buttons[button] && previous.buttons[button];
-    }
+    bool _Triggered(unsigned char button) const { return button < NUM_BUTTONS && framePresses[button] != 0; }
+    bool _Released(unsigned char button) const { return button < NUM_BUTTONS && frameLetGos[button] != 0; }
+    // How often the button went down, and up, since the last frame (0 while
+    // the window is not active).
+    int Presses(unsigned char button) const;
+    int LetGos(unsigned char button) const;
+    // This frame's presses and let-gos of every button, in the order they
+    // came (across buttons, in button order within one poll); empty while
+    // the window is not active.
+    const std::vector<MouseClick>& FramesClicks() const;
+    // Where the button's first press of this frame was (screen pixels);
+    // false when it was not pressed this frame.
+    bool PressedAt(unsigned char button, int& x, int& y) const;
+
+    // A widget that acts on the button's state (down, newly down, let go)
+    // rather than on its presses, such as a drawing tool, sees a frame that
+    // holds several changes one change at a time: Steps() is how many (at
+    // least 1), ShowStep(i) makes the queries answer as after the i-th
+    // change alone (its press or let-go, the pointer at its place), and
+    // ShowWholeFrame() puts the frame's answers back.
+    int Steps() const;
+    void ShowStep(int step);
+    void ShowWholeFrame();
 
     int PressCount(unsigned char button) const { return button < NUM_BUTTONS ? pressCount[button] : 0; }
     int LastPressed(unsigned char button) const { return button < NUM_BUTTONS ? lastPressed[button] : 0; }
@@ -71,6 +104,9 @@ public:
     int MoveCount() const { return moveCount; }
     int LastMoved() const { return lastMoved; }
     bool EverMoved() const { return everMoved; }
+    // A left press this frame that is a double click's second: a second
+    // press within this frame, or one within the system's double-click time
+    // (in 60-per-second frames) of the press before.
     bool DoubleClick() const { return doubleClick; }
     float DeltaX() const { return deltaX; }
     float DeltaY() const { return deltaY; }
@@ -120,23 +156,25 @@ private:
     std::uint8_t pollLetGo[NUM_BUTTONS] = {};
     std::uint8_t pollPressed[NUM_BUTTONS] = {};
     std::uint8_t pollDown[NUM_BUTTONS] = {};
-    // Under the input lock: the newest poll's buttons (a press since the poll
-    // before counts as down), each button's state at the end of the newest
-    // poll, the state the last frame saw, and the states queued for the
-    // frames to come (each differs from the one before it).
-    static constexpr int kQueued = 4;
-    std::uint8_t newestButtons[NUM_BUTTONS] = {};
+    // Each button's state after the clicks the frames have taken.
     std::uint8_t polledDown[NUM_BUTTONS] = {};
-    std::uint8_t takenButtons[NUM_BUTTONS] = {};
-    std::uint8_t queued[NUM_BUTTONS][kQueued] = {};
-    std::int64_t queuedAt[NUM_BUTTONS][kQueued] = {};  // where the pointer was at each (Packed)
-    int queuedCount[NUM_BUTTONS] = {};
+    // This frame's clicks and what they add up to; the frame's own answers
+    // are kept while a step of it is shown.
+    std::vector<MouseClick> framesClicks;
+    std::uint8_t startDown[NUM_BUTTONS] = {};  // each button's state before this frame's clicks
+    std::uint16_t framePresses[NUM_BUTTONS] = {};
+    std::uint16_t frameLetGos[NUM_BUTTONS] = {};
+    struct FrameAnswers {
+        std::uint8_t buttons[NUM_BUTTONS] = {};
+        std::uint16_t presses[NUM_BUTTONS] = {};
+        std::uint16_t letGos[NUM_BUTTONS] = {};
+        std::int32_t x = 0, y = 0;
+    };
+    FrameAnswers whole;
+    bool showingStep = false;
     // What the poll saw of where the newest press and let-go of each button were.
     std::int64_t pollPressAt[NUM_BUTTONS] = {};
     std::int64_t pollLetGoAt[NUM_BUTTONS] = {};
-    // Queues a button's state for a frame to come, with where the pointer
-    // was then, unless it is the state the frames will already show by then.
-    void Queue(int button, std::uint8_t down, std::int64_t at);
     static std::int64_t Packed(std::int32_t x, std::int32_t y) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
                                          static_cast<std::uint32_t>(y));
@@ -169,6 +207,13 @@ private:
     std::array<std::atomic<std::int64_t>, NUM_BUTTONS> pressAt{};
     std::array<std::atomic<std::int64_t>, NUM_BUTTONS> letGoAt{};
     std::atomic<std::int32_t> cursorX{0}, cursorY{0};
+    // Every press and let-go, with its place, in the order they came, until
+    // a frame takes them (under clickLock, taken after the input lock; the
+    // window thread takes it alone).
+    static constexpr std::size_t kMostClicks = 256;
+    std::mutex clickLock;
+    std::vector<MouseClick> pendingClicks;
+    void QueueClick(unsigned char button, bool down, std::int64_t at);
 };
 
 extern Mouse_ Mouse;

@@ -319,6 +319,7 @@ void GuiWindow::Update(float) {
     input.mouseY = Mouse.GetScreenY();
     input.leftDown = Mouse.Pressed(0);
     input.leftClicked = Mouse.Triggered(0);
+    input.pressPlaced = input.leftClicked && Mouse.PressedAt(0, input.pressX, input.pressY);
     // Alt+F4 closes the window, as a desktop's close does; where no window
     // manager takes it first, the keys reach the window itself.
     ReadWindowKeys(Keyboard, input);
@@ -351,33 +352,46 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     }
     const bool wanted = IsFullScreenWanted();
     const bool click = input.leftClicked;
+    // A press is judged where it was, and a move or a resize it starts
+    // follows the pointer from there: the pointer may have gone on before
+    // the frame that takes the press, and must not carry the window with it.
+    const bool placed = click && input.pressPlaced;
+    const int atX = placed ? input.pressX : mouseX, atY = placed ? input.pressY : mouseY;
     if (!wanted && GetActive()) {
-        if (IsMouseInsideWindow(mouseX, mouseY)) {
+        if (IsMouseInsideWindow(atX, atY)) {
             cursorStatus.store(CURSOR_FRAME);
             bool testMore = true;
-            if (IsMouseInsideCloseButton(mouseX, mouseY)) {
+            if (IsMouseInsideCloseButton(atX, atY)) {
                 closeColor.store(BUTTON_HOVER);
                 if (click) CloseClicked(owner);
+                testMore = !click;
             }
-            if (IsMouseInsideMinButton(mouseX, mouseY)) {
+            if (testMore && IsMouseInsideMinButton(atX, atY)) {
                 minimizeColor.store(BUTTON_HOVER);
                 if (click) window->Minimize();
+                testMore = !click;
             }
-            if (!resizable) {
-                if (IsMouseResizingLocation(mouseX, mouseY) != RESIZE_NONE && click) moving = true;
+            if (!testMore) {
+                // The close and minimise buttons start no move.
+            } else if (!resizable) {
+                if (IsMouseResizingLocation(atX, atY) != RESIZE_NONE && click) moving = true;
             } else {
-                if (!resizing) resizeSide = IsMouseResizingLocation(mouseX, mouseY);
+                if (!resizing) resizeSide = IsMouseResizingLocation(atX, atY);
                 if (resizeSide != RESIZE_NONE) {
                     if (click) resizing = true;
                     testMore = false;
                 }
             }
             if (testMore) {
-                if (IsMouseInsideMoveSection(mouseX, mouseY)) {
+                if (IsMouseInsideMoveSection(atX, atY)) {
                     if (click) moving = true;
-                } else if (IsMouseInsideGuiWindow(mouseX, mouseY)) {
+                } else if (IsMouseInsideGuiWindow(atX, atY)) {
                     cursorStatus.store(CURSOR_GAME);
                 }
+            }
+            if (click && (moving || resizing)) {
+                previousMouseX = atX;
+                previousMouseY = atY;
             }
         } else {
             cursorStatus.store(CURSOR_OUTSIDE);

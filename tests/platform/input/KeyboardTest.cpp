@@ -436,3 +436,68 @@ TEST_F(KeyboardTest, TheFramesPressesListEveryTapInOrderThenTheRepeats) {
     EXPECT_TRUE(Keyboard.FramesPresses().empty());
     EXPECT_FALSE(Keyboard.Triggered(DIK_DELETE, Keyboard_::kNoModifier));
 }
+
+// The display library takes a let-go followed within a millisecond or two
+// by a new press of the same key for the system's repeat of a held key: the
+// let-go never comes and the press is marked a repeat. Such a "repeat" soon
+// after the key's press is a tap, and counts; the system's real repeats,
+// which come after its repeat delay, add no press.
+TEST_F(KeyboardTest, TapsWhoseLetGoTheDisplayFoldedIntoARepeatEachCount) {
+    struct Case {
+        const char* what;
+        std::vector<Uint32> repeatsAt;  // ms after the press, each marked a repeat
+        int presses;
+    };
+    const Case cases[] = {
+        {"twenty taps 1 ms apart", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 20},
+        {"taps 2 ms apart", {2, 4, 6}, 4},
+        {"a key held: the system repeats after its delay", {500, 533, 566, 600}, 1},
+        {"a tap, then the key held", {1, 600, 633}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PollAndFrame();
+        const Uint32 start = 10000;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        e.key.timestamp = start;
+        inputEngine.HandleEvent(e);
+        e.key.repeat = 1;
+        for (Uint32 at : c.repeatsAt) {
+            e.key.timestamp = start + at;
+            inputEngine.HandleEvent(e);
+        }
+        PollAndFrame();
+        EXPECT_EQ(Keyboard.Presses(DIK_BACK), c.presses);
+        EXPECT_EQ(Keyboard.Strokes(DIK_BACK), c.presses);
+        Key(SDL_SCANCODE_BACKSPACE, false);
+        PollAndFrame();
+        PollAndFrame();
+    }
+}
+
+// A busy machine can keep the input thread from polling for many frames
+// while the game thread goes on: a key it last saw down, and that has been
+// let go since, is no key held, and never repeats; a key really held still
+// repeats by the frames' rule, polled or not.
+TEST_F(KeyboardTest, AKeyLetGoWhileTheInputThreadWaitsIsNotHeld) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "tapped, the let-go never polled");
+        PollAndFrame();
+        Key(SDL_SCANCODE_SEMICOLON, true);
+        Poll();
+        if (!held) Key(SDL_SCANCODE_SEMICOLON, false);
+        int typed = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Frame();  // no poll: the input thread is kept waiting
+            for (char c : Keyboard.GetFramesKeys(nullptr)) typed += c == ';' ? 1 : 0;
+        }
+        EXPECT_EQ(typed, held ? 1 + 11 : 1) << "typed " << typed << " times";
+        EXPECT_EQ(Keyboard.Pressed(DIK_SEMICOLON), held);
+        Key(SDL_SCANCODE_SEMICOLON, false);
+        PollAndFrame();
+        PollAndFrame();
+    }
+}

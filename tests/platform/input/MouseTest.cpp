@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "InputFixture.h"
@@ -19,10 +20,15 @@ TEST_F(MouseTest, ButtonsMapAndAShortClickIsSeenOnce) {
         Button(c.sdl, true);
         Button(c.sdl, false);
         PollAndFrame();
-        for (unsigned char b = 0; b < Mouse_::NUM_BUTTONS; ++b)
+        // A click within one frame: pressed and let go in that frame.
+        for (unsigned char b = 0; b < Mouse_::NUM_BUTTONS; ++b) {
             EXPECT_EQ(Mouse.Triggered(b), b == c.button) << int(c.sdl) << " -> " << int(b);
+            EXPECT_EQ(Mouse.Released(b), b == c.button) << int(c.sdl) << " -> " << int(b);
+        }
+        EXPECT_TRUE(Mouse.Pressed(c.button)) << "down for the frame of its click";
         PollAndFrame();
-        EXPECT_TRUE(Mouse.Released(c.button));
+        EXPECT_FALSE(Mouse.AnyTriggered());
+        EXPECT_FALSE(Mouse.AnyReleased());
         EXPECT_FALSE(Mouse.AnyPressed());
     }
     EXPECT_FALSE(Mouse.Pressed(8)) << "no ninth button";
@@ -65,23 +71,22 @@ TEST_F(MouseTest, MovementAddsUpUntilAFrameTakesItAndTheWheelCountsInSteps) {
     EXPECT_FLOAT_EQ(Mouse.GetY(), -0.51f);
 }
 
-// A game frame longer than a click (a busy machine) still sees the click:
-// the press stays in the pending block until a frame takes it, and the
-// button is up again in the next frame.
+// A game frame longer than a click (a busy machine) still sees the click,
+// whatever the polls in between: the frame that takes it has it pressed and
+// let go, once.
 TEST_F(MouseTest, AClickBetweenFramesIsSeenWhateverThePollsInBetween) {
     Button(SDL_BUTTON_LEFT, true);
     Poll();
     Button(SDL_BUTTON_LEFT, false);
     for (int poll = 0; poll < 20; ++poll) Poll();
     Frame();
-    EXPECT_TRUE(Mouse.Triggered(0));
-    Frame();  // no poll in between: the button is as the newest poll left it
-    EXPECT_TRUE(Mouse.Released(0));
+    EXPECT_EQ(Mouse.Presses(0), 1);
+    EXPECT_EQ(Mouse.LetGos(0), 1);
     EXPECT_FLOAT_EQ(Mouse.DeltaX(), 0.0f);
-    Poll();
-    Frame();
-    EXPECT_FALSE(Mouse.AnyPressed());
+    Frame();  // no poll in between
+    EXPECT_FALSE(Mouse.Triggered(0));
     EXPECT_FALSE(Mouse.Released(0));
+    EXPECT_FALSE(Mouse.AnyPressed());
 
     // A press still held stays down from frame to frame.
     Button(SDL_BUTTON_RIGHT, true);
@@ -89,98 +94,123 @@ TEST_F(MouseTest, AClickBetweenFramesIsSeenWhateverThePollsInBetween) {
     Frame();
     Frame();
     EXPECT_TRUE(Mouse.Pressed(1));
+    EXPECT_FALSE(Mouse.Triggered(1));
     EXPECT_EQ(Mouse.PressCount(1), 2);
-    // A reset forgets a press already let go: nothing reads as new after it.
-    Button(SDL_BUTTON_RIGHT, false);
+}
+
+// A screen that loads resets the input: what the frame took reads as new no
+// more, a button held stays down without a new press; the presses and
+// let-gos that came since the frame began and were taken by nobody count in
+// the next frame (a click sent as a screen loads, or while another window's
+// level restarts, used to be dropped).
+TEST_F(MouseTest, AnInputResetForgetsTheFramesClicksButNotTheOnesStillToCome) {
+    Button(SDL_BUTTON_RIGHT, true);
     Button(SDL_BUTTON_LEFT, true);
     Button(SDL_BUTTON_LEFT, false);
+    PollAndFrame();
+    ASSERT_TRUE(Mouse.Triggered(0));
+    inputEngine.Reset();
+    EXPECT_FALSE(Mouse.AnyTriggered());
+    EXPECT_FALSE(Mouse.AnyReleased());
+    EXPECT_TRUE(Mouse.Pressed(1)) << "a button held stays down";
+    EXPECT_FALSE(Mouse.Pressed(0));
+
+    // A click after the frame began, polled, then a reset: the next frame's.
+    Button(SDL_BUTTON_LEFT, true, 40, 30);
+    Button(SDL_BUTTON_LEFT, false, 40, 30);
     Poll();
     inputEngine.Reset();
     EXPECT_FALSE(Mouse.Triggered(0));
-    EXPECT_FALSE(Mouse.Released(0));
-    EXPECT_FALSE(Mouse.Released(1));
+    Frame();
+    EXPECT_EQ(Mouse.Presses(0), 1) << "the click was dropped by the reset";
+    EXPECT_EQ(Mouse.LetGos(0), 1);
+    EXPECT_EQ(Mouse.GetScreenX(), 40);
+    EXPECT_FALSE(Mouse.Triggered(1)) << "the held button is no new press";
+    Button(SDL_BUTTON_RIGHT, false);
+    PollAndFrame();
+    EXPECT_TRUE(Mouse.Released(1));
 }
 
-// A button held, let go and pressed again before the next frame is a new
-// press, not one long hold: that frame sees it let go, the next one pressed
-// anew, whether the two came within one poll of the input thread or in two;
-// and clicks that all come before one frame, or within one poll, are each
-// seen in turn.
-TEST_F(MouseTest, ALetGoAndANewPressBetweenTwoFramesReadAsTwoPresses) {
-    for (const bool onePoll : {true, false}) {
-        SCOPED_TRACE(onePoll ? "within one poll" : "over two polls");
-        inputEngine.Reset();
-        Button(SDL_BUTTON_LEFT, true);
-        PollAndFrame();
-        PollAndFrame();
-        ASSERT_EQ(Mouse.PressCount(0), 2);
-
-        Button(SDL_BUTTON_LEFT, false);
-        if (!onePoll) Poll();
-        Button(SDL_BUTTON_LEFT, true);
-        PollAndFrame();
-        EXPECT_TRUE(Mouse.Released(0));
-        EXPECT_FALSE(Mouse.Pressed(0));
-        PollAndFrame();
-        EXPECT_TRUE(Mouse.Triggered(0));
-        EXPECT_EQ(Mouse.PressCount(0), 1);
-        PollAndFrame();
-        EXPECT_TRUE(Mouse.Pressed(0)) << "the new press is held";
-        EXPECT_EQ(Mouse.PressCount(0), 2);
-        Button(SDL_BUTTON_LEFT, false);
-        PollAndFrame();
-        EXPECT_TRUE(Mouse.Released(0));
-    }
-
-    // Held, then a whole click within one poll: let go, pressed, let go.
-    inputEngine.Reset();
-    Button(SDL_BUTTON_RIGHT, true);
-    PollAndFrame();
-    Button(SDL_BUTTON_RIGHT, false);
-    Button(SDL_BUTTON_RIGHT, true);
-    Button(SDL_BUTTON_RIGHT, false);
-    PollAndFrame();
-    EXPECT_TRUE(Mouse.Released(1));
-    PollAndFrame();
-    EXPECT_TRUE(Mouse.Triggered(1));
-    PollAndFrame();
-    EXPECT_TRUE(Mouse.Released(1));
-    PollAndFrame();
-    EXPECT_FALSE(Mouse.AnyPressed());
-
-    // Two whole clicks before one frame (a slow frame), each between two
-    // polls, or both within one poll (an input thread that a busy machine
-    // kept waiting): two presses in the frames that follow, the second a
-    // double click.
-    for (const bool pollBetween : {true, false}) {
-        SCOPED_TRACE(pollBetween ? "a poll after each click" : "both clicks within one poll");
-        inputEngine.Reset();
-        for (int i = 0; i < 40; ++i) PollAndFrame();
-        for (int click = 0; click < 2; ++click) {
-            Button(SDL_BUTTON_LEFT, true);
-            Button(SDL_BUTTON_LEFT, false);
-            if (pollBetween) Poll();
+// Every press and let-go since the last frame is the frame's, in order and
+// each where it came, whether the changes came within one poll of the input
+// thread or over several: a click within a frame is one press, a double
+// click two, a let-go and a new press both.
+TEST_F(MouseTest, EveryPressAndLetGoSinceTheLastFrameIsTheFrames) {
+    struct Case {
+        const char* name;
+        bool heldBefore;     // the left button is down from an earlier frame
+        const char* events;  // d = press, u = let-go; '|' = a poll between
+        int presses, letGos;
+        bool down;          // reads down in the frame
+        bool doubleClick;   // a double click's second press in the frame
+        const char* steps;  // the frame one change at a time: P pressed, R let go
+    };
+    const Case cases[] = {
+        {"a click within one poll", false, "du", 1, 1, true, false, "PR"},
+        {"a click over two polls", false, "d|u", 1, 1, true, false, "PR"},
+        {"a double click within one poll", false, "dudu", 2, 2, true, true, "PRPR"},
+        {"a double click, a poll after each click", false, "du|du", 2, 2, true, true, "PRPR"},
+        {"held, let go and pressed anew", true, "ud", 1, 1, true, false, "RP"},
+        {"held, let go and pressed anew over two polls", true, "u|d", 1, 1, true, false, "RP"},
+        {"held, then a whole click", true, "udu", 1, 2, true, false, "RPR"},
+        {"a press held on", false, "d", 1, 0, true, false, "P"},
+        {"a let-go", true, "u", 0, 1, false, false, "R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartDevices();
+        for (int i = 0; i < 40; ++i) PollAndFrame();  // long since any press
+        if (c.heldBefore) {
+            Button(SDL_BUTTON_LEFT, true, 5, 5);
+            PollAndFrame();
+            PollAndFrame();
         }
-        if (!pollBetween) Poll();
-        Frame();
-        EXPECT_TRUE(Mouse.Triggered(0));
-        EXPECT_FALSE(Mouse.DoubleClick());
-        Frame();
-        EXPECT_TRUE(Mouse.Released(0));
-        Frame();
-        EXPECT_TRUE(Mouse.Triggered(0)) << "the double click's second press is lost";
-        EXPECT_TRUE(Mouse.DoubleClick());
-        Frame();
-        EXPECT_TRUE(Mouse.Released(0));
+        int x = 100;
+        std::vector<int> places;
+        for (const char* e = c.events; *e != '\0'; ++e) {
+            if (*e == '|') {
+                Poll();
+                continue;
+            }
+            Button(SDL_BUTTON_LEFT, *e == 'd', x, 7);
+            places.push_back(x);
+            x += 10;
+        }
         PollAndFrame();
-        EXPECT_FALSE(Mouse.AnyPressed());
+        EXPECT_EQ(Mouse.Presses(0), c.presses);
+        EXPECT_EQ(Mouse.LetGos(0), c.letGos);
+        EXPECT_EQ(Mouse.Triggered(0), c.presses > 0);
+        EXPECT_EQ(Mouse.Released(0), c.letGos > 0);
+        EXPECT_EQ(Mouse.Pressed(0), c.down);
+        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick);
+        EXPECT_EQ(Mouse.GetScreenX(), 100) << "the frame has the pointer at its first change";
+        ASSERT_EQ(Mouse.FramesClicks().size(), places.size());
+        for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(Mouse.FramesClicks()[i].x, places[i]);
+        const int steps = static_cast<int>(std::string(c.steps).size());
+        ASSERT_EQ(Mouse.Steps(), steps);
+        for (int i = 0; i < steps && steps > 1; ++i) {
+            Mouse.ShowStep(i);
+            const bool press = c.steps[i] == 'P';
+            EXPECT_EQ(Mouse.Triggered(0), press) << "step " << i;
+            EXPECT_EQ(Mouse.Released(0), !press) << "step " << i;
+            EXPECT_EQ(Mouse.Pressed(0), press) << "step " << i;
+            EXPECT_EQ(Mouse.GetScreenX(), places[static_cast<std::size_t>(i)]) << "step " << i;
+        }
+        Mouse.ShowWholeFrame();
+        EXPECT_EQ(Mouse.Presses(0), c.presses);
+        EXPECT_EQ(Mouse.Pressed(0), c.down);
+        PollAndFrame();
+        EXPECT_FALSE(Mouse.AnyTriggered()) << "each change counts once";
+        EXPECT_FALSE(Mouse.AnyReleased());
+        Button(SDL_BUTTON_LEFT, false);
+        PollAndFrame();
     }
 }
 
 // A button's let-go the system never sent (the window under the held button
 // went away, as a dialog closed by that very press does): the next press is
-// still a press, in the frames after it a let-go and then the press, where
-// it was made; before, it was taken as the button still held and lost.
+// still a press, with a let-go before it, where it was made; before, it was
+// taken as the button still held and lost.
 TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
     for (const bool samePoll : {false, true}) {
         SCOPED_TRACE(samePoll ? "both presses within one poll" : "polls in between");
@@ -193,16 +223,16 @@ TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
         }
         Button(SDL_BUTTON_LEFT, true, 300, 90);
         Poll();
-        int presses = 0;
-        bool letGoBetween = false;
-        for (int frame = 0; frame < 4; ++frame) {
-            Frame();
-            if (Mouse.Released(0)) letGoBetween = true;
-            if (Mouse.Triggered(0)) ++presses;
-        }
-        EXPECT_EQ(presses, samePoll ? 2 : 1) << "the second press was lost";
-        EXPECT_TRUE(letGoBetween);
+        Frame();
+        EXPECT_EQ(Mouse.Presses(0), samePoll ? 2 : 1) << "the second press was lost";
+        EXPECT_EQ(Mouse.LetGos(0), 1);
         EXPECT_TRUE(Mouse.Pressed(0)) << "the second press is held";
+        int x = 0, y = 0;
+        ASSERT_TRUE(Mouse.PressedAt(0, x, y));
+        EXPECT_EQ(x, samePoll ? 10 : 300);
+        Frame();
+        EXPECT_TRUE(Mouse.Pressed(0));
+        EXPECT_FALSE(Mouse.Triggered(0));
         EXPECT_EQ(Mouse.GetScreenX(), 300);
         Button(SDL_BUTTON_LEFT, false, 300, 90);
         PollAndFrame();
@@ -213,8 +243,8 @@ TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
 }
 
 // A busy frame comes after the pointer moved on: the frame that takes a
-// press has the pointer where the press was, the one that takes the let-go
-// where that was, and the next one where the pointer is now; a pointer
+// press and its let-go has the pointer where the press was (each press's
+// own place is kept), and the next one where the pointer is now; a pointer
 // that only moves is where it is now.
 TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
     Motion(100, 50, 0, 0);
@@ -224,16 +254,14 @@ TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
     Button(SDL_BUTTON_LEFT, false, 300, 70);
     Motion(400, 80, 100, 10);
     Poll();
-    const struct {
-        bool down;
-        int x, y;
-    } frames[] = {{true, 200, 60}, {false, 300, 70}, {false, 400, 80}};
-    for (const auto& f : frames) {
-        Frame();
-        EXPECT_EQ(Mouse._Pressed(0), f.down);
-        EXPECT_EQ(Mouse.GetScreenX(), f.x);
-        EXPECT_EQ(Mouse.GetScreenY(), f.y);
-    }
+    Frame();
+    EXPECT_TRUE(Mouse._Pressed(0));
+    EXPECT_EQ(Mouse.GetScreenX(), 200);
+    EXPECT_EQ(Mouse.GetScreenY(), 60);
+    Frame();
+    EXPECT_FALSE(Mouse._Pressed(0));
+    EXPECT_EQ(Mouse.GetScreenX(), 400);
+    EXPECT_EQ(Mouse.GetScreenY(), 80);
     Motion(450, 90, 50, 10);
     PollAndFrame();
     EXPECT_EQ(Mouse.GetScreenX(), 450);
@@ -295,7 +323,7 @@ TEST_F(MouseTest, AButtonChangeInTheMiddleOfAPollIsSeenOnce) {
         {"a press", false, false, "d", {true, true}},
         {"a let-go", true, false, "u", {false, false}},
         {"a whole click", false, false, "du", {true, false, false}},
-        {"a press after a let-go", true, true, "d", {false, true, true}},
+        {"a press after a let-go", true, true, "d", {true, true, true}},
     };
     static const char* during = nullptr;
     for (const Case& c : cases) {
@@ -317,8 +345,10 @@ TEST_F(MouseTest, AButtonChangeInTheMiddleOfAPollIsSeenOnce) {
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
             Frame();
             EXPECT_EQ(Mouse._Pressed(0), c.frames[f]) << "frame " << f;
-            if (Mouse._Triggered(0)) {
-                EXPECT_EQ(Mouse.GetScreenX(), 200) << "the press's place";
+            EXPECT_EQ(Mouse._Triggered(0), f == 0 && std::string(c.during).find('d') != std::string::npos);
+            int x = 0, y = 0;
+            if (Mouse.PressedAt(0, x, y)) {
+                EXPECT_EQ(x, 200) << "the press's place";
             }
         }
         EXPECT_EQ(Mouse.duringPoll, nullptr);

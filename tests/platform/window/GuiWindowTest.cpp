@@ -122,6 +122,52 @@ TEST_F(WindowTest, ZonesOfAFixedWindowMoveIt) {
     EXPECT_EQ(window->GetWindow()->GetYpos(), 105);
 }
 
+// A press on the frame that comes in the same frame as a jump of the pointer
+// (the pointer was elsewhere the frame before) is judged where it was: a
+// move starts there and carries the window only as far as the pointer goes
+// on from it; the close and minimise buttons start no move at all.
+TEST_F(WindowTest, APressAfterAPointerJumpMovesTheWindowOnlyFromWhereItWas) {
+    struct Case {
+        const char* what;
+        int x, y;  // the press, on the frame
+        bool moves;
+        int endX, endY;  // the window after the pointer goes on by (10, 5)
+    } cases[] = {
+        {"title bar", 200, 115, true, 110, 105},
+        {"left side", 101, 200, true, 110, 105},
+        {"close button", 300, 115, false, 100, 100},
+        {"minimise button", 270, 115, false, 100, 100},  // last: it takes the window off the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->GetWindow()->SetPos(100, 100);
+        window->Activate();
+        GUI::WindowInput input;
+        input.mouseX = 700;
+        input.mouseY = 500;
+        window->UpdateWith(input);
+        input.mouseX = c.x;
+        input.mouseY = c.y;
+        input.leftDown = input.leftClicked = true;
+        input.pressPlaced = true;
+        input.pressX = c.x;
+        input.pressY = c.y;
+        window->UpdateWith(input);
+        EXPECT_EQ(window->IsMoving(), c.moves);
+        EXPECT_EQ(window->GetWindow()->GetXpos(), 100) << "the press itself moves nothing";
+        EXPECT_EQ(window->GetWindow()->GetYpos(), 100);
+        input = GUI::WindowInput{};
+        input.mouseX = c.x + 10;
+        input.mouseY = c.y + 5;
+        input.leftDown = true;
+        window->UpdateWith(input);
+        EXPECT_EQ(window->GetWindow()->GetXpos(), c.endX);
+        EXPECT_EQ(window->GetWindow()->GetYpos(), c.endY);
+        input.leftDown = false;
+        window->UpdateWith(input);
+    }
+}
+
 TEST_F(WindowTest, HoverTintsAndCursor) {
     window->Activate();
     window->SetBorderColor(0xFF102030u);
