@@ -404,7 +404,8 @@ std::string DesktopSession::NewHome() {
 }
 
 ProgramRun* DesktopSession::StartProgram(const std::string& home, const std::vector<std::string>& arguments,
-                                         const std::vector<std::string>& environment) {
+                                         const std::vector<std::string>& environment,
+                                         const std::string& readOnlyFolder) {
     if (!ready) return nullptr;
     auto run = std::make_unique<ProgramRun>();
     const std::string tag = std::to_string(runs.size() + 1);
@@ -428,6 +429,15 @@ ProgramRun* DesktopSession::StartProgram(const std::string& home, const std::vec
 #endif
     for (const std::string& e : environment) env.push_back(e);
     std::vector<std::string> argv = {"unshare", "-n", ProgramPath()};
+    if (!readOnlyFolder.empty()) {
+        // The shell makes the folder read-only in the new mount namespace and
+        // becomes the program (exec: the run's id is the program's).
+        argv = {"unshare",    "-n",
+                "-m",         "sh",
+                "-c",         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"",
+                "sh",         readOnlyFolder,
+                ProgramPath()};
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto started = Child::Start(argv, env, run->outputFile, run->errorFile, -1, home);
     if (!started) {
