@@ -267,7 +267,8 @@ struct DesktopSession::Connection {
         return top;
     }
 
-    void SendMessage(Window target, Window about, Atom type, long a0, long a1, long mask) const {
+    void SendMessage(Window target, Window about, Atom type, long a0, long a1, long mask, long a2 = 0,
+                     long a3 = 0) const {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = about;
@@ -275,6 +276,8 @@ struct DesktopSession::Connection {
         event.xclient.format = 32;
         event.xclient.data.l[0] = a0;
         event.xclient.data.l[1] = a1;
+        event.xclient.data.l[2] = a2;
+        event.xclient.data.l[3] = a3;
         XSendEvent(display, target, False, mask, &event);
         XFlush(display);
     }
@@ -748,6 +751,15 @@ void DesktopSession::AskToClose(const TopWindow& window) {
         x->SendMessage(window.id, window.id, x->Intern("WM_PROTOCOLS"),
                        static_cast<long>(x->Intern("WM_DELETE_WINDOW")), CurrentTime, NoEventMask);
     }
+}
+
+void DesktopSession::Maximise(const TopWindow& window) {
+    if (x->display == nullptr) return;
+    // _NET_WM_STATE: add (1) both maximised states, asked as a pager does (source 2).
+    x->SendMessage(x->Root(), window.id, x->Intern("_NET_WM_STATE"), 1,
+                   static_cast<long>(x->Intern("_NET_WM_STATE_MAXIMIZED_VERT")),
+                   SubstructureRedirectMask | SubstructureNotifyMask,
+                   static_cast<long>(x->Intern("_NET_WM_STATE_MAXIMIZED_HORZ")), 2);
 }
 
 void DesktopSession::DestroyWindow(const TopWindow& window) {

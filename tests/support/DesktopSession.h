@@ -192,6 +192,9 @@ public:
     // or another program does (xdotool windowmove, windowsize): the system's
     // place and size, not the program's.
     void PlaceWindow(const TopWindow& window, int x, int y, int width, int height);
+    // Asks the window manager to maximise the window, as its maximise button
+    // does (_NET_WM_STATE).
+    void Maximise(const TopWindow& window);
     // Destroys the window from outside (xdotool windowclose).
     void DestroyWindow(const TopWindow& window);
     // Ends the window's connection to the display, as xkill does (xdotool

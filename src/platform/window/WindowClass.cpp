@@ -123,8 +123,11 @@ void WindowClass::Carry(WindowData& r) {
     switch (r.kind) {
         case WINDOW_CREATE:
             SetGLWindowAttributes();
-            r.hwnd = SDL_CreateWindow(r.name.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            // Resizable: a window manager may resize and maximise it (the
+            // picture follows the size the system gives, letterboxed).
+            r.hwnd =
+                SDL_CreateWindow(r.name.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
             if (!r.hwnd) FatalError("Window Creation Error!", "Cannot Create Window", -1);
             if (r.owner != nullptr) {
                 r.owner->hwnd = r.hwnd;
