@@ -17,6 +17,12 @@ FatalSink SetFatalSink(FatalSink sink);
 // reported to the user and the caller goes on, such as a socket that cannot be made).
 void ShowMessage(const char* text, const char* caption);
 
+// Ends every message box shown now (its process is sent SIGTERM), so that
+// the thread waiting on it goes on: how an end of the program asked for
+// meanwhile (SIGTERM, SIGINT) reaches a thread held by a box. A box's
+// process also dies with the thread that shows it, however the program ends.
+void EndMessageBoxes();
+
 // Thrown by FatalCapture, the sink the tests install.
 struct FatalExit {
     std::string text;

@@ -29,6 +29,14 @@ bool ReadCount(const std::string& word, std::int32_t& value) {
     return true;
 }
 
+// A window's side: 1 to kMaxWindowSide.
+bool ReadSide(const std::string& word, std::int32_t& value) {
+    std::int32_t v = 0;
+    if (!ReadCount(word, v) || v < 1 || v > kMaxWindowSide) return false;
+    value = v;
+    return true;
+}
+
 int LevelIndex(const std::string& name) {
     for (std::size_t i = 0; i < BuiltInLevelNames.size() && i < static_cast<std::size_t>(kLevels); ++i)
         if (name == BuiltInLevelNames[i]) return static_cast<int>(i);
@@ -89,6 +97,8 @@ std::string ToText(const Record& record) {
     text += "# the most moon shards, the most fireflies and the fewest deaths of its runs.\n";
     text += std::string("counter ") + (record.showCounter ? "shown" : "hidden") + "\n";
     text += std::string("window ") + (record.windowed ? "windowed" : "full") + "\n";
+    if (record.windowWidth > 0 && record.windowHeight > 0)
+        text += "window-size " + std::to_string(record.windowWidth) + " " + std::to_string(record.windowHeight) + "\n";
     for (int i = 0; i < kLevels; ++i) {
         const LevelRecord& r = record.levels[static_cast<std::size_t>(i)];
         const std::string name = BuiltInLevelNames[static_cast<std::size_t>(i)];
@@ -110,7 +120,7 @@ bool FromText(const std::string& text, Record& out) {
         out = Record{};
         return false;
     }
-    bool counterSeen = false, windowSeen = false;
+    bool counterSeen = false, windowSeen = false, sizeSeen = false;
     std::array<bool, kLevels> levelSeen{};
     bool ok = true;
     for (std::size_t n = 1; n < lines.size() && ok; ++n) {
@@ -126,6 +136,10 @@ bool FromText(const std::string& text, Record& out) {
             ok = !windowSeen && words.size() == 2 && (words[1] == "full" || words[1] == "windowed");
             windowSeen = true;
             if (ok) record.windowed = words[1] == "windowed";
+        } else if (words[0] == "window-size") {
+            ok = !sizeSeen && words.size() == 3 && ReadSide(words[1], record.windowWidth) &&
+                 ReadSide(words[2], record.windowHeight);
+            sizeSeen = true;
         } else {
             const int index = LevelIndex(words[0]);
             ok = index >= 0 && !levelSeen[static_cast<std::size_t>(index)] &&
@@ -207,8 +221,18 @@ void KeepWindowChoice() {
     if (hooks.windowedNow == nullptr) return;
     const bool windowed = hooks.windowedNow();
     Record& record = Current();
-    if (record.windowed == windowed) return;
+    std::int32_t width = record.windowWidth, height = record.windowHeight;
+    if (hooks.windowSizeNow != nullptr && hooks.windowSizeNow(width, height)) {
+        width = std::clamp(width, 1, kMaxWindowSide);
+        height = std::clamp(height, 1, kMaxWindowSide);
+    } else {
+        width = record.windowWidth;
+        height = record.windowHeight;
+    }
+    if (record.windowed == windowed && record.windowWidth == width && record.windowHeight == height) return;
     record.windowed = windowed;
+    record.windowWidth = width;
+    record.windowHeight = height;
     Save();
 }
 

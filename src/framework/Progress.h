@@ -38,6 +38,9 @@ struct Record {
     std::array<LevelRecord, kLevels> levels{};
     bool showCounter = true;
     bool windowed = false;
+    // The main window's size the player gave it (frame included); 0 by 0
+    // while none was given.
+    std::int32_t windowWidth = 0, windowHeight = 0;
 
     bool operator==(const Record&) const = default;
 };
@@ -88,10 +91,15 @@ NewBests Finish(int index, const Run& run);
 // nothing to ask, as in tests); the program fills it at start-up.
 struct Hooks {
     bool (*windowedNow)() = nullptr;
+    // The main window's size as the player gave it; false while it has the
+    // program's own size (null: none, as in tests).
+    bool (*windowSizeNow)(std::int32_t& width, std::int32_t& height) = nullptr;
 };
+// The largest window side the file keeps.
+constexpr std::int32_t kMaxWindowSide = 32768;
 extern Hooks hooks;
-// Keeps the main window's present choice: when it differs from the kept one,
-// the file is written. Run whenever a window's full-screen wish changes (F4,
+// Keeps the main window's present choice, and the size the player gave it:
+// when either differs from the kept one, the file is written. Run whenever a window's full-screen wish changes (F4,
 // the options' toggle) and at every level switch, so the choice is on the
 // disk at once, whatever ends the program later.
 void KeepWindowChoice();

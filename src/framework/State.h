@@ -93,6 +93,10 @@ public:
     // current state, or no window, setters do nothing and getters answer 0,
     // false or empty.
     static void SetSize(int width, int height);
+    // The window's own size, frame included (the size a player gave it,
+    // kept from an earlier run): never larger than the desktop's work area;
+    // the picture fits the frame.
+    static void SetWindowSize(int width, int height);
     static void SetWidth(int width);
     static void SetHeight(int height);
     static void SetPos(int x, int y);

@@ -7,6 +7,7 @@
 #include "framework/Framerate.h"
 #include "framework/Game.h"
 #include "framework/Level.h"
+#include "framework/Progress.h"
 #include "framework/Quit.h"
 #include "framework/SaveFile.h"
 #include "framework/StartupTrace.h"
@@ -66,6 +67,7 @@ void GameThread() {
     // Every end saves what a quit saves: a quit from a menu has saved
     // already, but a window destroyed from outside, a request to end from the
     // system (SIGTERM) or the last state's end has not.
+    Progress::KeepWindowChoice();
     DataSave();
     // The game's own "Unload", then "Unload" on every game-wide engine.
     Game::Unload();

@@ -131,9 +131,21 @@ bool MainWindowWindowed() {
     return !WindowOf(main)->IsFullScreenWanted();
 }
 
+// The main window's size as the player gave it.
+bool MainWindowSize(std::int32_t& width, std::int32_t& height) {
+    State* main = State::_list.empty() ? nullptr : State::_list.front();
+    GUI::GuiWindow* window = main != nullptr ? WindowOf(main) : nullptr;
+    int w = 0, h = 0;
+    if (window == nullptr || !window->PlayerSize(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 void WireWindows() {
     InstallStateWindowHooks();
     Progress::hooks.windowedNow = &MainWindowWindowed;
+    Progress::hooks.windowSizeNow = &MainWindowSize;
 }
 
 }  // namespace

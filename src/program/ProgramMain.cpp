@@ -121,6 +121,8 @@ int ProgramMain() {
     }
 
     if (startupHooks.hideAllWindows != nullptr) startupHooks.hideAllWindows();
+    // A thread held by a message box would not end in time.
+    EndMessageBoxes();
     const bool allEnded = WaitForThreads(kShutdownBudgetMs, startupHooks.serveWindowRequests);
     // With the game thread gone, the network engine is shut down here, not by
     // its destructor: links ended, its lists emptied and its receive thread

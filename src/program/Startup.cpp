@@ -200,6 +200,10 @@ bool OpenStartupWindow() {
     // thread wakes this one, so the game thread starts at once.
     for (std::uint32_t slice = 0; !run.done.load(); ++slice) {
         if (slice % 10 == 0 && startupHooks.pumpFirstWindow != nullptr) startupHooks.pumpFirstWindow();
+        // An end asked for meanwhile (SIGTERM, SIGINT, the window closed)
+        // also ends a message box the start-up thread waits on, so that it
+        // comes to its end and the program with it.
+        if (Quitting.load()) EndMessageBoxes();
         if (run.done.load()) break;
         if (SleepIsInjected())
             SleepMs(10);

@@ -49,14 +49,17 @@ void Spawn() {
     LevelTemplate::Spawn("Transition");
 }
 
-// The licence window: 853 by 480, its own title, full screen unless the
-// player chose windowed play (kept with the progress) in an earlier run.
+// The licence window: 853 by 480 (at the size the player gave the window in
+// an earlier run, when there is one), its own title, full screen unless the
+// player chose windowed play (both kept with the progress).
 void SetUpWindow(Entity*, Entity*) {
     State::SetSize(kWidth, kHeight);
     State::SetResolution(kResolution);
     TripleBuffer::OnLost();
     TripleBuffer::OnReset();
     Progress::Load();
+    const Progress::Record& kept = Progress::Current();
+    if (kept.windowWidth > 0 && kept.windowHeight > 0) State::SetWindowSize(kept.windowWidth, kept.windowHeight);
     if (!Progress::Current().windowed) State::ToggleFullscreen();
     State::SetTitle("Glimmerfall");
 }

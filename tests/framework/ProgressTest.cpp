@@ -29,6 +29,8 @@ Progress::Record Sample() {
     Progress::Record r;
     r.showCounter = false;
     r.windowed = true;
+    r.windowWidth = 640;
+    r.windowHeight = 1000;
     r.levels[0] = {true, true, 2534, 3, 12, 0};
     r.levels[1] = {true, true, 1, 0, 0, 7};
     r.levels[2] = {true, false, Progress::kNone, Progress::kNone, Progress::kNone, Progress::kNone};
@@ -99,6 +101,10 @@ TEST_F(ProgressTest, DamagedOrForeignTextReadsAsNothingReached) {
         {"an unknown line", header + "moon full\n"},
         {"a choice of another kind", header + "counter sometimes\n"},
         {"a choice twice", header + "window windowed\nwindow full\n"},
+        {"a window size twice", header + "window-size 800 600\nwindow-size 800 600\n"},
+        {"a window size of one side", header + "window-size 800\n"},
+        {"a window of no width", header + "window-size 0 600\n"},
+        {"a window too large", header + "window-size 800 40000\n"},
         {"a level line in the header's place", "GrassLevel01 reached\n" + header},
     };
     for (const Case& c : cases) {
@@ -216,6 +222,40 @@ TEST_F(ProgressTest, TheWindowChoiceIsWrittenOnlyWhenItChanges) {
     Progress::KeepWindowChoice();
     ASSERT_TRUE(Progress::FromText(ReadAll(Path()), back));
     EXPECT_FALSE(back.windowed);
+}
+
+// The size the player gave the main window is kept with the choice, and a
+// file from before sizes were kept still reads (no size: the program's own).
+TEST_F(ProgressTest, TheWindowSizeThePlayerGaveIsKeptWithTheChoice) {
+    static bool sized = false;
+    Progress::hooks.windowedNow = [] { return true; };
+    Progress::hooks.windowSizeNow = [](std::int32_t& width, std::int32_t& height) {
+        if (!sized) return false;
+        width = 700;
+        height = 1240;
+        return true;
+    };
+    Progress::KeepWindowChoice();
+    Progress::Record back;
+    ASSERT_TRUE(Progress::FromText(ReadAll(Path()), back));
+    EXPECT_EQ(back.windowWidth, 0) << "no size was given";
+    EXPECT_EQ(ReadAll(Path()).find("window-size"), std::string::npos);
+    sized = true;
+    Progress::KeepWindowChoice();
+    ASSERT_TRUE(Progress::FromText(ReadAll(Path()), back));
+    EXPECT_EQ(back.windowWidth, 700);
+    EXPECT_EQ(back.windowHeight, 1240);
+    EXPECT_NE(ReadAll(Path()).find("\nwindow-size 700 1240\n"), std::string::npos);
+    // A later run that leaves the size alone keeps the one kept.
+    sized = false;
+    Progress::KeepWindowChoice();
+    ASSERT_TRUE(Progress::FromText(ReadAll(Path()), back));
+    EXPECT_EQ(back.windowWidth, 700);
+
+    ASSERT_TRUE(Progress::FromText("Glimmerfall progress 1\ncounter shown\nwindow windowed\n", back));
+    EXPECT_TRUE(back.windowed);
+    EXPECT_EQ(back.windowWidth, 0);
+    EXPECT_EQ(back.windowHeight, 0);
 }
 
 }  // namespace

@@ -267,7 +267,8 @@ struct DesktopSession::Connection {
         return top;
     }
 
-    void SendMessage(Window target, Window about, Atom type, long a0, long a1, long mask) const {
+    void SendMessage(Window target, Window about, Atom type, long a0, long a1, long mask, long a2 = 0,
+                     long a3 = 0) const {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = about;
@@ -275,6 +276,8 @@ struct DesktopSession::Connection {
         event.xclient.format = 32;
         event.xclient.data.l[0] = a0;
         event.xclient.data.l[1] = a1;
+        event.xclient.data.l[2] = a2;
+        event.xclient.data.l[3] = a3;
         XSendEvent(display, target, False, mask, &event);
         XFlush(display);
     }
@@ -404,7 +407,8 @@ std::string DesktopSession::NewHome() {
 }
 
 ProgramRun* DesktopSession::StartProgram(const std::string& home, const std::vector<std::string>& arguments,
-                                         const std::vector<std::string>& environment) {
+                                         const std::vector<std::string>& environment,
+                                         const std::string& readOnlyFolder) {
     if (!ready) return nullptr;
     auto run = std::make_unique<ProgramRun>();
     const std::string tag = std::to_string(runs.size() + 1);
@@ -428,6 +432,15 @@ ProgramRun* DesktopSession::StartProgram(const std::string& home, const std::vec
 #endif
     for (const std::string& e : environment) env.push_back(e);
     std::vector<std::string> argv = {"unshare", "-n", ProgramPath()};
+    if (!readOnlyFolder.empty()) {
+        // The shell makes the folder read-only in the new mount namespace and
+        // becomes the program (exec: the run's id is the program's).
+        argv = {"unshare",    "-n",
+                "-m",         "sh",
+                "-c",         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"",
+                "sh",         readOnlyFolder,
+                ProgramPath()};
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto started = Child::Start(argv, env, run->outputFile, run->errorFile, -1, home);
     if (!started) {
@@ -742,6 +755,15 @@ void DesktopSession::AskToClose(const TopWindow& window) {
         x->SendMessage(window.id, window.id, x->Intern("WM_PROTOCOLS"),
                        static_cast<long>(x->Intern("WM_DELETE_WINDOW")), CurrentTime, NoEventMask);
     }
+}
+
+void DesktopSession::Maximise(const TopWindow& window) {
+    if (x->display == nullptr) return;
+    // _NET_WM_STATE: add (1) both maximised states, asked as a pager does (source 2).
+    x->SendMessage(x->Root(), window.id, x->Intern("_NET_WM_STATE"), 1,
+                   static_cast<long>(x->Intern("_NET_WM_STATE_MAXIMIZED_VERT")),
+                   SubstructureRedirectMask | SubstructureNotifyMask,
+                   static_cast<long>(x->Intern("_NET_WM_STATE_MAXIMIZED_HORZ")), 2);
 }
 
 void DesktopSession::DestroyWindow(const TopWindow& window) {

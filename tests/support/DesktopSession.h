@@ -125,9 +125,11 @@ public:
     std::string NewHome();
     // Starts the built program with that home, the arguments and extra
     // environment entries ("NAME=value"), inside its own network namespace.
+    // A read-only folder, when given, is mounted read-only for the program
+    // alone (in a mount namespace of its own: not even root may write there).
     // The run lives as long as the session; null when it could not start.
     ProgramRun* StartProgram(const std::string& home, const std::vector<std::string>& arguments = {},
-                             const std::vector<std::string>& environment = {});
+                             const std::vector<std::string>& environment = {}, const std::string& readOnlyFolder = {});
 
     // ---- the screen ----
     Picture Grab();
@@ -194,6 +196,9 @@ public:
     // or another program does (xdotool windowmove, windowsize): the system's
     // place and size, not the program's.
     void PlaceWindow(const TopWindow& window, int x, int y, int width, int height);
+    // Asks the window manager to maximise the window, as its maximise button
+    // does (_NET_WM_STATE).
+    void Maximise(const TopWindow& window);
     // Destroys the window from outside (xdotool windowclose).
     void DestroyWindow(const TopWindow& window);
     // Ends the window's connection to the display, as xkill does (xdotool

@@ -119,22 +119,68 @@ void GuiWindow::SetRenderTargetSize(int width, int height) {
     Publish();
 }
 
+SDL_Rect GuiWindow::WorkArea() const {
+    const WindowClass* around = ownerWindow != nullptr ? ownerWindow->GetWindow() : window;
+    return MonitorAt(around->GetXpos() + around->GetWidth() / 2, around->GetYpos() + around->GetHeight() / 2);
+}
+
 void GuiWindow::Resize(int width, int height, bool keepWindow, bool keepRenderTarget) {
-    const int windowWidth = keepWindow ? window->GetWidth() : width + 20;
-    const int windowHeight = keepWindow ? window->GetHeight() : height + 40;
+    int windowWidth = keepWindow ? window->GetWidth() : width + 20;
+    int windowHeight = keepWindow ? window->GetHeight() : height + 40;
     if (!keepRenderTarget) {
         renderTarget->width = width;
         renderTarget->height = height;
     }
+    // A window the program sizes never opens larger than the desktop's work
+    // area: its frame, title and close button stay on the screen, and the
+    // picture is fitted inside the smaller frame on the next update.
+    bool shrunk = false;
+    if (!keepWindow) {
+        const SDL_Rect area = WorkArea();
+        shrunk = windowWidth > area.w || windowHeight > area.h;
+        windowWidth = std::min(windowWidth, area.w);
+        windowHeight = std::min(windowHeight, area.h);
+        if (shrunk && !keepRenderTarget) {
+            renderTarget->width = std::max(1, windowWidth - 20);
+            renderTarget->height = std::max(1, windowHeight - 40);
+        }
+        askedWidth.store(windowWidth);
+        askedHeight.store(windowHeight);
+    }
     renderTarget->Refresh();
+    PlaceCentred(windowWidth, windowHeight);
+    NoteFittedSize(shrunk ? 0 : windowWidth, shrunk ? 0 : windowHeight);
+}
+
+void GuiWindow::PlaceCentred(int windowWidth, int windowHeight) {
     if (ownerWindow != nullptr) {
         PlaceBesideOwner(windowWidth, windowHeight);
-    } else {
-        const SDL_Rect screen = PrimaryScreen();
-        window->Place(screen.w / 2 - static_cast<int>(windowWidth * 0.5f),
-                      screen.h / 2 - static_cast<int>(windowHeight * 0.5f), windowWidth, windowHeight);
+        return;
     }
-    NoteFittedSize(windowWidth, windowHeight);
+    const SDL_Rect area = WorkArea();
+    window->Place(area.x + (area.w - windowWidth) / 2, area.y + (area.h - windowHeight) / 2, windowWidth, windowHeight);
+}
+
+void GuiWindow::SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    std::lock_guard<WatchedMutex> lock(GuiManager::FreeCritical);
+    const SDL_Rect area = WorkArea();
+    width = std::min(width, area.w);
+    height = std::min(height, area.h);
+    askedWidth.store(width);
+    askedHeight.store(height);
+    playerWidth.store(width);
+    playerHeight.store(height);
+    PlaceCentred(width, height);
+    // The game area is fitted to the new frame on the next update.
+    NoteFittedSize(0, 0);
+    Publish();
+}
+
+bool GuiWindow::PlayerSize(int& width, int& height) const {
+    width = playerWidth.load();
+    height = playerHeight.load();
+    return width > 0 && height > 0;
 }
 
 // A window another one opened: first beside it, clear of the program's
@@ -284,6 +330,8 @@ void GuiWindow::ResolveResizing(RESIZE_SIDE side) {
     if (bottom) h += dy;
     window->Place(x, y, w, h);
     SetSize(w - 20, h - 40, false, false);
+    playerWidth.store(window->GetWidth());
+    playerHeight.store(window->GetHeight());
 }
 
 // Only the game thread changes the wish; the render thread carries it out.
@@ -424,6 +472,12 @@ void GuiWindow::FollowSystemSize() {
     if (!changed()) return;
     const WindowGeometry g = Geometry();
     NoteFittedSize(g.width, g.height);
+    // Another size than the program gave it: the player's (a window
+    // manager's resize or maximise, another program's), kept for later runs.
+    if (g.width != askedWidth.load() || g.height != askedHeight.load()) {
+        playerWidth.store(g.width);
+        playerHeight.store(g.height);
+    }
     // The game area takes the picture's size as the frame now places it, so
     // that it is drawn at the size it is shown, pixel for pixel.
     const PictureRect picture = PlacePicture(g);

@@ -73,7 +73,18 @@ public:
     GameArea RenderHelper(bool fullScreen, bool present = true);
     void HandleFullscreen();
 
+    // The render target's size, the window framing it (never larger than
+    // the desktop's work area: the game area then fits the smaller frame).
     void SetSize(int width, int height, bool keepWindow, bool keepRenderTarget);
+    // The window's own size (its frame included), as the player last gave
+    // it: kept inside the work area and centred there (beside its owner for
+    // a window another opened); the game area fits the frame on the next
+    // update.
+    void SetWindowSize(int width, int height);
+    // The size the player gave the window this run (a window manager's
+    // resize or maximise, a drag of its edges, SetWindowSize); false while
+    // it has the program's own size.
+    bool PlayerSize(int& width, int& height) const;
     // Only the render target's size, nothing re-created or moved.
     void SetRenderTargetSize(int width, int height);
     void SetWidth(int width) { SetSize(width, GetRenderHeight(), false, false); }
@@ -233,6 +244,15 @@ private:
     // window found at another size was sized by the system.
     std::atomic<int> fittedWidth{0}, fittedHeight{0};
     void NoteFittedSize(int width, int height);
+    // The window size the program last asked for, and the one the player
+    // gave it (0: none).
+    std::atomic<int> askedWidth{0}, askedHeight{0};
+    std::atomic<int> playerWidth{0}, playerHeight{0};
+    // The usable area of the display the window (or its owner) stands on.
+    SDL_Rect WorkArea() const;
+    // Places a window of that size centred in the work area, or beside its
+    // owner.
+    void PlaceCentred(int windowWidth, int windowHeight);
     void PlaceBesideOwner(int windowWidth, int windowHeight);
 };
 

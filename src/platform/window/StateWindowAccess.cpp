@@ -48,6 +48,10 @@ void State::SetSize(int width, int height) {
     ResetDrawLists(width, height);
 }
 
+void State::SetWindowSize(int width, int height) {
+    if (GUI::GuiWindow* window = Current()) window->SetWindowSize(width, height);
+}
+
 void State::SetWidth(int width) { SetSize(width, GetRenderHeight()); }
 void State::SetHeight(int height) { SetSize(GetRenderWidth(), height); }
 

@@ -123,8 +123,11 @@ void WindowClass::Carry(WindowData& r) {
     switch (r.kind) {
         case WINDOW_CREATE:
             SetGLWindowAttributes();
-            r.hwnd = SDL_CreateWindow(r.name.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            // Resizable: a window manager may resize and maximise it (the
+            // picture follows the size the system gives, letterboxed).
+            r.hwnd =
+                SDL_CreateWindow(r.name.c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
             if (!r.hwnd) FatalError("Window Creation Error!", "Cannot Create Window", -1);
             if (r.owner != nullptr) {
                 r.owner->hwnd = r.hwnd;
@@ -229,8 +232,9 @@ bool WindowClass::TakeFocusOnPress(Uint32 windowId) {
     if (found == handles.end() || found->second->IsGone()) return true;
     WindowClass* pressed = found->second;
     WindowClass* target = Frontmost(pressed);
-    // A press behind a dialog brings the dialog back over its window.
-    if (target != pressed && target->hwnd != nullptr) SDL_RaiseWindow(target->hwnd);
+    // A press brings the window it lands in to the front (a press behind a
+    // dialog, the dialog): with no window manager nothing else would.
+    if (target->hwnd != nullptr) SDL_RaiseWindow(target->hwnd);
     // The keyboard goes where the press is, also when the program already
     // counts the window active but the system's focus is elsewhere (or
     // nowhere: the focus of a destroyed window, such as the start-up

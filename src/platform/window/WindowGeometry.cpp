@@ -21,10 +21,9 @@ PictureRect PlacePicture(const WindowGeometry& g) {
         else
             h = static_cast<int>(static_cast<float>(box.height) * A / r);
     }
-    // Centred both ways in full screen; in a frame centred across and from
-    // the game area's top row.
-    const int y = g.fullScreen ? (box.height - h) / 2 : box.y;
-    return PictureRect{box.x + (box.width - w) / 2, y, w, h};
+    // Centred both ways, full screen or in a frame: a tall frame has bars
+    // above and below the picture, a wide one beside it.
+    return PictureRect{box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
 }
 
 GameArea PictureArea(const WindowGeometry& g) {

@@ -35,10 +35,10 @@ constexpr int kFrameRight = 10, kFrameBottom = 10;
 // tiling layout), never beyond it.
 PictureRect GameAreaBox(const WindowGeometry& geometry);
 
-// The picture fitted to its shape inside the game area's box: in full screen
-// centred both ways with black bars beside it where the shapes differ; in a
-// framed window centred across and from the game area's top row, the rest of
-// the box in the game area's colour. While the shape is unset, the whole box.
+// The picture fitted to its shape inside the game area's box, centred both
+// ways: in full screen with black bars beside it where the shapes differ; in
+// a framed window the rest of the box in the game area's colour. While the
+// shape is unset, the whole box.
 PictureRect PlacePicture(const WindowGeometry& geometry);
 
 // The same place on the screen, as the conversions read it.

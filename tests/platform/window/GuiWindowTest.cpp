@@ -235,7 +235,7 @@ TEST_F(WindowTest, AWindowResizedFromOutsideDrawsItsPictureInsideItsFrame) {
     };
     const Case cases[] = {
         {420, 240, {210, 130, 200, 200}},  // wider: centred across
-        {160, 400, {110, 130, 140, 140}},  // narrower and taller: fitted, from the top row
+        {160, 400, {110, 240, 140, 140}},  // narrower and taller: fitted, centred down the frame
         {220, 240, {110, 130, 200, 200}},  // back as it was
     };
     for (const Case& c : cases) {

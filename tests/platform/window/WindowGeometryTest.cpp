@@ -72,8 +72,7 @@ std::vector<Case> Cases() {
         {"framed, moved by the window manager", Framed(503, 300), {513, 330, 853, 480}},
         {"framed, partly off the screen", Framed(-200, -20), {-190, 10, 853, 480}},
     };
-    // A framed picture of another shape than its game area is centred across
-    // the window and starts at the game area's top.
+    // A framed picture of another shape than its game area is centred in it.
     WindowGeometry narrow = Framed(100, 50);
     narrow.resolution = 1.0f;
     cases.push_back({"framed, a square picture in a wide area", narrow, {100 + 196, 80, 480, 480}});
@@ -96,7 +95,8 @@ std::vector<Case> Cases() {
         };
         cases.push_back({"framed, resized to 1008x343" + when, resized(100, 50, 1008, 343), {335, 80, 538, 303}});
         cases.push_back({"framed, maximised on 1920x1080" + when, resized(0, 0, 1920, 1080), {36, 30, 1848, 1040}});
-        cases.push_back({"framed, a tall tiling column" + when, resized(700, 0, 500, 900), {710, 30, 480, 270}});
+        // Tall: bars above and below, the picture in the middle of the frame.
+        cases.push_back({"framed, a tall tiling column" + when, resized(700, 0, 500, 900), {710, 325, 480, 270}});
         cases.push_back({"framed, just its frame and a sliver" + when, resized(5, 5, 60, 43), {32, 35, 5, 3}});
     }
     // A full-screen window on a second screen to the right.
@@ -244,6 +244,79 @@ TEST_F(FullScreenDrawing, ThePictureIsDrawnWhereThePointerFindsItBetweenBlackBar
     GraphicsEngine::ScreenToGame(area, area.left, area.top, gx, gy);
     EXPECT_NEAR(gx, -1.5f, 2.0f / area.height);
     EXPECT_NEAR(gy, 0.5f, 2.0f / area.height);
+    window->GetRenderTarget()->Release();
+    graphicsEngine.ReleaseDevice();
+}
+
+namespace {
+
+// A framed window the system made tall and narrow (a tiling column, a
+// window manager's resize), drawn as the render thread draws it.
+class FramedDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_LoadLibrary(nullptr);
+        WindowClass::SetWindowThread();
+        // Made at its tall size: the GL drawable keeps the window's first size.
+        window = new GUI::GuiWindow(visible);
+        window->SetupGuiWindow(300, 700, 0, 0, false, false, "Tall");
+        window->SetRenderTargetSize(280, 157);
+        window->SetResolution(kShape);
+    }
+    void TearDown() override { delete window; }
+
+    std::atomic<bool> visible{true};
+    GUI::GuiWindow* window = nullptr;
+};
+
+}  // namespace
+
+// The letterboxed picture of a tall frame lies in the middle of the game
+// area, with bars of the game area's colour of one height above and below
+// it, where the pointer's conversion finds it.
+TEST_F(FramedDrawing, ATallFrameCentresThePictureBetweenEqualBars) {
+    const int W = window->GetWindow()->GetWidth(), H = window->GetWindow()->GetHeight();
+    ASSERT_EQ(W, 300);
+    ASSERT_EQ(H, 700);
+    SetGLWindowAttributes();
+    graphicsEngine.SetDeviceWindow(window->GetHwnd());
+    ASSERT_TRUE(graphicsEngine.InitDX(W, H));
+    window->GetRenderTarget()->Refresh();
+    ASSERT_TRUE(graphicsEngine.SetRenderTarget(window->GetRenderTarget()));
+    graphicsEngine.Clear(0xFFFF0000u, true);  // the picture is red
+    window->SetBorderColor(0xFF0000FFu);      // the frame blue
+    window->SetGameAreaColor(0xFF00FF00u);    // the bars green
+
+    window->RenderHelper(false, false);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(W) * H * 4);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    auto red = [&](int x, int y) {  // y from the top
+        const std::size_t i = (static_cast<std::size_t>(H - 1 - y) * W + x) * 4;
+        return image[i] == 255 && image[i + 1] == 0 && image[i + 2] == 0;
+    };
+    auto green = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(H - 1 - y) * W + x) * 4;
+        return image[i] == 0 && image[i + 1] == 255 && image[i + 2] == 0;
+    };
+    // The picture's rows, read down the middle column of the game area.
+    const int column = W / 2;
+    int first = -1, last = -1;
+    for (int y = 0; y < H; ++y)
+        if (red(column, y)) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    ASSERT_GE(first, 0) << "no picture drawn";
+    const int areaTop = 30, areaBottom = H - 10;  // the game area inside the frame
+    const int above = first - areaTop, below = areaBottom - (last + 1);
+    EXPECT_GT(above, 100) << "the picture is pinned to the top";
+    EXPECT_NEAR(above, below, 1) << "rows " << first << " to " << last;
+    EXPECT_TRUE(green(column, areaTop + above / 2));
+    EXPECT_TRUE(green(column, last + 1 + below / 2));
+    const GameArea area = window->GetPictureArea();
+    EXPECT_EQ(area.top - window->GetWindow()->GetYpos(), first);
+    EXPECT_EQ(area.top - window->GetWindow()->GetYpos() + area.height - 1, last);
     window->GetRenderTarget()->Release();
     graphicsEngine.ReleaseDevice();
 }
