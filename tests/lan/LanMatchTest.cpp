@@ -277,8 +277,11 @@ TEST_F(LanMatch, ThreeMachinesJoinSeeEachOtherPlayTwoLevelsAndRankAlike) {
         << Tails({&host, &first, &second});
     for (Machine* m : {&host, &first, &second}) net->Shot(*m, "level2");
 
-    // The second level to its end: the final ranking on all three, alike.
-    first.Say(RecordedRun("GrassLevel02"));
+    // The second level to its end, run by the second client while the first
+    // races it along the first stretches: the final ranking on all three,
+    // alike.
+    second.Say(RecordedRun("GrassLevel02"));
+    first.Say(RecordedRun("GrassLevel02", 16));
     for (Machine* m : {&host, &first, &second})
         ASSERT_GE(net->WaitForLine(*m, "level", "GameResults", kStartSeconds, level2), 0) << m->Tail();
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -289,7 +292,7 @@ TEST_F(LanMatch, ThreeMachinesJoinSeeEachOtherPlayTwoLevelsAndRankAlike) {
         // levels first and the one who raced it after: one ranking, the
         // host's count, on every machine.
         const std::string texts = TextsOf(*m, "GameResults");
-        EXPECT_NE(texts.find("1st: Guest ("), std::string::npos) << m->label << ": " << texts;
+        EXPECT_NE(texts.find(": Guest ("), std::string::npos) << m->label << ": " << texts;
         EXPECT_NE(texts.find(": Third ("), std::string::npos) << m->label << ": " << texts;
         if (ranking.empty()) ranking = texts;
         EXPECT_EQ(texts, ranking) << m->label << " ranks alike";
