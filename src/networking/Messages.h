@@ -24,6 +24,7 @@
 #include "networking/messages/MSG_ServerInfo.h"
 #include "networking/messages/MSG_SetCheckPoint.h"
 #include "networking/messages/MSG_SetClientInfo.h"
+#include "networking/messages/MSG_SetScores.h"
 #include "networking/messages/MSG_Sync.h"
 #include "networking/messages/MSG_Throw.h"
 #include "networking/messages/MSG_UpdatePlayer.h"

@@ -8,6 +8,7 @@
 #include "framework/Fatal.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
+#include "networking/Referee.h"
 
 namespace Networking {
 
@@ -110,6 +111,7 @@ bool NetEngine::HostServer(const std::string& name) {
     discoveryTimer = -1;
     if (hosting.load() || numClients.load() > 0) return false;
     hosting = true;
+    ForgetCredits();  // a new match: nothing reached yet
     searching = false;
     ownAddress.SetAddress(ownIP, config.gamePort);
     discoveryAddress.SetAddress(ownIP, config.discoveryPort);

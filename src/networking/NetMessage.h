@@ -263,6 +263,7 @@ class MSG_SetClientInfo;
 class MSG_SetCheckPoint;
 class MSG_ChangeScore;
 class MSG_AnimateSpring;
+class MSG_SetScores;
 }  // namespace NetMessage
 namespace PrivateNetMessage {
 class PMSG_Ack;
@@ -283,9 +284,9 @@ using MessageTypes = TypeList<
     NetMessage::MSG_GameRules, NetMessage::MSG_RequestLevel, NetMessage::MSG_LevelData, NetMessage::MSG_CreateNetObj,
     NetMessage::MSG_SendCreateMsg, NetMessage::MSG_UpdatePlayer, NetMessage::MSG_Throw, NetMessage::MSG_SetClientInfo,
     NetMessage::MSG_SetCheckPoint, NetMessage::MSG_ChangeScore, NetMessage::MSG_AnimateSpring,
-    PrivateNetMessage::PMSG_Ack, PrivateNetMessage::PMSG_ConfirmConnect, PrivateNetMessage::PMSG_Pong,
-    PrivateNetMessage::PMSG_Ping, PrivateNetMessage::PMSG_SetClientID, PrivateNetMessage::PMSG_SetRTT,
-    PrivateNetMessage::PMSG_Offer, PrivateNetMessage::PMSG_Refuse>;
+    NetMessage::MSG_SetScores, PrivateNetMessage::PMSG_Ack, PrivateNetMessage::PMSG_ConfirmConnect,
+    PrivateNetMessage::PMSG_Pong, PrivateNetMessage::PMSG_Ping, PrivateNetMessage::PMSG_SetClientID,
+    PrivateNetMessage::PMSG_SetRTT, PrivateNetMessage::PMSG_Offer, PrivateNetMessage::PMSG_Refuse>;
 static_assert(MessageTypes::Count <= BaseNetMessage::MAX_NUM_MSGS, "at most 63 message types can exist");
 
 using MessageCreate = BaseNetMessage* (*)();

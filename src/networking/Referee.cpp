@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "framework/GameVariables.h"
 #include "framework/Object.h"
@@ -38,10 +40,25 @@ bool OwnedBy(Entity* entity, unsigned int client) {
     return owner != nullptr && *owner == static_cast<int>(client);
 }
 
-// Whether a flag of the entity is bound and clear (a pick-up not yet taken).
-bool Clear(Entity* entity, int flag) {
-    const bool* set = Var<bool>(entity, flag);
-    return set != nullptr && !*set;
+// Whether the entity is a pick-up of the kind that flag marks as taken (a
+// moon shard's, a firefly's) that the sender has not been given yet.
+bool Claimable(Entity* entity, int flag, const BaseNetMessage& claim) {
+    return Var<bool>(entity, flag) != nullptr && !Credited(entity, claim);
+}
+
+// The objects each player has been given the points of, by object id and
+// what it was reached as (ids are not given twice in a run, so a later
+// level's objects start afresh), since the server started hosting. Game
+// thread only.
+using CreditKey = std::tuple<int, unsigned int, unsigned int>;
+std::set<CreditKey>& Credits() {
+    static auto* credits = new std::set<CreditKey>();
+    return *credits;
+}
+
+int IdOf(const Entity* thing) {
+    const auto* object = dynamic_cast<const Object*>(thing);
+    return object != nullptr ? object->_GetID() : -1;
 }
 
 // The live objects of the current state of a registered type.
@@ -86,13 +103,16 @@ bool Upheld(const BaseNetMessage& message) {
         case MSG_NextLevel::MSG_ID:
             // The level ends when a player stands at its goal.
             return AtGoal(sender);
+        // A pick-up or checkpoint counts once for each player that reaches
+        // it, whether or not another took it first on this machine's copy.
         case MSG_CollectMoonRock::MSG_ID:
-            return Clear(FindEntity(As<MSG_CollectMoonRock>(message).name.value), enum_shardFollow);
+            return Claimable(FindEntity(As<MSG_CollectMoonRock>(message).name.value), enum_shardFollow, message);
         case MSG_CollectFireFly::MSG_ID:
-            return Clear(FindEntity(As<MSG_CollectFireFly>(message).name.value), enum_follow);
+            return Claimable(FindEntity(As<MSG_CollectFireFly>(message).name.value), enum_follow, message);
         case MSG_SetCheckPoint::MSG_ID: {
             const D3DXVECTOR2& at = As<MSG_SetCheckPoint>(message).position.value;
-            return CheckpointAt(at.x, at.y) != nullptr;
+            Entity* checkpoint = CheckpointAt(at.x, at.y);
+            return checkpoint != nullptr && !Credited(checkpoint, message);
         }
         default: return true;
     }
@@ -102,13 +122,15 @@ bool FromClientOnServer(const NetEngine& engine, const BaseNetMessage& message) 
     return message.sender != 0 && engine.IsServer();
 }
 
-bool AtGoal(unsigned int player) {
+bool AtGoal(unsigned int player) { return GoalAt(player) != nullptr; }
+
+Entity* GoalAt(unsigned int player) {
     const auto* at = Var<D3DXVECTOR3>(FindPlayer(player), enum_position);
-    if (at == nullptr) return false;
+    if (at == nullptr) return nullptr;
     return FindObject("LevelGoal", [&](Object* goal) {
-               const auto* g = Var<D3DXVECTOR3>(goal, enum_position);
-               return g != nullptr && std::abs(g->x - at->x) <= kGoalReach && std::abs(g->y - at->y) <= kGoalReach;
-           }) != nullptr;
+        const auto* g = Var<D3DXVECTOR3>(goal, enum_position);
+        return g != nullptr && std::abs(g->x - at->x) <= kGoalReach && std::abs(g->y - at->y) <= kGoalReach;
+    });
 }
 
 Entity* CheckpointAt(float x, float y) {
@@ -123,5 +145,17 @@ void AwardPoints(unsigned int player, int points) {
     if (int* score = Var<int>(FindPlayer(player), enum_score))
         *score = static_cast<int>(static_cast<unsigned int>(*score) + static_cast<unsigned int>(points));
 }
+
+bool Credited(const Entity* thing, const BaseNetMessage& claim) {
+    return Credits().count({IdOf(thing), claim.sender, claim.typeId}) > 0;
+}
+
+bool Credit(const Entity* thing, const BaseNetMessage& claim, int points) {
+    if (thing == nullptr || !Credits().insert({IdOf(thing), claim.sender, claim.typeId}).second) return false;
+    AwardPoints(claim.sender, points);
+    return true;
+}
+
+void ForgetCredits() { Credits().clear(); }
 
 }  // namespace Networking

@@ -41,7 +41,7 @@ void Behavior(Entity* self, Entity*) {
     Entity* player = self->GetMyObject(LocalPlayerName().c_str());
     if (!v.follow && Player::IsPlayer(player) && collisionEngine.Check(self, player)) {
         GameData::TheGame::GameVariables& game = GameVars();
-        Player::Vars(player).score += game.SCORE_CHECKPOINT;
+        AddPoints(Player::Vars(player).score, game.SCORE_CHECKPOINT);
         v.follow = true;
         gameplayHooks.rumbleRemote(100);
         gameplayHooks.vibratePad(100);

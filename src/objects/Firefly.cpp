@@ -50,7 +50,7 @@ void Load(Entity* self, Entity*) {
 void Logic(Entity* self, Entity* player) {
     Variables& v = VariablesOf<Variables>(self);
     if (const auto* colour = FindVariable<std::uint32_t>(player, enum_playerColor)) v.color = *colour;
-    if (auto* score = FindVariable<std::int32_t>(player, enum_score)) *score += GameVars().SCORE_FIREFLY;
+    if (auto* score = FindVariable<std::int32_t>(player, enum_score)) AddPoints(*score, GameVars().SCORE_FIREFLY);
     // Both devices apply the rumble, pad and pause settings themselves.
     gameplayHooks.rumbleRemote(50);
     gameplayHooks.lightVibratePad(35);

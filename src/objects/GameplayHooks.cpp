@@ -71,3 +71,9 @@ void ResetGameplayHooks() { gameplayHooks = Defaults(); }
 std::string PlayerObjectName(int number) { return std::string("Player_") + static_cast<char>('0' + number); }
 
 std::string LocalPlayerName() { return PlayerObjectName(gameplayHooks.clientId()); }
+
+bool KeepsScores() { return gameplayHooks.clientId() == 0; }
+
+void AddPoints(std::int32_t& score, int points) {
+    if (KeepsScores()) score += points;
+}

@@ -80,3 +80,11 @@ std::string LocalPlayerName();
 
 // The object name of player number n (0 to 15).
 std::string PlayerObjectName(int number);
+
+// Whether this machine keeps the scores: in single play and on the host of a
+// match. A client's points are the host's to count; the host sends every
+// player's score back, and the client shows that.
+bool KeepsScores();
+
+// Adds points to a score where this machine keeps the scores (else nothing).
+void AddPoints(std::int32_t& score, int points);

@@ -118,7 +118,7 @@ void CountDown(Entity* self, Entity*) {
 
 void Finished(Entity* self, Entity*) {
     if (Entity* player = LocalPlayer(self)) {
-        Player::Vars(player).score += GameVars().SCORE_GOAL;
+        AddPoints(Player::Vars(player).score, GameVars().SCORE_GOAL);
         gameplayHooks.playSound(AudioList::LEVEL_GOAL_SOUND, 1.0f);
         Entity::_DoEvent("LevelEnd", self, player);
     } else {

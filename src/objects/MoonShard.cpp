@@ -61,7 +61,8 @@ void Behavior(Entity* self, Entity*) {
     if (!v.shardFollow) {
         v.rotation += 0.02f;
         if (collide.Check(self, player)) {
-            if (auto* score = FindVariable<std::int32_t>(player, enum_score)) *score += GameVars().SCORE_MOONSHARD;
+            if (auto* score = FindVariable<std::int32_t>(player, enum_score))
+                AddPoints(*score, GameVars().SCORE_MOONSHARD);
             self->DoEvent("Explode");
             gameplayHooks.rumbleRemote(100);
             gameplayHooks.vibratePad(100);

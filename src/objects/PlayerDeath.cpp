@@ -190,13 +190,14 @@ void OnDeath(Entity* self, Entity*) {
 
     const int me = gameplayHooks.clientId();
     if (v.userControlled) {
-        // A kill costs at most what the player has, and never adds to it.
+        // A kill costs at most what the player has, and never adds to it. A
+        // client only tells the host, whose count comes back to it.
         const int loss = std::clamp(GameVars().SCORE_KILL, 0, std::max(v.score, 0));
-        v.score -= loss;
+        AddPoints(v.score, -loss);
         bool handed = false;
         if (v.grabbedBy != -1 && loss > 0) {
             if (Entity* holder = FindPlayer(self, v.grabbedBy)) {
-                Vars(holder).score += loss;
+                AddPoints(Vars(holder).score, loss);
                 Send(PlayerMessage::ChangeScore, v.grabbedBy, loss);
                 handed = true;
             }

@@ -1,5 +1,7 @@
 #include "screens/GameResults.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "framework/GameVariables.h"
@@ -26,23 +28,32 @@ void Load(Entity* self, Entity*) {
     std::array<std::int32_t, 16> scores{};
     for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = game.playerScores[i];
     const std::vector<int> ranking = Rank(scores);
-    float charHeight = 0.15f, y = -0.2f;
-    for (std::size_t k = 0; k < ranking.size(); ++k) {
-        const auto id = static_cast<std::size_t>(ranking[k]);
+    const int count = static_cast<int>(ranking.size());
+    for (int k = 0; k < count; ++k) {
+        const auto id = static_cast<std::size_t>(ranking[static_cast<std::size_t>(k)]);
         ScreenSteps::LabelSetup line = Heading("");
-        line.text = RankLabel(static_cast<int>(k) + 1) + game.playerNames[id] + " (" +
-                    std::to_string(game.playerScores[id]) + ")\n";
-        line.height = 0.1f;
+        line.text = RankLabel(k + 1) + game.playerNames[id] + " (" + std::to_string(game.playerScores[id]) + ")\n";
+        const RankPlace place = RankLine(k, count);
+        line.charHeight = place.charHeight;
+        line.height = place.charHeight;
+        line.y = place.y;
+        line.vAlign = 1;
+        line.setVAlign = true;
         line.multiLine = false;
-        // The player's colour drawn opaque, whatever its alpha.
+        // The player's colour drawn opaque, whatever its alpha, ringed so
+        // that it reads on the sky.
         line.primaryColor = static_cast<std::uint32_t>(game.playerColors[id]) | 0xFF000000u;
-        line.charHeight = charHeight;
-        line.y = y;
+        line.outline = NameOutline(line.primaryColor);
         ScreenSteps::Label(line);
-        charHeight *= 0.65f;
-        y *= 0.6f;
     }
 }
+
+// The ranking's room: from under the title down to the view's foot, and the
+// space between two lines (a share of the upper one's height).
+constexpr float kRankingTop = 0.28f, kRankingFoot = -0.48f;
+constexpr float kLineSpacing = 1.1f;
+constexpr int kPodium = 3;
+constexpr float kFirstHeight = 0.15f, kPodiumStep = 0.65f, kMostHeight = 0.06f;
 
 // The ranking keeps the network engine running: the host's switch to it
 // may still be on its way to a client (a lost datagram is resent only by the
@@ -96,6 +107,38 @@ std::vector<int> Rank(const std::array<std::int32_t, 16>& scores) {
         remaining.pop_back();
     }
     return ranking;
+}
+
+RankPlace RankLine(int k, int count) {
+    count = std::max(count, k + 1);
+    float podium = 0.0f, height = kFirstHeight;
+    float heights[kPodium] = {};
+    for (int i = 0; i < kPodium; ++i, height *= kPodiumStep) {
+        heights[i] = height;
+        if (i < count) podium += height * kLineSpacing;
+    }
+    const int rest = count - kPodium;
+    const float restHeight =
+        rest > 0
+            ? std::min(kMostHeight, (kRankingTop - kRankingFoot - podium) / (static_cast<float>(rest) * kLineSpacing))
+            : kMostHeight;
+    float top = kRankingTop;
+    for (int i = 0; i < k; ++i) top -= (i < kPodium ? heights[i] : restHeight) * kLineSpacing;
+    RankPlace place;
+    place.charHeight = k < kPodium ? heights[k] : restHeight;
+    place.y = top - place.charHeight * kLineSpacing / 2.0f;
+    return place;
+}
+
+std::uint32_t NameOutline(std::uint32_t colour) {
+    // The colour's relative luminance: below this a name is too dim to stand
+    // out from the night sky by itself, and gets a light ring.
+    const auto linear = [](std::uint32_t v) {
+        const double s = static_cast<double>(v & 0xFFu) / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double light = 0.2126 * linear(colour >> 16) + 0.7152 * linear(colour >> 8) + 0.0722 * linear(colour);
+    return light < 0.3 ? 0xFFE8E2F4u : 0xFF0E0B1Eu;
 }
 
 std::string RankLabel(int rank) {

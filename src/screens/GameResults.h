@@ -27,6 +27,21 @@ std::vector<int> Rank(const std::array<std::int32_t, 16>& scores);
 // "1st: ", "2nd: ", "3rd: ", "4th: " ... "16th: " (11th to 13th included).
 std::string RankLabel(int rank);
 
+// Where the line of rank k (0 for the first) of a ranking of count lines
+// stands: the first three shrink as on a podium (0.15 high, then 0.65 of the
+// line above), the others share the room left below them, at most 0.06 high,
+// so that sixteen lines stand one under another between the title and the
+// view's foot, each large enough to read.
+struct RankPlace {
+    float charHeight = 0.0f;
+    float y = 0.0f;  // the line's centre
+};
+RankPlace RankLine(int k, int count);
+
+// The ring round a player's name: light round a dark colour, dark round a
+// light one, so that every name stands out from the night sky.
+std::uint32_t NameOutline(std::uint32_t colour);
+
 // The colour the results screens write their texts in.
 constexpr std::uint32_t kHeadingColour = 0xFFC4BCAC;
 // The heading of a results screen: centred at the top, large, in that colour.

@@ -1,6 +1,7 @@
 #include "screens/LoadingLevel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "networking/SyncPoints.h"
 #include "networking/messages/MSG_LoadLevel.h"
 #include "networking/messages/MSG_RequestLevel.h"
+#include "networking/messages/MSG_SetScores.h"
 #include "screens/PlayLevel.h"
 #include "screens/ScreenSteps.h"
 #include "widgets/Text.h"
@@ -40,6 +42,12 @@ VariableOffsetTable table;
 constexpr int kLoadingTimeOut = 30000;
 constexpr int kStartTimeOut = 20000;
 constexpr int kCreateTimeOut = 30000;
+
+// The status lines: their width, the letters' height while a few lines
+// fit, and the share of the view's height that many lines may take.
+constexpr float kStatusWidth = 1.2f;
+constexpr float kStatusCharHeight = 0.06f;
+constexpr float kStatusReach = 0.88f;
 
 // How long the screen stays once every machine holds the next level, so
 // that each player can read its name: the host reaches "StartLevel", which
@@ -72,11 +80,11 @@ void Copy(Entity* copy, const Entity* source) {
     Engine::_MakeCopy("GraphicsDraw", 1.0);
     LevelTemplate::Spawn("LoadingLevelBackground");
     ScreenSteps::LabelSetup setup;
-    setup.y = 0.05f;
-    setup.width = 1.2f;
+    setup.y = 0.0f;
+    setup.width = kStatusWidth;
     setup.height = 0.6f;
     setup.setHeight = true;
-    setup.charHeight = 0.06f;
+    setup.charHeight = kStatusCharHeight;
     setup.hAlign = 1;
     setup.vAlign = 1;
     setup.setVAlign = true;
@@ -89,8 +97,9 @@ void Copy(Entity* copy, const Entity* source) {
 }
 
 std::string PlayerLabel(unsigned int id) {
-    const std::string& name = GameVars().playerNames[id];
     if (id == Net().NetID() && !GameVars().playerName.empty()) return GameVars().playerName;
+    if (id > 15) return "Player";
+    const std::string& name = GameVars().playerNames[id];
     return name.empty() ? "Player " + std::to_string(id + 1) : name;
 }
 
@@ -162,14 +171,10 @@ void Update(Entity* self, Entity*) {
         NoteArrivals();
         HoldStart();
     }
-    Entity* line = self->GetMyObject(kStatusName);
-    ObjectData::Text::Variables* t = ObjectData::Text::Find(line);
-    if (t == nullptr) return;
     const std::string text = StatusText();
     if (text == status.shown) return;
     status.shown = text;
-    t->text = text;
-    Widgets::RaiseOwn(line, "CalcText", line);
+    ShowStatus(self, text);
 }
 
 void Free(Entity* self) {
@@ -208,6 +213,12 @@ void Load(Entity* self, Entity*) {
                 return;
             }
         } else {
+            // The ranking is the host's count on every machine: the scores go
+            // ahead of the switch, in the same reliable order.
+            std::array<std::int32_t, 16> scores{};
+            std::copy(std::begin(GameVars().playerScores), std::end(GameVars().playerScores), scores.begin());
+            Networking::NetMessage::MSG_SetScores ranking(scores);
+            Net().PrivateSendNetMessage(ranking, true, false);
             SendLoadLevel("GameResults");
             Net().SendAllMessages();
             State::SetLevel(self->_state, "GameResults");
@@ -243,6 +254,27 @@ void StartLevel(Entity* self, Entity*) {
 }  // namespace
 
 void JoinedMatch() { justJoined = true; }
+
+float StatusCharHeight(int lines) {
+    return lines <= 0 ? kStatusCharHeight : std::min(kStatusCharHeight, kStatusReach / static_cast<float>(lines));
+}
+
+void ShowStatus(Entity* level, const std::string& text) {
+    Entity* line = level != nullptr ? level->GetMyObject(kStatusName) : nullptr;
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(line);
+    if (t == nullptr) return;
+    int lines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines += end > at ? 1 : 0;
+        at = end + 1;
+    }
+    const float charHeight = StatusCharHeight(lines);
+    t->text = text;
+    t->settings.charHeight = charHeight;
+    t->settings.height = charHeight * static_cast<float>(std::max(lines, 1));
+    Widgets::RaiseOwn(line, "CalcText", line);
+}
 
 bool LoadEntry(std::size_t index) {
     if (index >= LevelOrder.size()) return false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+class Entity;
 class Level;
 
 namespace LevelData::LoadingLevel {
@@ -27,5 +28,15 @@ bool LoadEntry(std::size_t index);
 void JoinedMatch();
 // The server-lost call-back: "Connection dropped." on the main menu.
 void OnServerLost();
+
+// The letters' height of the screen's status lines when it shows that many:
+// as large as they were for a few, smaller for more, so that every line (the
+// next level's name and a line for each of up to 16 players) stands inside
+// the view, which is one unit high at every window size.
+float StatusCharHeight(int lines);
+
+// Shows that text (lines ended by '\n') as the status of the screen on show,
+// its lines sized and centred to fit the view.
+void ShowStatus(Entity* level, const std::string& text);
 
 }  // namespace LevelData::LoadingLevel

@@ -1,6 +1,8 @@
 #include "screens/Multiplayer.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "framework/GameVariables.h"
 #include "framework/State.h"
@@ -13,6 +15,7 @@
 #include "networking/messages/MSG_CreateNetObj.h"
 #include "networking/messages/MSG_DropObj.h"
 #include "networking/messages/MSG_SetClientInfo.h"
+#include "networking/messages/MSG_SetScores.h"
 #include "objects/Player.h"
 #include "screens/MenuScreen.h"
 #include "screens/PlayLevel.h"
@@ -31,6 +34,10 @@ void PingEvery64Rows(int row) {
     if (row % 64 == 0) rowPing(row);
 }
 
+// The scores the host last sent its clients; none once there is something
+// new to tell (a level started, a player joined).
+std::optional<std::array<std::int32_t, 16>> shared;
+
 void Build(Entity* self, Entity*) {
     PlayLevel::Variables& v = PlayLevel::Vars(self);
     self->SetName(v.levelName.c_str());
@@ -42,6 +49,7 @@ void Build(Entity* self, Entity*) {
     v.ObjectList.clear();
     PlayLevel::BuildFromGrid(self, true, &PingEvery64Rows);
 
+    shared.reset();
     Net().SetOnNewClientCallBack(&OnClientJoined);
     Net().SetOnKillClientCallBack(&OnClientLeft);
     Net().SetOnServerConnectCallBack(&OnConnected);
@@ -52,6 +60,9 @@ void Build(Entity* self, Entity*) {
     LevelTemplate::Spawn("WanderBotAI", "Wanderer");
     LevelTemplate::Spawn("SolverBotAI", "Solver");
 }
+
+// A client told by the host that a player's machine was lost (MSG_DropObj).
+void PlayerDropped(Entity*, Entity* player) { TakeOut(player, ""); }
 
 // Everyone's player is made at the level's start: no joiner waits any more.
 void CreatePlayers(Entity*, Entity*) { GameVars().pendingClients.clear(); }
@@ -85,6 +96,7 @@ void NewPlayer(Entity* self, Entity*) {
         }
         game.pendingClients.erase(it);
         if (self->GetMyObject(name.c_str()) != nullptr) return;
+        shared.reset();  // the joiner hears every score
         // What the level holds describes itself to this joiner, not to
         // another announced since.
         Net().SetMostRecentClient(static_cast<unsigned char>(id));
@@ -98,11 +110,25 @@ void NewPlayer(Entity* self, Entity*) {
     }
 }
 
+// The host's count is the match's: it takes the scores from the players, as
+// its rules have counted them, and sends them to every client whenever one
+// has changed. A client takes them only from the host (MSG_SetScores).
 void Update(Entity* self, Entity*) {
     GameData::TheGame::GameVariables& game = GameVars();
-    for (unsigned int i = 0; i < 16; ++i) {
-        Entity* player = self->GetMyObject(Networking::PlayerObjectName(i).c_str());
-        if (ObjectData::Player::IsPlayer(player)) game.playerScores[i] = ObjectData::Player::Vars(player).score;
+    if (!Net().IsClient()) {
+        for (unsigned int i = 0; i < 16; ++i) {
+            Entity* player = self->GetMyObject(Networking::PlayerObjectName(i).c_str());
+            if (ObjectData::Player::IsPlayer(player)) game.playerScores[i] = ObjectData::Player::Vars(player).score;
+        }
+    }
+    if (Net().IsServer()) {
+        std::array<std::int32_t, 16> scores{};
+        std::copy(std::begin(game.playerScores), std::end(game.playerScores), scores.begin());
+        if (shared != scores) {
+            Networking::NetMessage::MSG_SetScores message(scores);
+            Net().PrivateSendNetMessage(message, true, false);
+            shared = scores;
+        }
     }
     PlayLevel::PauseStep(self, PlayLevel::controls.matchBack());
 }
@@ -132,19 +158,28 @@ void OnClientJoined(char id) {
 }
 
 void OnClientLeft(char id) {
-    const std::string name = Networking::PlayerObjectName(static_cast<unsigned char>(id));
+    const auto number = static_cast<unsigned char>(id);
+    const std::string name = Networking::PlayerObjectName(number);
+    Entity* left = nullptr;
+    if (State* state = State::_currentState; state != nullptr && state->GetLevel() != nullptr)
+        left = state->GetLevel()->GetMyObject(name.c_str());
+    const std::string who = ObjectData::Player::IsPlayer(left) || number > 15 ? "" : GameVars().playerNames[number];
     Networking::NetMessage::MSG_DropObj drop(name);
     Net().PrivateSendNetMessage(drop, true, false);
-    // The player leaves this level on the server: a joiner given the same id
-    // later must find no player of that name, or none would be made for it
-    // (the clients' dropped copies are replaced when the new one is made).
-    if (State* state = State::_currentState; state != nullptr && state->GetLevel() != nullptr) {
-        if (Entity* left = state->GetLevel()->GetMyObject(name.c_str()); ObjectData::Player::IsPlayer(left)) {
-            left->SetName("");
-            left->_Delete();
-        }
+    TakeOut(left, who);
+}
+
+void TakeOut(Entity* player, const std::string& name) {
+    std::string who = name;
+    // The player leaves the level: a joiner given the same id later must find
+    // no player of that name, or none would be made for it, and no machine
+    // lists the one who left among the players any more.
+    if (ObjectData::Player::IsPlayer(player)) {
+        if (who.empty()) who = ObjectData::Player::Vars(player).playerName;
+        player->SetName("");
+        player->_Delete();
     }
-    MenuScreen::ShowNetError(State::_currentState, "Player dropped.");
+    MenuScreen::ShowNetError(State::_currentState, who.empty() ? "Player dropped." : who + " dropped.");
 }
 
 void OnConnected() { PlayLevel::LogServerConnected(); }
@@ -159,6 +194,7 @@ Level* _Init() {
     PlayLevel::_DATA* prototype = PlayLevel::Register("Multiplayer", &Build, &Update);
     prototype->_AddEvent("NewPlayer", &NewPlayer);
     prototype->_AddEvent("CreatePlayers", &CreatePlayers);
+    prototype->_AddEvent("PlayerDropped", &PlayerDropped);
     return prototype;
 }
 

@@ -3,6 +3,9 @@
 // grid the screen between levels left in basicLevel; the players arrive as
 // network objects once every machine has reached the level's sync points;
 // players joining during the level get theirs at the checkpoint.
+#include <string>
+
+class Entity;
 class Level;
 
 namespace LevelData::Multiplayer {
@@ -20,5 +23,9 @@ void OnClientJoined(char id);
 void OnClientLeft(char id);
 void OnConnected();
 void OnServerLost();
+
+// Takes a player whose machine was lost out of the level and tells who
+// left: the player's own name, else the name given, else "Player".
+void TakeOut(Entity* player, const std::string& name);
 
 }  // namespace LevelData::Multiplayer

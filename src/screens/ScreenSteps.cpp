@@ -82,6 +82,7 @@ Object* Label(const LabelSetup& setup) {
     s.colorize = setup.colorize;
     s.font = setup.font;
     if (setup.setColor) s.primaryColor = setup.primaryColor;
+    s.outline = setup.outline;
     return label;
 }
 

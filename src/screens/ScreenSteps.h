@@ -64,6 +64,7 @@ struct LabelSetup {
     std::string font = "ashleyscriptmtstd";
     std::uint32_t primaryColor = 0;
     bool setColor = false;
+    std::uint32_t outline = 0;  // a ring round the letters (alpha 0: none)
 };
 Object* Label(const LabelSetup& setup);
 

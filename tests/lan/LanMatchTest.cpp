@@ -31,8 +31,8 @@ using namespace lan::trace;
 
 // ---------------------------------------------------------------- what a player does
 
-std::string RecordedRun(const std::string& level) {
-    return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/" + level + ".txt"), 100000);
+std::string RecordedRun(const std::string& level, int stretches = 100000) {
+    return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/" + level + ".txt"), stretches);
 }
 
 // ---------------------------------------------------------------- the fixture
@@ -242,11 +242,13 @@ TEST_F(LanMatch, ThreeMachinesJoinSeeEachOtherPlayTwoLevelsAndRankAlike) {
                 seen - secondLoaded);
 
     // Every machine sees every player move.
-    // The first client runs the level to its end; the other two stroll.
+    // The first client runs the level to its end; the second races it along
+    // the first stretches of the same route (both take the same pick-ups on
+    // their own machines); the host strolls.
     const long long strolls = lan::NowMs();
     first.Say(RecordedRun("GrassLevel01"));
+    second.Say(RecordedRun("GrassLevel01", 16));
     host.Say(kStroll);
-    second.Say(kStroll);
     ASSERT_TRUE(net->WaitFor(
         [&] {
             return AllSeeMoves({&host, &first, &second}, all, strolls);
@@ -275,17 +277,23 @@ TEST_F(LanMatch, ThreeMachinesJoinSeeEachOtherPlayTwoLevelsAndRankAlike) {
         << Tails({&host, &first, &second});
     for (Machine* m : {&host, &first, &second}) net->Shot(*m, "level2");
 
-    // The second level to its end: the final ranking on all three, alike.
-    first.Say(RecordedRun("GrassLevel02"));
+    // The second level to its end, run by the second client while the first
+    // races it along the first stretches: the final ranking on all three,
+    // alike.
+    second.Say(RecordedRun("GrassLevel02"));
+    first.Say(RecordedRun("GrassLevel02", 16));
     for (Machine* m : {&host, &first, &second})
         ASSERT_GE(net->WaitForLine(*m, "level", "GameResults", kStartSeconds, level2), 0) << m->Tail();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::string ranking;
     for (Machine* m : {&host, &first, &second}) {
         net->Shot(*m, "results");
-        // The ranking lists the players who scored: the one who ran both levels.
+        // The ranking lists the players who scored, the one who ran both
+        // levels first and the one who raced it after: one ranking, the
+        // host's count, on every machine.
         const std::string texts = TextsOf(*m, "GameResults");
-        EXPECT_NE(texts.find("1st: Guest ("), std::string::npos) << m->label << ": " << texts;
+        EXPECT_NE(texts.find(": Guest ("), std::string::npos) << m->label << ": " << texts;
+        EXPECT_NE(texts.find(": Third ("), std::string::npos) << m->label << ": " << texts;
         if (ranking.empty()) ranking = texts;
         EXPECT_EQ(texts, ranking) << m->label << " ranks alike";
     }
@@ -305,10 +313,18 @@ TEST_F(LanMatch, AClientKilledMidLevelIsDroppedAndRejoinsMidLevel) {
 
     const long long killed = lan::NowMs();
     net->Signal(second, SIGKILL);
-    const long long told = net->WaitForLine(host, "message", "Player dropped.", 60, killed);
+    // Every machine says who left and lists the player no more.
+    const long long told = net->WaitForLine(host, "message", "Third dropped.", 60, killed);
     ASSERT_GE(told, 0) << host.Tail();
-    std::printf("figure: the host showed \"Player dropped.\" %lld ms after the client was killed\n", told - killed);
+    std::printf("figure: the host showed \"Third dropped.\" %lld ms after the client was killed\n", told - killed);
+    ASSERT_GE(net->WaitForLine(first, "message", "Third dropped.", 60, killed), 0) << first.Tail();
     net->Shot(host, "dropped");
+    net->Shot(first, "dropped");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (Machine* m : {&host, &first}) {
+        const Seen now = Parse(m->Last("players"));
+        EXPECT_EQ(now.at.count(PlayerName(id2)), 0u) << m->label << " still lists the dropped player: " << m->Tail();
+    }
     // The others go on: still in the level, and the host sees the first client move.
     const long long goesOn = lan::NowMs();
     first.Say(kStroll);

@@ -65,7 +65,7 @@ std::function<std::unique_ptr<BaseNetMessage>()> Named(const char* entityName) {
     };
 }
 
-// All 27 game messages, each naming entities that do not exist here (or
+// All 28 game messages, each naming entities that do not exist here (or
 // carrying what changes nothing that matters), with how the server passes it on.
 std::vector<Case> AllGameMessages() {
     return {
@@ -114,6 +114,7 @@ std::vector<Case> AllGameMessages() {
         {"SetCheckPoint", Make<MSG_SetCheckPoint>(D3DXVECTOR2(0.0f, 0.0f)), true},
         {"ChangeScore", Make<MSG_ChangeScore>(14u, 1), true},
         {"AnimateSpring", Make<MSG_AnimateSpring>(std::string("nobody")), true},
+        {"SetScores", Make<MSG_SetScores>(), false},
     };
 }
 
@@ -130,7 +131,7 @@ TEST(PlayerNames, OneCharacterAfterTheDigitZero) {
 TEST_F(Relaying, AbsentEntitiesAreSkippedAndTheServerRelaysToEveryoneButTheSender) {
     auto cases = AllGameMessages();
     // Every game message but the level request (which answers with the level).
-    EXPECT_EQ(cases.size() + 1, 27u);
+    EXPECT_EQ(cases.size() + 1, 28u);
     const unsigned int idA = a.NetID(), idB = b.NetID();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +176,7 @@ TEST_F(Relaying, AScoreChangeIsAppliedByTheServerAndReachesTheOtherClientOnly) {
     std::vector<std::string> seenByA, seenByB;
     std::vector<unsigned int> sendersSeenByB;
     // Game messages only; the link's own (pings, round-trip times) come and go.
-    const auto game = [](const BaseNetMessage& m) { return m.typeId <= MSG_AnimateSpring::MSG_ID; };
+    const auto game = [](const BaseNetMessage& m) { return m.typeId <= MSG_SetScores::MSG_ID; };
     a.SetMessageObserver([&](const BaseNetMessage& m) {
         if (game(m)) seenByA.push_back(MessageName(m.typeId));
     });

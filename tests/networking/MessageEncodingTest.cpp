@@ -98,14 +98,15 @@ const std::vector<TypeRow>& Table() {
         {24, "MSG_SetCheckPoint", {{'2', 0}}},
         {25, "MSG_ChangeScore", {{'u', 4}, {'i', 0}}},
         {26, "MSG_AnimateSpring", {{'s', 0}}},
-        {27, "PMSG_Ack", {{'u', 16}}},
-        {28, "PMSG_ConfirmConnect", {{'k', 16}, {'k', 32}}},
-        {29, "PMSG_Pong", {{'u', 16}}},
-        {30, "PMSG_Ping", {{'u', 16}}},
-        {31, "PMSG_SetClientID", {{'u', 8}}},
-        {32, "PMSG_SetRTT", {{'u', 12}}},
-        {33, "PMSG_Offer", {{'k', 32}, {'k', 16}}},
-        {34, "PMSG_Refuse", {{'u', 4}}},
+        {27, "MSG_SetScores", {{'l', 5}}},
+        {28, "PMSG_Ack", {{'u', 16}}},
+        {29, "PMSG_ConfirmConnect", {{'k', 16}, {'k', 32}}},
+        {30, "PMSG_Pong", {{'u', 16}}},
+        {31, "PMSG_Ping", {{'u', 16}}},
+        {32, "PMSG_SetClientID", {{'u', 8}}},
+        {33, "PMSG_SetRTT", {{'u', 12}}},
+        {34, "PMSG_Offer", {{'k', 32}, {'k', 16}}},
+        {35, "PMSG_Refuse", {{'u', 4}}},
     };
     return rows;
 }
@@ -129,8 +130,8 @@ Bits Expected(const TypeRow& row, unsigned prefix, unsigned& fieldBits) {
             case '2': b.f32(1.5f * float(k)).f32(-2.75f); break;
             case '3': b.f32(0.5f).f32(-8.0f * float(k)).f32(1e9f); break;
             case 'b': b.u(k % 3 != 0, 1); break;
-            case 'l':
-                b.u(3, 9);
+            case 'l':  // the count's width: 9 bits unless the row gives it
+                b.u(3, f.width != 0 ? f.width : 9);
                 b.i32(7).i32(-1).i32(0x12345678);
                 break;
             case 'k':
@@ -156,9 +157,9 @@ std::vector<unsigned char> Written(const BaseNetMessage& m, unsigned prefix, uns
 
 }  // namespace
 
-TEST(MessageRegistry, ThirtyFiveTypesInRegistrationOrder) {
-    ASSERT_EQ(MessageFactoryTable().size(), 35u);
-    ASSERT_EQ(MessageNameTable().size(), 35u);
+TEST(MessageRegistry, ThirtySixTypesInRegistrationOrder) {
+    ASSERT_EQ(MessageFactoryTable().size(), 36u);
+    ASSERT_EQ(MessageNameTable().size(), 36u);
     for (const TypeRow& row : Table()) {
         EXPECT_EQ(MessageNameTable()[row.id], row.name);
         std::unique_ptr<BaseNetMessage> m(MessageFactoryTable()[row.id]());
@@ -167,10 +168,11 @@ TEST(MessageRegistry, ThirtyFiveTypesInRegistrationOrder) {
     EXPECT_EQ(MSG_ServerInfo::MSG_ID, 0u);
     EXPECT_EQ(MSG_UpdatePlayer::MSG_ID, 21u);
     EXPECT_EQ(MSG_AnimateSpring::MSG_ID, 26u);
-    EXPECT_EQ(PMSG_Ack::MSG_ID, 27u);
-    EXPECT_EQ(PMSG_SetRTT::MSG_ID, 32u);
-    EXPECT_EQ(PMSG_Offer::MSG_ID, 33u);
-    EXPECT_EQ(PMSG_Refuse::MSG_ID, 34u);
+    EXPECT_EQ(MSG_SetScores::MSG_ID, 27u);
+    EXPECT_EQ(PMSG_Ack::MSG_ID, 28u);
+    EXPECT_EQ(PMSG_SetRTT::MSG_ID, 33u);
+    EXPECT_EQ(PMSG_Offer::MSG_ID, 34u);
+    EXPECT_EQ(PMSG_Refuse::MSG_ID, 35u);
     EXPECT_STREQ(MessageName(40), "?");
 }
 
@@ -279,8 +281,8 @@ TEST(GoldenBytes, HandComputed) {
     thr.throwRight = true;
     MSG_ServerInfo info("A", 16);
     const Case cases[] = {
-        {&ack, 0, {0x1B, 0x8D, 0x04}, 2, 6},
-        {&ack, 5, {0x75, 0xA3, 0x91, 0x00}, 3, 3},
+        {&ack, 0, {0x1C, 0x8D, 0x04}, 2, 6},
+        {&ack, 5, {0x95, 0xA3, 0x91, 0x00}, 3, 3},
         {&finished, 0, {0x01}, 0, 6},
         {&finished, 5, {0x35, 0x00}, 1, 3},
         {&thr, 0, {0x16, 0x06}, 1, 3},

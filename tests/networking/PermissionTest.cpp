@@ -112,6 +112,7 @@ std::vector<Row> AllMessages() {
         {"ChangeScore", O, With<MSG_ChangeScore>([](auto& m, unsigned, unsigned o) { m.playerId = o, m.delta = 5; }),
          With<MSG_ChangeScore>([](auto& m, unsigned, unsigned o) { m.playerId = o, m.delta = 950334791; })},
         {"AnimateSpring", E, Plain<MSG_AnimateSpring>(std::string("nobody")), nullptr},
+        {"SetScores", S, Plain<MSG_SetScores>(), nullptr},
         {"Ack", E, Plain<PMSG_Ack>(static_cast<unsigned short>(40000)), nullptr, false},
         {"ConfirmConnect", C, Plain<PMSG_ConfirmConnect>(), nullptr},
         {"Pong", E, Plain<PMSG_Pong>(static_cast<unsigned short>(40000)), nullptr, false},
@@ -203,7 +204,7 @@ TEST_F(Permissions, EveryMessageFromEveryKindOfSenderRunsOrIsRefusedOnceAndGoesN
         const unsigned id = probe->typeId;
         const std::string name = MessageName(id);
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(name, std::string(id < 27 ? "MSG_" : "PMSG_") + row.name);
+        EXPECT_EQ(name, std::string(id <= MSG_SetScores::MSG_ID ? "MSG_" : "PMSG_") + row.name);
         probe->Free();
 
         struct Sending {
@@ -229,7 +230,7 @@ TEST_F(Permissions, EveryMessageFromEveryKindOfSenderRunsOrIsRefusedOnceAndGoesN
             EXPECT_EQ(Refusals(name), s.mayRun ? 0 : 1);
             // (The server sends its round-trip times to every client now and
             // then of its own accord: one of those may come too.)
-            const bool linkMessage = id >= MSG_AnimateSpring::MSG_ID + 1;
+            const bool linkMessage = id > MSG_SetScores::MSG_ID;
             if (!RunsAtOnce(id)) {
                 if (s.mayRun && linkMessage) {
                     EXPECT_GE(Count(ran, id), 1);

@@ -30,7 +30,7 @@ protected:
     }
     static void Watch(NetEngine& e, Ran& ran) {
         e.SetMessageObserver([&ran](const BaseNetMessage& m) {
-            if (m.typeId <= MSG_AnimateSpring::MSG_ID) ++ran[MessageName(m.typeId)];
+            if (m.typeId <= MSG_SetScores::MSG_ID) ++ran[MessageName(m.typeId)];
         });
     }
     static void SendFrom(int handle, const sockaddr_in& to, const std::vector<unsigned char>& bytes) {

@@ -47,7 +47,7 @@ protected:
         });
     }
     static std::string Name(const BaseNetMessage& m) {
-        return m.typeId <= MSG_AnimateSpring::MSG_ID ? MessageName(m.typeId) : "";
+        return m.typeId <= MSG_SetScores::MSG_ID ? MessageName(m.typeId) : "";
     }
     // Client A sends the messages; what the server carried out and what B was given.
     void FromA(const std::vector<BaseNetMessage*>& messages, bool reliable = true) {
@@ -187,6 +187,35 @@ TEST_F(Cheats, PickUpsAndCheckpointsScoreOnceAndOnlyWhereThereIsOne) {
     FromA({&there});
     EXPECT_EQ(onServer, std::vector<std::string>{"MSG_SetCheckPoint"});
     EXPECT_EQ(V(players[1]).score, 20 + G().SCORE_MOONSHARD + G().SCORE_CHECKPOINT);
+}
+
+// Two clients race along one route: each takes the shard, the firefly and the
+// checkpoint on its own machine before it hears that the other did. The
+// server counts each of them once for each player, however its own copy
+// stands, and a second claim by the same player counts nothing.
+TEST_F(Cheats, TwoClientsReachingOnePickUpAtOnceEachScoreItOnce) {
+    Object* firefly = Spawn("Firefly");
+    MSG_CollectMoonRock shardA(shard), shardB(shard);
+    MSG_CollectFireFly flyA(firefly), flyB(firefly);
+    MSG_SetCheckPoint lanternA, lanternB;
+    lanternA.position = lanternB.position = D3DXVECTOR2(30.2f, 6.9f);
+    for (BaseNetMessage* m : std::vector<BaseNetMessage*>{&shardA, &flyA, &lanternA})
+        a.PrivateSendNetMessage(*m, true, false);
+    for (BaseNetMessage* m : std::vector<BaseNetMessage*>{&shardB, &flyB, &lanternB})
+        b.PrivateSendNetMessage(*m, true, false);
+    Settle();
+    Settle();
+    const int each = G().SCORE_MOONSHARD + G().SCORE_FIREFLY + G().SCORE_CHECKPOINT;
+    EXPECT_EQ(V(players[1]).score, 20 + each);
+    EXPECT_EQ(V(players[2]).score, 20 + each) << "the second to arrive reached them too";
+
+    MSG_CollectMoonRock again(shard);
+    MSG_CollectFireFly flyAgain(firefly);
+    MSG_SetCheckPoint lanternAgain;
+    lanternAgain.position = D3DXVECTOR2(30.6f, 6.1f);
+    FromA({&again, &flyAgain, &lanternAgain});
+    EXPECT_TRUE(onServer.empty()) << ::testing::PrintToString(onServer);
+    EXPECT_EQ(V(players[1]).score, 20 + each);
 }
 
 }  // namespace

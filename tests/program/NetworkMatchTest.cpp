@@ -207,14 +207,22 @@ TEST_F(NetworkMatchRole, Play) {
     CapWindowHeight(std::atoi(Env("GF_MATCH_WINDOW_HEIGHT")));
     GraphicsEngine::SetDrawRate(std::atoi(Env("GF_MATCH_DRAW_RATE")));
     const bool hosting = role == "host";
+    const bool second = role == "second";
+    // Whether this machine has shown that a player left, at any frame: the
+    // line stands for a few seconds only.
+    bool toldDropped = false;
+    const auto everyFrame = [&](int frame) {
+        if (NetErrorText("Multiplayer").find(" dropped.") != std::string::npos) toldDropped = true;
+        traceFrame(frame);
+    };
     const int status =
         Run(script,
             {{"named",
               [&] {
                   // Each machine's player, told apart by name and colour.
-                  GameVars().playerName = hosting ? "Hostess" : "Guest";
+                  GameVars().playerName = hosting ? "Hostess" : second ? "Second" : "Guest";
                   GameVars().playerRed = hosting ? 230 : 40;
-                  GameVars().playerGreen = 60;
+                  GameVars().playerGreen = second ? 200 : 60;
                   GameVars().playerBlue = hosting ? 40 : 230;
               }},
              {"ready", [] { Report("ready"); }},
@@ -245,9 +253,21 @@ TEST_F(NetworkMatchRole, Play) {
              {"scored", [] { return ScoreOf(PlayerIn("Multiplayer", Own())) > 0; }},
              {"otherScored", [&] { return ScoreOf(PlayerIn("Multiplayer", hosting ? "Player_1" : "Player_0")) > 0; }},
              {"otherIn", [&] { return PlayerIn("Multiplayer", hosting ? "Player_1" : "Player_0") != nullptr; }},
-             {"otherDropped", [] { return NetErrorText("Multiplayer") == "Player dropped."; }},
+             {"allIn",
+              [] {
+                  for (const char* name : {"Player_0", "Player_1", "Player_2"})
+                      if (PlayerIn("Multiplayer", name) == nullptr) return false;
+                  return true;
+              }},
+             {"aClientScored",
+              [] {
+                  return ScoreOf(PlayerIn("Multiplayer", "Player_1")) > 0 ||
+                         ScoreOf(PlayerIn("Multiplayer", "Player_2")) > 0;
+              }},
+             {"otherDropped",
+              [&] { return toldDropped && PlayerIn("Multiplayer", hosting ? "Player_1" : "Player_0") == nullptr; }},
              {"never", [] { return false; }}},
-            traceFrame);
+            everyFrame);
     CapWindowHeight(0);
     GraphicsEngine::SetDrawRate(0);
     NetworkingEngine.SetDebugLog(nullptr);
@@ -302,7 +322,7 @@ protected:
         while (discoveryPort == gamePort);
     }
     void TearDown() override {
-        for (Machine* m : {&host, &client})
+        for (Machine* m : {&host, &client, &second})
             if (m->pid > 0 && m->status < 0) {
                 ::kill(m->pid, SIGKILL);
                 ::waitpid(m->pid, nullptr, 0);
@@ -367,7 +387,7 @@ protected:
             std::chrono::seconds(seconds), std::chrono::milliseconds(100));
     }
     void Reap() {
-        for (Machine* m : {&host, &client}) {
+        for (Machine* m : {&host, &client, &second}) {
             if (m->pid <= 0 || m->status >= 0) continue;
             int raw = 0;
             if (::waitpid(m->pid, &raw, WNOHANG) == m->pid)
@@ -390,7 +410,7 @@ protected:
     TempFolder folder;
     std::string net;
     unsigned short gamePort = 0, discoveryPort = 0;
-    Machine host, client;
+    Machine host, client, second;
 };
 
 TEST_F(NetworkMatch, TwoProgramsPlayAMatchToTheResultsAndRankItAlike) {
@@ -409,6 +429,32 @@ TEST_F(NetworkMatch, TwoProgramsPlayAMatchToTheResultsAndRankItAlike) {
     const std::string both = ranking[0] + ranking[1];
     EXPECT_NE(both.find("Hostess ("), std::string::npos) << both;
     EXPECT_NE(both.find("Guest ("), std::string::npos) << both;
+}
+
+// Two clients run the same stretch of the level at once, each taking the
+// pick-ups on its own machine, maybe before it hears of the other's; then
+// the host runs the level to its end. The host's count is the match's: the
+// three machines rank the match alike, the clients' own lines included.
+TEST_F(NetworkMatch, TwoClientsRacingOneRouteAreRankedAlikeOnEveryMachine) {
+    Start(host, "host", 1, "match_host_race.script");
+    Start(client, "client", 2, "match_client_race.script");
+    Start(second, "second", 3, "match_client_race.script");
+    ASSERT_TRUE(WaitFor([&] { return Ended(host) && Ended(client) && Ended(second); }, kRunSeconds))
+        << "host: " << ::testing::PrintToString(host.Lines())
+        << "\nclient: " << ::testing::PrintToString(client.Lines())
+        << "\nsecond: " << ::testing::PrintToString(second.Lines());
+    for (Machine* m : {&host, &client, &second}) {
+        EXPECT_EQ(m->status, 0) << ::testing::PrintToString(m->Lines());
+        EXPECT_TRUE(m->Says("failure=")) << ::testing::PrintToString(m->Lines());
+    }
+    const std::vector<std::string> ranking = host.Starting("rank=");
+    std::string all;
+    for (const std::string& line : ranking) all += line + "\n";
+    EXPECT_GE(ranking.size(), 2u) << "the host and a client scored: " << all;
+    EXPECT_NE(all.find("Hostess ("), std::string::npos) << all;
+    EXPECT_TRUE(all.find("Guest (") != std::string::npos || all.find("Second (") != std::string::npos) << all;
+    EXPECT_EQ(client.Starting("rank="), ranking) << "the client ranks as the host does";
+    EXPECT_EQ(second.Starting("rank="), ranking) << "the second client ranks as the host does";
 }
 
 TEST_F(NetworkMatch, LosingTheHostMidLevelSendsTheClientToTheMainMenu) {

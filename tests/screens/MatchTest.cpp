@@ -9,6 +9,7 @@
 #include "MatchWorld.h"
 #include "networking/NetTestSupport.h"
 #include "networking/messages/MSG_GameRules.h"
+#include "networking/messages/MSG_SetScores.h"
 #include "platform/input/InputHooks.h"
 #include "screens/LoadingLevel.h"
 #include "support/TempUserFolder.h"
@@ -17,6 +18,19 @@ using namespace matchtest;
 using namespace Networking::NetMessage;
 
 namespace {
+
+// The host's word that a player is made (the message's value constructor
+// would make it here too).
+MSG_CreateNetObj Made(const std::string& name, unsigned int owner, float x, const std::string& who) {
+    MSG_CreateNetObj m;
+    m.typeName = std::string("Player");
+    m.objectName = name;
+    m.ownerId = owner;
+    m.position = D3DXVECTOR3(x, 1.5f, 0.0f);
+    m.color = 0xFFE04020u;
+    m.playerName = who;
+    return m;
+}
 
 std::vector<int> Cells(const LevelCollision& grid) {
     const int* cells = grid.GetGridPtr();
@@ -245,7 +259,7 @@ TEST_F(MatchTest, AMidLevelJoinerGetsOnePlayerAtTheCheckpoint) {
 
     // The joiner leaves: its player drops out and the host is told.
     peer.Disconnect();
-    ASSERT_TRUE(FramesUntil([&] { return NetErrorText() == "Player dropped."; }, 100, 100));
+    ASSERT_TRUE(FramesUntil([&] { return NetErrorText().ends_with(" dropped."); }, 100, 100));
     Entity* gone = Named(name);
     EXPECT_TRUE(gone == nullptr || ObjectData::Player::Vars(gone).position.y < -1.0e6f ||
                 ObjectData::Player::Vars(gone).position.y > 1.0e6f);
@@ -310,6 +324,52 @@ TEST_F(MatchTest, JoinersAtOnceEachGetTheirPlayerOnceTheirOwnLevelHasLoaded) {
             << line << " in " << ::testing::PrintToString(firstHeard);
     EXPECT_EQ(std::count(secondHeard.begin(), secondHeard.end(), "described " + firstName), 0);
     other.Disconnect();
+}
+
+// On a client the host's count is the match's: its own player's points too
+// come from the host's scores, and what it reaches itself adds nothing there.
+TEST_F(MatchTest, AClientShowsTheHostsScoresItsOwnIncluded) {
+    JoinPeer();
+    PlaySmallLevel();
+    const unsigned int own = NetworkingEngine.NetID();
+    const std::string ownName = Networking::PlayerObjectName(own);
+    MSG_CreateNetObj mine = Made(ownName, own, 3.5f, "Hostess");
+    MSG_CreateNetObj other = Made("Player_0", 0, 4.5f, "Juno");
+    peer.PrivateSendNetMessage(mine, true, false);
+    peer.PrivateSendNetMessage(other, true, false);
+    ASSERT_TRUE(FramesUntil([&] { return Named(ownName) != nullptr && Named("Player_0") != nullptr; }));
+    // Reaching the checkpoint scores nothing here: the host counts it.
+    ObjectData::Player::Vars(Named(ownName)).position = D3DXVECTOR3(5.5f, 1.5f, 0.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(ObjectData::Player::Vars(Named(ownName)).score, 0);
+    std::array<std::int32_t, 16> scores{};
+    scores[0] = 72;
+    scores[own] = 102;
+    MSG_SetScores counted(scores);
+    peer.PrivateSendNetMessage(counted, true, false);
+    ASSERT_TRUE(FramesUntil([&] { return ObjectData::Player::Vars(Named(ownName)).score == 102; }));
+    EXPECT_EQ(ObjectData::Player::Vars(Named("Player_0")).score, 72);
+    Frame();
+    EXPECT_EQ(GameVars().playerScores[own], 102);
+    EXPECT_EQ(GameVars().playerScores[0], 72);
+}
+
+// A player whose machine the host lost leaves every machine: a client is
+// told who left and lists the player no more.
+TEST_F(MatchTest, AClientIsToldWhoDroppedAndTakesThePlayerOut) {
+    JoinPeer();
+    PlaySmallLevel();
+    MSG_CreateNetObj other = Made("Player_2", 2, 4.5f, "Juno");
+    peer.PrivateSendNetMessage(other, true, false);
+    ASSERT_TRUE(FramesUntil([&] { return Named("Player_2") != nullptr; }));
+    MSG_DropObj drop;
+    drop.name = std::string("Player_2");
+    peer.PrivateSendNetMessage(drop, true, false);
+    ASSERT_TRUE(FramesUntil([&] { return NetErrorText() == "Juno dropped."; }, 100)) << NetErrorText();
+    Frame();
+    EXPECT_EQ(Named("Player_2"), nullptr);
+    EXPECT_TRUE(Shows("Multiplayer"));
 }
 
 TEST_F(MatchTest, LosingTheHostReturnsToTheMainMenuWithTheNotice) {

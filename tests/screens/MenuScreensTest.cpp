@@ -151,10 +151,13 @@ TEST_F(ResultsTest, GameResultsListsThePlayersWhoScoredInTheirColoursOpaque) {
     EXPECT_EQ(texts[1]->settings.primaryColor, 0xFF00FF00u);
     EXPECT_EQ(texts[2]->settings.primaryColor, 0xFF0000FFu);
     EXPECT_EQ(texts[3]->settings.primaryColor, 0xFFFF0000u) << "alpha 0 is drawn opaque";
+    // The podium: each line 0.65 the height of the one above, one under another.
     EXPECT_FLOAT_EQ(texts[1]->settings.charHeight, 0.15f);
-    EXPECT_FLOAT_EQ(texts[1]->settings.y, -0.2f);
     EXPECT_FLOAT_EQ(texts[2]->settings.charHeight, 0.0975f);
-    EXPECT_FLOAT_EQ(texts[2]->settings.y, -0.12f);
+    EXPECT_NEAR(texts[3]->settings.charHeight, 0.063375f, 1e-6);
+    EXPECT_GT(texts[1]->settings.y - texts[2]->settings.y, (0.15f + 0.0975f) / 2);
+    EXPECT_GT(texts[2]->settings.y - texts[3]->settings.y, (0.0975f + 0.063375f) / 2);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(texts[i]->settings.outline >> 24, 0u) << "a ring round every name";
 }
 
 TEST_F(ResultsTest, AMatchWithoutScoresShowsOnlyTheTitle) {

@@ -21,6 +21,7 @@
 #include "networking/Match.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
+#include "screens/LoadingLevel.h"
 #include "screens/MenuScreen.h"
 #include "screens/MenuVariants.h"
 #include "screens/PlayCounter.h"
@@ -117,11 +118,101 @@ TEST_F(ScreenPicturesTest, ResultsScreensLetterTheirTexts) {
     game.playerColors[0] = static_cast<std::int32_t>(0x0000FF00u);  // green, alpha 0
     Shoot("GameResults");
     EXPECT_GT(Count(340, 40, 940, 240, Heading), 300) << "the title";
-    // The first line, at y -0.2 (504 pixels from the top), in the player's colour drawn opaque.
-    EXPECT_GT(Count(340, 450, 940, 560, [](const Rgb& c) { return c.g > 150 && c.r < 80 && c.b < 80; }), 100);
+    // The first line, under the title, in the player's colour drawn opaque.
+    EXPECT_GT(Count(340, 160, 940, 290, [](const Rgb& c) { return c.g > 150 && c.r < 80 && c.b < 80; }), 100);
     Shoot("SPResults");
     EXPECT_GT(Count(340, 20, 940, 240, Heading), 300) << "the congratulation";
     EXPECT_GT(Count(140, 400, 1140, 620, Heading), 300) << "the story";
+}
+
+double Luminance(const Rgb& c);
+
+// The rows of a picture that hold something (test true for a pixel of it)
+// gathered into bands: runs of such rows, each band's first and last row.
+template <class Test>
+std::vector<std::pair<int, int>> Bands(const std::vector<std::uint8_t>& rgba, int width, int height, Test test,
+                                       int least = 2) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < height; ++y) {
+        int n = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+            n += test(x, y, Rgb{rgba[i], rgba[i + 1], rgba[i + 2]}) ? 1 : 0;
+        }
+        if (n < least) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+// The screen between levels, on the host of a full match: the next level's
+// name and sixteen players, every line inside the view at each window size
+// the game is played at, one line under another.
+TEST_F(ScreenPicturesTest, TheScreenBetweenLevelsFitsSixteenPlayers) {
+    std::string text = "Next level: GrassLevel01\n";
+    for (int i = 1; i <= 16; ++i) text += "Player " + std::to_string(i) + (i % 2 ? " ready\n" : " waiting\n");
+    const auto show = [&](State* s, int) { LevelData::LoadingLevel::ShowStatus(s->GetLevel(), text); };
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{1280, 720}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        width = w;
+        height = h;
+        ASSERT_EQ(screens.Shoot("LoadingLevel", rgba, 30, w, h, show), "");
+        testsupport::WritePng(
+            std::filesystem::path(GF_BINARY_DIR) / "screen-shots" / ("LoadingLevel16-" + std::to_string(h) + ".png"), w,
+            h, 4, rgba.data());
+        // The lines' pale lettering over the night.
+        const auto lettered = [](int, int, const Rgb& c) { return c.r + c.g + c.b > 450; };
+        const auto bands = Bands(rgba, w, h, lettered);
+        ASSERT_FALSE(bands.empty());
+        EXPECT_GT(bands.front().first, 1) << "a line runs off the top";
+        EXPECT_LT(bands.back().second, h - 2) << "a line runs off the foot";
+        EXPECT_GE(bands.size(), 17u) << "seventeen lines, one under another";
+    }
+}
+
+// The ranking of a full match at 1280 by 720: the podium's first lines
+// largest, and every one of the sixteen lines readable (its letters at least
+// ten pixels high), one under another, and every name, whatever its colour,
+// standing out from the sky around it.
+TEST_F(ScreenPicturesTest, TheRankingOfSixteenReadsWhateverTheColours) {
+    auto& game = GameVars();
+    const std::uint32_t colours[] = {0xFFE6403Cu, 0xFF141033u, 0xFF2A2A6Au, 0xFF000000u, 0xFF40E060u, 0xFF0A1A40u,
+                                     0xFFFFFFFFu, 0xFF301020u, 0xFF3050F0u, 0xFFF0E040u, 0xFF102030u, 0xFF808080u,
+                                     0xFF202020u, 0xFFA040C0u, 0xFF0000A0u, 0xFF183818u};
+    const auto zero = [&] {
+        for (int i = 0; i < 16; ++i) game.playerScores[i] = 0;
+    };
+    zero();
+    ASSERT_EQ(screens.Shoot("GameResults", rgba, 30, kWidth, kHeight), "");
+    const std::vector<std::uint8_t> sky = rgba;
+    for (int i = 0; i < 16; ++i) {
+        game.playerNames[i] = "Player" + std::to_string(i + 1);
+        game.playerScores[i] = 200 - 7 * i;
+        game.playerColors[i] = static_cast<std::int32_t>(colours[i]);
+    }
+    Shoot("GameResults");
+    zero();
+    // What stands out: a pixel whose contrast with the sky there is 3 to 1 or more.
+    const auto standsOut = [&](int x, int y, const Rgb& c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        const double a = Luminance(c), b = Luminance(Rgb{sky[i], sky[i + 1], sky[i + 2]});
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0;
+    };
+    const auto bands = Bands(rgba, kWidth, kHeight, standsOut, 3);
+    for (const auto& [top, foot] : bands) std::printf("band %d..%d (%d rows)\n", top, foot, foot - top + 1);
+    ASSERT_EQ(bands.size(), 16u) << "sixteen lines, one under another";
+    for (const auto& [top, foot] : bands) EXPECT_GE(foot - top + 1, 10) << "a line at row " << top;
+    EXPECT_GT(bands[0].second - bands[0].first, bands[5].second - bands[5].first) << "the podium first";
+    // Every line shows much that stands out: its name's letters or their ring.
+    for (const auto& [top, foot] : bands) {
+        int n = 0;
+        for (int y = top; y <= foot; ++y)
+            for (int x = 0; x < kWidth; ++x) n += standsOut(x, y, At(x, y)) ? 1 : 0;
+        EXPECT_GT(n, 150) << "the line at row " << top;
+    }
 }
 
 TEST_F(ScreenPicturesTest, TheProfilerViewerDrawsBarsAndLabelsOfTheRecordedFrames) {

@@ -17,11 +17,12 @@ MSG_CollectFireFly::MSG_CollectFireFly(Entity* entity) {
 void MSG_CollectFireFly::CallBack(NetEngine& engine) {
     Entity* e = FindEntity(name);
     bool* follow = Var<bool>(e, enum_follow);
-    // A firefly that follows already has been counted.
+    // The server counts the points of a client's find itself, once a firefly
+    // for each player that reached it, though another took it first here.
+    if (auto* game = GameVariablesOrNull(); game != nullptr && e != nullptr && FromClientOnServer(engine, *this))
+        Credit(e, *this, game->SCORE_FIREFLY);
+    // A firefly that follows already has been taken here.
     if (e != nullptr && !(follow != nullptr && *follow)) {
-        // The server counts the points of a client's find itself.
-        if (auto* game = GameVariablesOrNull(); game != nullptr && FromClientOnServer(engine, *this))
-            AwardPoints(sender, game->SCORE_FIREFLY);
         if (int* counter = Var<int>(FindEntity("guiImage"), enum_score)) *counter += 1;
         if (follow != nullptr) *follow = true;
         if (auto* c = Var<int>(e, enum_color)) *c = color;

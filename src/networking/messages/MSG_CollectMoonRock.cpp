@@ -12,9 +12,10 @@ MSG_CollectMoonRock::MSG_CollectMoonRock(Entity* entity) {
 }
 
 void MSG_CollectMoonRock::CallBack(NetEngine& engine) {
-    // The server counts the points of a client's find itself.
+    // The server counts the points of a client's find itself, once a shard
+    // for each player that reached it.
     if (auto* game = GameVariablesOrNull(); game != nullptr && FromClientOnServer(engine, *this))
-        AwardPoints(sender, game->SCORE_MOONSHARD);
+        Credit(FindEntity(name), *this, game->SCORE_MOONSHARD);
     if (Entity* e = FindEntity(name)) e->DoEvent("Explode");
     Relay(engine, *this, true);
 }

@@ -1,5 +1,7 @@
 #include "networking/messages/MSG_DropObj.h"
 
+#include "framework/Level.h"
+#include "framework/State.h"
 #include "networking/GameLink.h"
 #include "networking/NetEngine.h"
 
@@ -26,7 +28,12 @@ void MSG_DropObj::Drop(const std::string& entityName) {
 }
 
 void MSG_DropObj::CallBack(NetEngine& engine) {
+    Entity* dropped = FindEntity(name);
     Drop(name);
+    // The level takes the player out and tells who left, as the server's did.
+    State* state = State::_currentState;
+    if (dropped != nullptr && state != nullptr && state->GetLevel() != nullptr)
+        Entity::_DoEvent("PlayerDropped", dropped, state->GetLevel());
     Relay(engine, *this, true);
 }
 

@@ -3,7 +3,8 @@
 
 namespace Networking::NetMessage {
 
-// A player whose client left a match dies and falls out of the level.
+// A player whose client left a match dies and falls out of the level; the
+// level on show hears "PlayerDropped" with the player (a match takes it out).
 class MSG_DropObj : public GeneralNetMessage<MSG_DropObj> {
 public:
     MSG_DropObj() = default;

@@ -9,11 +9,10 @@ namespace Networking::NetMessage {
 
 void MSG_SetCheckPoint::CallBack(NetEngine& engine) {
     auto* game = GameVariablesOrNull();
-    // The first to reach a checkpoint scores; the server counts a client's itself.
-    if (game != nullptr && FromClientOnServer(engine, *this)) {
-        const bool* lit = Var<bool>(CheckpointAt(position.value.x, position.value.y), enum_follow);
-        if (lit != nullptr && !*lit) AwardPoints(sender, game->SCORE_CHECKPOINT);
-    }
+    // The server counts a client's checkpoint itself: once a checkpoint for
+    // each player that reached it unlit on its own machine.
+    if (game != nullptr && FromClientOnServer(engine, *this))
+        Credit(CheckpointAt(position.value.x, position.value.y), *this, game->SCORE_CHECKPOINT);
     if (game != nullptr) game->checkpointPosition = position;
     Entity::_CallEvent("SetCheckPoint");
     Relay(engine, *this, true);

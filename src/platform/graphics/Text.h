@@ -34,6 +34,9 @@ struct TextSettings {
     std::uint32_t secondaryColor = 0xFF000000;
     std::uint32_t primaryColorBack = 0x00000000;
     std::uint32_t secondaryColorBack = 0x00000000;
+    // A ring of this colour round every letter, behind it, so that the text
+    // stands out from whatever lies under it (alpha 0: none; not in a text box).
+    std::uint32_t outline = 0x00000000;
     TextData* information = nullptr;  // cached layout, owned by the widget
 };
 

@@ -4,6 +4,12 @@
 #include "platform/graphics/Text.h"
 #include "platform/graphics/Texture.h"
 
+namespace {
+// The outline's copies of a letter: a twentieth of a line out, all round.
+constexpr float kOutline[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                  {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+}  // namespace
+
 void DrawTextQuads(const std::string& text, TextSettings& s, const TextQuadSink& queue) {
     if (s.width == 0.0f || s.height == 0.0f || text.empty()) return;
     TextData temp;
@@ -65,7 +71,12 @@ void DrawTextQuads(const std::string& text, TextSettings& s, const TextQuadSink&
                   selected ? s.secondaryColorBack : s.primaryColorBack);
         }
         if ((code & 0x7F) != ' ' && p.width > 0.0f) {
-            queue(x, y, s.z, p.width * scale, scale, FrameIn(font, code & 0x7F, 0), colour);
+            const Frame& letter = FrameIn(font, code & 0x7F, 0);
+            if (!textBox && (s.outline >> 24) != 0)
+                for (const auto& o : kOutline)
+                    queue(x + o[0] * scale / 20.0f, y + o[1] * scale / 20.0f, s.z - 0.0001f, p.width * scale, scale,
+                          letter, s.outline);
+            queue(x, y, s.z, p.width * scale, scale, letter, colour);
         }
         ++i;
     }
