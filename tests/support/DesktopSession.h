@@ -171,6 +171,9 @@ public:
     void Click(int x, int y, int button = 1, int holdMs = kHoldMs);
     // Moves there, then two short presses well within a double-click time.
     void DoubleClick(int x, int y);
+    // Moves there, rests, then two clicks a millisecond apart: a double click
+    // faster than the program's frames, all of it between two of them.
+    void QuickDoubleClick(int x, int y);
     // Keys by their X names ("Escape", "F4", "shift", "alt+F4"): every key of
     // the chord goes down in order, is held, and comes up in reverse order.
     void Key(const std::string& keys, int holdMs = kHoldMs);
