@@ -16,6 +16,8 @@
 #include "framework/Level.h"
 #include "framework/State.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "platform/window/GuiWindow.h"
+#include "platform/window/StateWindows.h"
 #include "screens/MenuScreen.h"
 #include "widgets/Button.h"
 #include "widgets/SingleLineTextBox.h"
@@ -44,6 +46,10 @@ namespace {
 std::vector<Entity*>& OpenDialogs() {
     static std::vector<Entity*> dialogs;
     return dialogs;
+}
+
+void PointerDrawnInFront(Entity* self, Entity* other) {
+    if (PointerInFront(self)) Entity::_DoEvent("Super.GraphicsDraw", other, self);
 }
 
 bool Tracked(Entity* level) {
@@ -90,12 +96,22 @@ void SetUpWindow(int width, int height, float aspect, const char* title) {
     State::SetTitle(title);
 }
 
+bool PointerInFront(const Entity* entity) {
+    const GUI::GuiWindow* window = entity != nullptr ? WindowOf(entity->_state) : nullptr;
+    return window != nullptr && window->GetActive() && window->GetGuiCursor() == GUI::CURSOR_GAME;
+}
+
+void DrawPointerOnlyInFront(Entity* cursor) {
+    if (cursor != nullptr) cursor->AddEvent("GraphicsDraw", &PointerDrawnInFront);
+}
+
 void PlaceCommon(Entity* level) {
     if (!Tracked(level)) OpenDialogs().push_back(level);
     MenuScreen::Backdrop("BACK LevelEditor");
     if (Entity* cursor = level->GetMyObject("Cursor")) {
         LevelTemplate::SetIfPresent<const char*>(cursor, enum_texture, "Cursor A");
         LevelTemplate::SetIfPresent(cursor, enum_visible, false);
+        DrawPointerOnlyInFront(cursor);
     }
     // What went wrong with the last confirm: up to two lines in the band
     // along the window's top, which every dialog keeps clear, in the

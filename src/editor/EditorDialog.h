@@ -115,6 +115,16 @@ void PlaceCommon(Entity* level);
 // The end of "Load": the first focusable widget takes the focus.
 void FocusFirst(Entity* level);
 
+// Whether the pointer the system shows is drawn by the window of entity's
+// state: that window has the keyboard and the pointer stands over its
+// picture (the system hides its own pointer there). Never for a state
+// without a window of its own: a picture drawn headless shows no pointer.
+bool PointerInFront(const Entity* entity);
+// The editor's and its dialogs' pointer ("Cursor") is drawn only while
+// PointerInFront: a window behind a dialog, or a dialog whose text box keeps
+// the pointer parked while the hand is elsewhere, shows no second one.
+void DrawPointerOnlyInFront(Entity* cursor);
+
 // Places the text box `name` at (x, y) (x kept when keepX) with size (w, h);
 // digits only when digitsOnly, with "ApplyNewSettings" raised after.
 void PlaceBox(Entity* level, const char* name, float x, float y, bool keepX, float w, float h, bool digitsOnly);

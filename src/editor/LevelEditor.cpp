@@ -13,6 +13,7 @@
 #include "framework/GameVariables.h"
 #include "framework/Level.h"
 #include "framework/State.h"
+#include "platform/graphics/Text.h"
 #include "platform/window/StateWindows.h"
 #include "screens/MenuScreen.h"
 #include "widgets/Text.h"
@@ -49,6 +50,7 @@ constexpr std::pair<const char*, const char*> kObjects[] = {
     {"Text", "ObjectText"},
     {"Text", "ValidFlagText"},
     {"Text", "EMessage"},
+    {"Text", "ELevelName"},
     {"Transition", ""},
 };
 
@@ -162,6 +164,44 @@ void OpenLevel(Entity* self, Variables& v, ObjectData::Grid::Variables& g) {
     v.saved = g.grid;
 }
 
+// A tool bar button's tooltip shows only while the editor's window stands in
+// front with the pointer over it: a dialog the button opened takes the
+// window's place, and the tip goes with it.
+void HoverInFront(Entity* self, Entity* other) {
+    if (EditorDialog::PointerInFront(self)) Entity::_DoEvent("Super.Hover", other, self);
+}
+
+// The open level's name, under the tool bar's file buttons: in the message
+// line's plain letters, made smaller for a long name, then cut short with
+// "..." where even that would not fit the column.
+constexpr float kNameX = -0.6f, kNameY = 0.255f, kNameWidth = 0.4f;
+constexpr float kNameHeight = 0.036f, kNameSmallest = 0.026f;
+
+float TextWidth(const std::string& text, const TextSettings& settings) {
+    TextSettings one = settings;
+    one.multiLine = false;
+    one.information = nullptr;
+    TextData layout;
+    CalcCharacterWidths(text, one, layout);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < text.size() && i < layout.letterWidths.size(); ++i) sum += layout.letterWidths[i];
+    return sum * settings.charHeight;
+}
+
+void ShowLevelName(Entity* self, Variables& v) {
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(self->GetMyObject("ELevelName"));
+    if (t == nullptr || v.shownName == v.LevelName) return;
+    v.shownName = v.LevelName;
+    const std::string name = "Level: " + v.LevelName;
+    TextSettings& s = t->settings;
+    s.charHeight = kNameHeight;
+    const float wide = TextWidth(name, s);
+    if (wide > kNameWidth) s.charHeight = std::max(kNameSmallest, kNameHeight * kNameWidth / wide);
+    std::string shown = name;
+    while (shown.size() > 1 && TextWidth(shown + "...", s) > kNameWidth) shown.pop_back();
+    t->text = shown == name ? name : shown + "...";
+}
+
 void GoToMainMenu(Entity* self, Entity*) { State::SetLevel(self->_state, "MainMenu"); }
 
 // "Main Menu" asks "Are you sure?" (its own first click) only while there
@@ -205,8 +245,21 @@ void Load(Entity* self, Entity*) {
         t->settings.colorize = true;
         t->settings.primaryColor = 0xFF1C1440u;
     }
-    for (const auto& [name, tip] : kToolTips)
-        LevelTemplate::SetIfPresent(self->GetMyObject(name), enum_toolTip, std::string(tip));
+    SetLabel(self, "ELevelName", kNameX, kNameY, kNameHeight, 1, "");
+    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(self->GetMyObject("ELevelName"))) {
+        t->settings.font = "default";
+        t->settings.width = kNameWidth;
+        t->settings.height = 0.05f;
+        t->settings.vAlign = 1;
+        t->settings.colorize = true;
+        t->settings.primaryColor = 0xFF1C1440u;
+    }
+    for (const auto& [name, tip] : kToolTips) {
+        Entity* button = self->GetMyObject(name);
+        LevelTemplate::SetIfPresent(button, enum_toolTip, std::string(tip));
+        if (button != nullptr) button->AddEvent("Hover", &HoverInFront);
+    }
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 
     if (Object* background = LevelTemplate::SpawnIn(self->_state, "Background"))
         LevelTemplate::SetIfPresent<const char*>(background, enum_texture, "BACK LevelEditor");
@@ -242,6 +295,7 @@ void Update(Entity* self, Entity*) {
         else if (name != nullptr)
             t->text = name;
     }
+    ShowLevelName(self, v);
     ObjectData::Grid::Variables* g = ObjectData::Grid::Find(self->GetMyObject("EGrid"));
     if (ObjectData::Text::Variables* t = ObjectData::Text::Find(self->GetMyObject("ValidFlagText")); t && g)
         t->text = g->grid.GetValidFlag() ? "Completed" : "Not Tested";

@@ -41,6 +41,8 @@ struct Variables {
     // view's scroll it gave: zooming in and out again comes back to the same
     // view, not one rounded a cell aside.
     D3DXVECTOR2 zoomCentre{-1.0f, -1.0f};
+    // The level name the tool bar's label was last laid out for.
+    std::string shownName;
     int zoomColumn = -1, zoomRow = -1;
 };
 

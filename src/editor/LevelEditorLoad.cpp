@@ -29,12 +29,13 @@ void Load(Entity* self, Entity*) {
         // and the buttons below it.
         const float pixel = 1.0f / Widgets::WindowHeight();
         v->position.x = -10.0f * pixel;
-        v->position.y = 12.0f * pixel;
-        v->size = D3DXVECTOR2(520.0f * pixel, 440.0f * pixel);
+        v->position.y = 30.0f * pixel;
+        v->size = D3DXVECTOR2(520.0f * pixel, 420.0f * pixel);
         ObjectData::OpenLevelList::ListLevelFiles(*v);
         Widgets::RaiseOwn(list, "Init", self);
     }
-    EditorDialog::FocusFirst(self);
+    // No widget takes the focus: the pointer chooses from the list, and Tab
+    // reaches the buttons.
 }
 
 }  // namespace
@@ -69,13 +70,19 @@ Level* _Init() {
 
 namespace ExObjectData {
 
+// The buttons as every editor dialog shows them: Cancel on the left, OK on
+// the right, of one size (in the window's pixels, that of the Save As and
+// Resize dialogs' buttons), inside the backdrop's border.
 void LevelEditorOpenCancel(Object* object) {
-    EditorDialog::PlaceButton(object, 0.2f, -0.45f, 0.3f, 0.1f, "cancelButton", &GoToLevelQuit);
+    EditorDialog::PlaceButton(object, -LevelData::LevelEditorLoad::kButtonX, LevelData::LevelEditorLoad::kButtonY,
+                              LevelData::LevelEditorLoad::kButtonWidth, LevelData::LevelEditorLoad::kButtonHeight,
+                              "cancelButton", &GoToLevelQuit);
 }
 
 void LevelEditorOpenConfirm(Object* object) {
-    EditorDialog::PlaceButton(object, -0.15f, -0.45f, 0.3f, 0.1f, "loadButton",
-                              &LevelData::LevelEditorLoad::ConfirmLogic);
+    EditorDialog::PlaceButton(object, LevelData::LevelEditorLoad::kButtonX, LevelData::LevelEditorLoad::kButtonY,
+                              LevelData::LevelEditorLoad::kButtonWidth, LevelData::LevelEditorLoad::kButtonHeight,
+                              "loadButton", &LevelData::LevelEditorLoad::ConfirmLogic);
 }
 
 }  // namespace ExObjectData

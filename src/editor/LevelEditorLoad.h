@@ -16,6 +16,13 @@ Level* _Init();
 // "Logic" of the confirm button.
 void ConfirmLogic(Entity* button, Entity* other);
 
+// The buttons' places (Cancel at -kButtonX, OK at kButtonX) and size, in
+// game units of the dialog's 600 pixels high window.
+constexpr float kButtonX = 0.165f;
+constexpr float kButtonY = -0.415f;
+constexpr float kButtonWidth = 0.225f;
+constexpr float kButtonHeight = 0.07f;
+
 }  // namespace LevelData::LevelEditorLoad
 
 namespace ExObjectData {

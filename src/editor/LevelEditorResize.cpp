@@ -22,11 +22,13 @@ void PreLoad(Entity*, Entity*) { EditorDialog::SetUpWindow(400, 250, 1.6f, "Resi
 
 void Load(Entity* self, Entity*) {
     EditorDialog::PlaceCommon(self);
-    EditorDialog::PlaceBox(self, "GridWidthTextBox", -0.45f, 0.15f, false, 0.3f, 0.13f, true);
-    EditorDialog::PlaceBox(self, "GridHeightTextBox", -0.45f, -0.2f, false, 0.3f, 0.13f, true);
-    // Each label to the right of its box.
-    EditorDialog::Label("New Width: (16 - 200)", 0.22f, 0.15f, 0.085f, 0.9f, false);
-    EditorDialog::Label("New Height: (16 - 200)", 0.22f, -0.2f, 0.085f, 0.9f, false);
+    // As the New dialog lays out its sizes: the two boxes side by side, each
+    // label centred over its box, the pair midway between the message line
+    // along the top and the buttons.
+    EditorDialog::PlaceBox(self, "GridWidthTextBox", -0.42f, -0.02f, false, 0.3f, 0.13f, true);
+    EditorDialog::PlaceBox(self, "GridHeightTextBox", 0.42f, -0.02f, false, 0.3f, 0.13f, true);
+    EditorDialog::Label("New Width: (16 - 200)", -0.42f, 0.13f, 0.075f, 0.75f, false, 1);
+    EditorDialog::Label("New Height: (16 - 200)", 0.42f, 0.13f, 0.075f, 0.75f, false, 1);
     EditorDialog::FocusFirst(self);
 }
 

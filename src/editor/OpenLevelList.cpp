@@ -28,6 +28,8 @@ constexpr char kExtension[] = ".lvl";
 // below them, and at each side.
 constexpr float kPlateEndPixels = 12.0f;
 constexpr float kPlateSidePixels = 6.0f;
+// How far the chosen row's bar stays inside the rows' width at each end.
+constexpr float kBarInsetPixels = 10.0f;
 
 // The name as it fits one row of the list: cut short with "..." when its
 // letters would not fit the row (and so would break onto the next one).
@@ -132,11 +134,16 @@ void Behavior(Entity* self, Entity*) {
         } else {
             v.selectedLevel = -1;
         }
-        // A second press on the same entry within the double-click time opens it.
+        // A second press on the same entry within the double-click time opens
+        // it once the button is let go: the whole click belongs to the
+        // dialog, so nothing of it reaches the window behind once it closes.
         // Both presses may come within one frame.
         const bool again = pressed >= 0 && (pressed == v.pressedEntry || Mouse.Presses(0) >= 2) && Mouse.DoubleClick();
         v.pressedEntry = again ? -1 : pressed;
-        if (again && self->_state != nullptr) Entity::_DoEvent("OpenChosen", self, self->_state->GetLevel());
+        v.openOnRelease = again;
+    } else if (v.openOnRelease && !Mouse._Pressed(0)) {
+        v.openOnRelease = false;
+        if (self->_state != nullptr) Entity::_DoEvent("OpenChosen", self, self->_state->GetLevel());
     }
     Refresh(v);
 }
@@ -157,9 +164,10 @@ void GraphicsDraw(Entity* self, Entity*) {
     if (fromTop < 0 || fromTop >= rows) return;
     const float rowHeight = v.size.y / static_cast<float>(rows);
     const int fromBottom = rows - 1 - fromTop;
-    Widgets::DrawPicture(v.position.x,
-                         v.position.y - v.size.y / 2.0f + (static_cast<float>(fromBottom) + 0.5f) * rowHeight,
-                         v.position.z + 1.0f, v.size.x, rowHeight, "white", 0x80FFFF00u);
+    // Clear of the plate's rounded border at both ends of the row.
+    Widgets::DrawPicture(
+        v.position.x, v.position.y - v.size.y / 2.0f + (static_cast<float>(fromBottom) + 0.5f) * rowHeight,
+        v.position.z + 1.0f, v.size.x - 2.0f * kBarInsetPixels * pixel, rowHeight, "white", 0x80FFFF00u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // with a VSlider beside it. Row k (from the top) shows entry t + k, where t
 // is the bar's value, whole; a click on a row that shows an entry chooses
 // that entry's file name (`clickedLevel`), a second click on it within the
-// double-click time opens it (the dialog's "OpenChosen"), and a yellow bar
+// double-click time opens it as it is let go (the dialog's "OpenChosen"), and a yellow bar
 // marks the chosen entry's row.
 #include <cstdint>
 #include <string>
@@ -35,6 +35,7 @@ struct Variables {
     std::int32_t selectedLevel = -1;      // the row clicked, from the bottom; -1 none
     CollisionInfo2D collision;
     std::int32_t pressedEntry = -1;  // the entry the last press chose, for a double click
+    bool openOnRelease = false;      // a double click's second press is down: its let-go opens the choice
 };
 
 using _DATA = ObjectTemplate::Data<Variables>;

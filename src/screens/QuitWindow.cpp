@@ -15,8 +15,11 @@ namespace {
 
 struct Variables {};
 
-// The plate the question stands on, and the question's letters.
-constexpr float kPlateY = 0.24f;
+// The plate the question stands on, and the question's letters; the
+// answers' row below it. Plate and answers stand together in the middle of
+// the window, as much room above them as below.
+constexpr float kPlateY = 0.145f;
+constexpr float kAnswersY = -0.24f;
 constexpr D3DXVECTOR2 kPlateSize{1.1153f, 0.33f};
 constexpr float kQuestionHeight = 0.075f;
 VariableOffsetTable table;
@@ -37,7 +40,7 @@ void CloseDialog(Entity* self, Entity*) { State::SetLevel(self->_state, "Quit");
 void Answer(float x, const char* words, Event logic) {
     Object* button = LevelTemplate::Spawn("TextButton");
     if (button == nullptr) return;
-    LevelTemplate::SetIfPresent(button, enum_position, D3DXVECTOR3{x, -0.2f, 0.0f});
+    LevelTemplate::SetIfPresent(button, enum_position, D3DXVECTOR3{x, kAnswersY, 0.0f});
     LevelTemplate::SetIfPresent(button, enum_size, D3DXVECTOR2{0.42f, 0.14f});
     LevelTemplate::SetIfPresent<const char*>(button, enum_texture, "baseButton");
     if (Object** label = FindVariable<Object*>(button, enum_textObj)) {

@@ -213,7 +213,9 @@ std::vector<Box> DialogButtons(const Picture& screen, const Box& picture) {
     std::vector<Box> buttons;
     if (picture.Empty()) return buttons;
     for (const auto& region : screen.Regions(ButtonPale(), picture.Within(0.05, 0.75, 0.95, 1.0), 50))
-        if (region.box.width > picture.width / 6 && region.box.height > picture.height / 12)
+        // As tall as 30 pixels (every dialog's buttons are of one size), or a
+        // twelfth of a small dialog.
+        if (region.box.width > picture.width / 8 && region.box.height > std::min(30, picture.height / 12))
             buttons.push_back(region.box);
     std::sort(buttons.begin(), buttons.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
     if (buttons.size() != 2) buttons.clear();
@@ -890,6 +892,128 @@ TEST_F(LevelEditorAtStart, BackSpacesAMillisecondApartEachEraseAndEnterPressesOK
     const bool made = WaitUntil([&] { return !ReadFile(LevelFile(kept)).empty(); });
     session.Keep(session.Grab(), "after-enter");
     EXPECT_TRUE(made) << "Enter made no level named \"" << kept << "\"";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+// The dialogs as a level maker meets them on the desktop, the pointer left
+// where it clicked: Save As opens over the editor, and neither the button's
+// tooltip nor a second pointer stays behind (the editor, now behind the
+// dialog, draws none, and the dialog none while the pointer is not over
+// it): what the pointer's leaving for a corner of the screen changes is
+// nothing. Then the Open dialog's list, a double click on a level opening
+// it at once, each time, quick or as a hand gives it, on a row over the
+// editor's Play, which the click's let-go must not reach.
+TEST_F(LevelEditorAtStart, DialogsLeaveNoPointerOrTooltipBehindAndADoubleClickOpensALevelAtOnce) {
+    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+
+    auto saveAsUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game->TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 1;
+    };
+    // The pointer on Save As long enough for its tooltip, then the click.
+    session.MovePointer(tools->saveAs.CentreX(), tools->saveAs.CentreY());
+    std::this_thread::sleep_for(1s);
+    session.Click(tools->saveAs.CentreX(), tools->saveAs.CentreY());
+    const std::optional<GameOnDesktop::Seen> dialog = game->WaitFor(saveAsUp, "save-as");
+    ASSERT_TRUE(dialog);
+    const std::optional<TopWindow> front = game->TopWindowNow();
+    ASSERT_TRUE(front);
+    std::this_thread::sleep_for(2s);
+    const Picture still = session.Grab();
+    session.Keep(still, "save-as-pointer-still");
+    session.MovePointer(2, 2);
+    std::this_thread::sleep_for(2s);
+    const Picture away = session.Grab();
+    session.Keep(away, "save-as-pointer-away");
+    // Beside Save As, where its tooltip stood (the button itself may show
+    // the pointer's hover), clear of the dialog's window.
+    const Box tip =
+        Box{tools->saveAs.Right() + 6, tools->saveAs.top, 200, tools->saveAs.height + 60}.Intersect(editor->picture);
+    Box outside = tip;
+    if (!tip.Intersect(front->box).Empty()) outside.width = std::max(0, front->box.left - tip.left);
+    ASSERT_GT(outside.width * outside.height, 400);
+    EXPECT_LT(still.Difference(away, outside), 1.0) << "a tooltip or pointer stays beside Save As";
+    // The dialog's picture below its box (the caret blinks in the box).
+    const std::vector<Box> box = TextBoxes(dialog->screen, dialog->picture);
+    ASSERT_EQ(box.size(), 1u);
+    const Box below{dialog->picture.left, box[0].Bottom() + 2, dialog->picture.width,
+                    dialog->picture.Bottom() - box[0].Bottom() - 4};
+    EXPECT_LT(still.Difference(away, below), 1.0) << "the dialog draws a pointer of its own";
+    EXPECT_LT(still.Difference(away, box[0].Within(0.0, 0.8, 1.0, 1.0)), 4.0) << "a pointer on the box's foot";
+    const std::vector<Box> saveAsButtons = DialogButtons(still, dialog->picture);
+    ASSERT_EQ(saveAsButtons.size(), 2u);
+    session.Click(saveAsButtons[0].CentreX(), saveAsButtons[0].CentreY());
+    ASSERT_TRUE(game->WaitFor(
+        [&](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            return top && top->id == main->id && IsEditor(s, p);
+        },
+        "save-as-cancelled"));
+
+    // Levels enough that a row of the list lies over Play.
+    const std::string saved = ReadFile(LevelFile("Default"));
+    ASSERT_FALSE(saved.empty());
+    const std::vector<std::string> names = {"alder", "birch", "cedar", "elm", "fir", "hazel", "maple", "oak"};
+    for (const std::string& name : names) {
+        std::FILE* file = std::fopen(LevelFile(name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(saved.data(), 1, saved.size(), file);
+        std::fclose(file);
+    }
+    auto lastOpened = [&] {
+        const std::string text = ReadFile(home + "/Tavelin/LevelEditor.txt");
+        const std::size_t at = text.rfind("last ");
+        std::string name = at == std::string::npos ? std::string() : text.substr(at + 5);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        return name;
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::string step = "open-" + std::to_string(round);
+        auto listUp = [&](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            return top && top->id != main->id && DialogButtons(s, p).size() == 2 && ListRows(s, p).size() >= 6;
+        };
+        const std::optional<GameOnDesktop::Seen> list = game->ClickUntil(tools->open, listUp, &IsEditor, step);
+        ASSERT_TRUE(list);
+        session.Keep(list->screen, step);
+        // The list's names (sorted: "alder" first, "Default" after "cedar")
+        // in the rows; the row nearest Play's middle, clicked over Play.
+        const std::vector<Box> rows = ListRows(list->screen, list->picture);
+        std::size_t over = 0;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            if (std::abs(rows[i].CentreY() - tools->play.CentreY()) <
+                std::abs(rows[over].CentreY() - tools->play.CentreY()))
+                over = i;
+        const std::vector<std::string> sorted = {"alder", "birch", "cedar", "Default", "elm",
+                                                 "fir",   "hazel", "maple", "oak"};
+        // Every other round another row, so that each opens a level not open yet.
+        const std::size_t target = round % 2 == 0 ? over : over + 2;
+        ASSERT_LT(target, std::min(sorted.size(), rows.size()));
+        ASSERT_NE(lastOpened(), sorted[target]) << "the level to open is open already";
+        if (round == 0 || round == 3)
+            session.QuickDoubleClick(tools->play.CentreX(), rows[target].CentreY());
+        else
+            session.DoubleClick(tools->play.CentreX(), rows[target].CentreY());
+        const std::optional<GameOnDesktop::Seen> opened = game->WaitFor(
+            [&](const Picture& s, const Box& p) {
+                const std::optional<TopWindow> top = game->TopWindowNow();
+                return top && top->id == main->id && IsEditor(s, p) && lastOpened() == sorted[target];
+            },
+            step + "-opened", 20s);
+        ASSERT_TRUE(opened) << "the double click did not open " << sorted[target];
+        // Nothing more: no test play starts from the click's let-go.
+        std::this_thread::sleep_for(2s);
+        const std::optional<GameOnDesktop::Seen> stays = game->WaitFor(&IsEditor, step + "-stays", 5s);
+        ASSERT_TRUE(stays) << "the editor did not stay";
+        EXPECT_FALSE(IsTestPlay(stays->screen, stays->picture));
+    }
     run->process.Signal(SIGTERM);
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }

@@ -171,7 +171,7 @@ TEST_F(DialogEndToEndTest, ANewLevelMadeSavedReopenedAndPlayed) {
     AllClick(list->position.x, list->position.y + list->size.y / 2.0f - (static_cast<float>(k) + 0.5f) * row);
     EXPECT_EQ(list->clickedLevel, "Trial.lvl");
     Grid().grid.SetCell(20.0f, 10.0f, 2);  // a change the reopening throws away
-    AllClick(-0.15f, -0.45f);
+    AllClick(0.165f, -0.415f);             // OK
     ASSERT_FALSE(DialogOpen()) << DialogMessage();
     EXPECT_EQ(Cells(Grid().grid), beforeSpikes);
     EXPECT_EQ(Label("ValidFlagText"), "Not Tested");

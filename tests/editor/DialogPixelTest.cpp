@@ -4,6 +4,8 @@
 // with its highlight bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -84,8 +86,16 @@ TEST_F(DialogPixelTest, ResizeShowsItsLabelsBoxesAndButtons) {
     Draw();
     ExpectBox("GridWidthTextBox");
     ExpectBox("GridHeightTextBox");
-    EXPECT_TRUE(Has(0.2f, 0.15f, 0.6f, 0.08f, &Ink)) << "New Width: (16 - 200)";
-    EXPECT_TRUE(Has(0.2f, -0.2f, 0.6f, 0.08f, &Ink)) << "New Height: (16 - 200)";
+    // Laid out as the New dialog's sizes: each label over its box, the
+    // boxes side by side, and nothing left of or right of them.
+    for (const char* name : {"GridWidthTextBox", "GridHeightTextBox"}) {
+        auto* box = ObjectData::SingleLineTextBox::Find(screen->GetLevel()->GetMyObject(name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(Has(box->position.x, box->position.y + 0.15f, 0.4f, 0.07f, &Ink)) << "the label over " << name;
+        EXPECT_FALSE(Has(box->position.x, 0.35f, 0.5f, 0.1f, &Ink)) << "nothing high over " << name;
+    }
+    EXPECT_FALSE(Has(0.0f, -0.02f, 0.5f, 0.12f, &Ink)) << "no label between the boxes";
+    EXPECT_TRUE(White(At(-0.42f, -0.02f)) && White(At(0.42f, -0.02f))) << "the boxes side by side";
     ExpectButton(0.4f, -0.4f, 0.54f, 0.17f);
     ExpectButton(-0.4f, -0.4f, 0.54f, 0.17f);
 }
@@ -123,8 +133,71 @@ TEST_F(DialogPixelTest, OpenShowsTheListWithTheChosenRowMarked) {
     EXPECT_GE(lettersTall(2), 11) << "pixel rows of the small letters of " << list->levelNames[2];
     EXPECT_GT(Frame().Count(left, top - 2.0f * row, list->position.x, top - 3.0f * row, light), 250)
         << "light pixels of the letters of " << list->levelNames[2];
-    ExpectButton(-0.15f, -0.45f, 0.3f, 0.1f);
-    ExpectButton(0.2f, -0.45f, 0.3f, 0.1f);
+    ExpectButton(-0.165f, -0.415f, 0.225f, 0.07f);
+    ExpectButton(0.165f, -0.415f, 0.225f, 0.07f);
+}
+
+// The open dialog's buttons as every editor dialog shows them: Cancel on the
+// left and OK on the right, of one size, neither drawn larger as if the
+// pointer or the focus stood on it; and the bar on the chosen top row stays inside the plate's rounded border.
+TEST_F(DialogPixelTest, OpenShowsItsButtonsAsTheOtherDialogsAndItsBarInsideThePlate) {
+    for (const char* level : {"First", "Second"}) editortest::WriteLevel(level, 20, 20);
+    Open("LevelEditorLoad", 800, 600);
+    auto* list = ObjectData::OpenLevelList::Find(screen->GetLevel()->GetMyObject("LevelListScreen"));
+    ASSERT_NE(list, nullptr);
+    list->clickedLevel = list->levelNames[0];
+    Draw("open_buttons", 3);
+    // Each button's pale plate, as a span of pixel columns along its middle
+    // and of rows through its middle.
+    struct Span {
+        bool found = false;
+        int from = 0, to = 0;
+    };
+    const auto columns = [&](float x0, float x1, float y) {
+        Span s;
+        for (float x = x0; x <= x1; x += 1.0f / 600.0f)
+            if (Pale(At(x, y))) {
+                if (!s.found) s.from = static_cast<int>(std::lround(x * 600.0f));
+                s.found = true;
+                s.to = static_cast<int>(std::lround(x * 600.0f));
+            }
+        return s;
+    };
+    // From the button's middle down to the last row of its plate.
+    const auto rows = [&](float x, float y0, float y1) {
+        Span s;
+        for (float y = y0; y >= y1 && Pale(At(x, y)); y -= 1.0f / 600.0f) {
+            if (!s.found) s.from = static_cast<int>(std::lround(y * 600.0f));
+            s.found = true;
+            s.to = static_cast<int>(std::lround(y * 600.0f));
+        }
+        return s;
+    };
+    // Words of the two pictures: "Cancel" has more ink than "OK".
+    const auto ink = [&](float x) { return Count(x - 0.1f, -0.39f, x + 0.1f, -0.44f, &Ink); };
+    EXPECT_GT(ink(-0.165f), ink(0.165f)) << "Cancel on the left, OK on the right";
+    const Span left = columns(-0.32f, -0.01f, -0.415f), right = columns(0.01f, 0.32f, -0.415f);
+    const Span leftRows = rows(-0.165f, -0.39f, -0.5f), rightRows = rows(0.165f, -0.39f, -0.5f);
+    ASSERT_TRUE(left.found && right.found && leftRows.found && rightRows.found) << "both buttons";
+    EXPECT_NEAR(left.to - left.from, right.to - right.from, 2) << "the two buttons' widths";
+    EXPECT_NEAR(leftRows.to, rightRows.to, 2) << "the two buttons' feet";
+
+    // The bar on the top row: yellow inside the rows' plate, none out on
+    // its lighter rounded border at either end of the row (short of the
+    // scroll bar's yellow thumb beside it).
+    const float rowHeight = list->size.y / static_cast<float>(ObjectData::OpenLevelList::Rows(*list));
+    const float y = list->position.y + list->size.y / 2.0f - rowHeight / 2.0f;
+    const float edge = list->size.x / 2.0f;
+    EXPECT_TRUE(Has(list->position.x, y, list->size.x * 0.5f, rowHeight * 0.5f, &Yellow));
+    const float pixel = 1.0f / 600.0f;
+    EXPECT_EQ(Count(list->position.x - edge - 8 * pixel, y + rowHeight / 2, list->position.x - edge + 4 * pixel,
+                    y - rowHeight / 2, &Yellow),
+              0)
+        << "the bar runs into the plate's border on the left";
+    EXPECT_EQ(Count(list->position.x + edge - 4 * pixel, y + rowHeight / 2, list->position.x + edge + 1 * pixel,
+                    y - rowHeight / 2, &Yellow),
+              0)
+        << "the bar runs into the plate's border on the right";
 }
 
 // Each dialog's message, the longest it shows, reads at a glance: plain

@@ -390,8 +390,8 @@ TEST_F(DialogTest, MessagesStandAboveEverythingElseInEachDialog) {
             EXPECT_LE(top, below + 0.001f)
                 << o->GetType() << " \"" << o->GetName() << "\" reaches " << top << ", the message down to " << below;
         }
-        AllClick(std::string(level) == "LevelEditorLoad" ? 0.2f : -0.4f,
-                 std::string(level) == "LevelEditorLoad" ? -0.45f : -0.4f);
+        AllClick(std::string(level) == "LevelEditorLoad" ? -0.165f : -0.4f,
+                 std::string(level) == "LevelEditorLoad" ? -0.415f : -0.4f);
         ASSERT_FALSE(DialogOpen());
     }
 }
@@ -404,7 +404,7 @@ TEST_F(DialogTest, CancelClosesEachDialogAndChangesNothing) {
         SCOPED_TRACE(level);
         OpenDialog(level);
         const bool open = std::string(level) == "LevelEditorLoad";
-        AllClick(open ? 0.2f : -0.4f, open ? -0.45f : -0.4f);
+        AllClick(open ? -0.165f : -0.4f, open ? -0.415f : -0.4f);
         EXPECT_FALSE(DialogOpen());
         EXPECT_EQ(Vars().LevelName, "Mine");
         EXPECT_EQ(Grid().grid.GetWidth(), 30);

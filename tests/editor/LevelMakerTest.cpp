@@ -440,7 +440,7 @@ TEST_F(LevelMakerTest, OKOpensEvenWhenItsWholeClickFallsBetweenTwoFrames) {
     AllClick(list->position.x,
              list->position.y + list->size.y / 2.0f - (static_cast<float>(at - list->levelNames.begin()) + 0.5f) * row);
     ASSERT_EQ(list->clickedLevel, "Quick.lvl");
-    PointAt(-0.15f, -0.45f);
+    PointAt(0.165f, -0.415f);
     AllFrame();
     LeftButton(true);
     inputtest::Poll();

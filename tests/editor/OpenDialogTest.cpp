@@ -35,7 +35,7 @@ protected:
         const float row = v.size.y / static_cast<float>(ObjectData::OpenLevelList::Rows(v));
         AllClick(v.position.x, v.position.y + v.size.y / 2.0f - (static_cast<float>(k) + 0.5f) * row);
     }
-    void ConfirmOpen() { AllClick(-0.15f, -0.45f); }
+    void ConfirmOpen() { AllClick(0.165f, -0.415f); }
     // The list's bar moved to value, its thumb with it, as a drag leaves it.
     void Scroll(float value) {
         ListBar().value = value;
@@ -187,7 +187,7 @@ TEST_F(OpenDialogTest, ACorruptOrVanishedFileLeavesTheEditorAsItWasWithAMessage)
         EXPECT_EQ(Grid().grid.GetCell(3, 3), 2);
     }
     // The editor's next save still writes its own file only.
-    AllClick(0.2f, -0.45f);
+    AllClick(-0.165f, -0.415f);  // Cancel
     AllClick(-0.72f, 0.32f);
     EXPECT_EQ(folder.Read("Broken.lvl"), (std::vector<unsigned char>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(LevelCollision::FileExists("Gone.lvl"));

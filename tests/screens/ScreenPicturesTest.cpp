@@ -93,7 +93,8 @@ TEST_F(ScreenPicturesTest, PictureScreensShowTheirPages) {
 }
 
 // The quit question's window (400 by 300): every line of the question
-// stands on its plate, none below it or beside it.
+// stands on its plate, none below it or beside it; plate and answers stand
+// in the middle, with no empty band under the answers.
 TEST_F(ScreenPicturesTest, TheQuitQuestionFitsItsPlate) {
     Shoot("QuitWindow", 400, 300);
     // The question's olive-grey letters, told from the night's blue and the plate's pale lilac.
@@ -101,14 +102,20 @@ TEST_F(ScreenPicturesTest, TheQuitQuestionFitsItsPlate) {
         const int sum = c.r + c.g + c.b;
         return sum >= 120 && sum <= 520 && std::abs(c.b - c.r) < 14 && std::abs(c.g - c.r) < 10;
     };
-    // The plate: 1.1153 by 0.33 at y 0.24, in units of the window's height.
-    const int left = 200 - 167, right = 200 + 167, top = 150 - 121, bottom = 150 - 23;
+    // The plate: 1.1153 by 0.33 at y 0.145, in units of the window's height.
+    const int left = 200 - 167, right = 200 + 167, top = 150 - 93, bottom = 150 + 6;
     EXPECT_GT(Count(left, top, right, bottom, ink), 300) << "no question on the plate";
-    // Below the plate down to the buttons, but for the pointer at the window's centre.
-    const int below = Count(0, bottom + 4, 400, 185, ink) - Count(190, 135, 250, 180, ink);
+    // Below the plate down to the buttons (their tops at y -0.17), but for
+    // the pointer at the window's centre.
+    const int below = Count(0, bottom + 4, 400, 197, ink) - Count(190, 135, 250, 180, ink);
     EXPECT_LT(below, 15) << "the question runs below its plate";
     EXPECT_LT(Count(0, top, left - 3, bottom, ink), 15) << "the question runs out at the left";
     EXPECT_LT(Count(right + 3, top, 400, bottom, ink), 15) << "the question runs out at the right";
+    // The answers' pale plates fill their row (y -0.24, 222 pixels from the
+    // top); under them only the night's few stars.
+    auto pale = [](const Rgb& c) { return c.r + c.g + c.b > 600; };
+    EXPECT_GT(Count(40, 214, 360, 240, pale), 2000) << "the answers";
+    EXPECT_LT(Count(0, 250, 400, 300, pale), 60) << "the answers stand over an empty band";
 }
 
 TEST_F(ScreenPicturesTest, ResultsScreensLetterTheirTexts) {

@@ -177,6 +177,9 @@ public:
     // `xdotool click` does: the press and its let-go come within
     // microseconds, well inside one game frame.
     void InstantClick(int x, int y, int button = 1);
+    // Moves there, rests, then two clicks a millisecond apart: a double click
+    // faster than the program's frames, all of it between two of them.
+    void QuickDoubleClick(int x, int y);
     // Keys by their X names ("Escape", "F4", "shift", "alt+F4"): every key of
     // the chord goes down in order, is held, and comes up in reverse order.
     void Key(const std::string& keys, int holdMs = kHoldMs);
