@@ -165,6 +165,16 @@ int PanelIndex(const Variables& v, ObjectData::StencilFuncProp::Variables* panel
     return FunctionFound(panel->ObjData, v.functionIndex, v.desiredStencilName) ? v.functionIndex : -1;
 }
 
+// The function's name as the opening panel's record holds it now: the name
+// its commits save it under and a build reports it by (a function added in
+// the panel has one only once the panel commits). The name it had when the
+// window opened once the panel is gone.
+std::string RecordName(const Variables& v) {
+    ObjectData::StencilFuncProp::Variables* panel = Opener(v);
+    const int at = PanelIndex(v, panel);
+    return at >= 0 ? panel->ObjData.functions[static_cast<std::size_t>(at)].name : v.desiredStencilName;
+}
+
 // The body typed into the box becomes the function's body in the window's
 // record and in the opening panel's, wherever the function stands there
 // now and whatever it is called; the committed stencil keeps it when it
@@ -211,10 +221,11 @@ void FollowName(Variables& v) {
 void ShowBuild(Variables& v, const StencilBuild::Status& build) {
     v.shownBuild = build.number;
     v.errorLine = 0;
-    const std::string problems = StencilBuild::ProblemsIn(v.objType, v.objName, v.desiredStencilName);
+    const std::string name = RecordName(v);
+    const std::string problems = StencilBuild::ProblemsIn(v.objType, v.objName, name);
     if (!problems.empty()) {
         ShowMessage(v, "The build of " + v.objName + " failed here:\n" + problems);
-        v.errorLine = StencilBuild::FirstProblemLine(v.objType, v.objName, v.desiredStencilName);
+        v.errorLine = StencilBuild::FirstProblemLine(v.objType, v.objName, name);
     } else if (build.phase == StencilBuild::Phase::Replaced) {
         ShowMessage(v, build.report);
     } else if (build.phase == StencilBuild::Phase::Failed) {

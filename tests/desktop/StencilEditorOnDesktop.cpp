@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "desktop/GameOnDesktop.h"
 
@@ -23,6 +26,10 @@ constexpr char kFirstObjectType[] = "Background";
 constexpr char kScript[] =
     "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
     "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n\tnothing = 2;\n}\n";
+// The same stencil with a body that builds.
+constexpr char kBuildingScript[] =
+    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
+    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
 
 // The stencil lists' rows, the panels' paper cells, the code block's box and
 // the red plate of the mark at an error's line.
@@ -36,13 +43,21 @@ bool Apart(const Box& a, const Box& b) {
 
 class StencilEditorOnDesktop : public ::testing::Test {
 protected:
-    // The program started on the stencil editor with the stencil above saved.
-    ProgramRun* Start(DesktopSession& session) {
+    // The program started on the stencil editor with the script saved as
+    // the first object type's stencil.
+    ProgramRun* Start(DesktopSession& session, const char* script = kScript) {
         const std::string home = session.NewHome();
         const std::string objects = home + "/Tavelin/Stencils/Objects";
         std::filesystem::create_directories(objects);
-        std::ofstream(objects + "/" + kFirstObjectType + ".script") << kScript;
+        scriptPath = objects + "/" + kFirstObjectType + ".script";
+        std::ofstream(scriptPath) << script;
         return session.StartProgram(home, {"--start-screen", "StencilEditor"});
+    }
+
+    // The stencil's script as saved now.
+    std::string SavedScript() const {
+        std::ifstream in(scriptPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     static std::optional<TopWindow> Named(DesktopSession& session, const std::string& name) {
@@ -75,6 +90,45 @@ protected:
         // 33 rows to a list; the first row's middle.
         session.Click(objects->box.CentreX(), objects->box.top + objects->box.height / 66);
     }
+
+    // The round buttons in the top band of a window, left to right (the
+    // properties window's add, remove and commit; the code block's tick):
+    // pale discs about as high as wide, unlike the wide tab buttons.
+    static std::vector<Box> RoundButtons(const Picture& screen, const TopWindow& window) {
+        std::vector<Box> found;
+        const Box band = window.box.Within(0.3, 0.0, 1.0, 0.2).Intersect(screen.Whole());
+        for (const Picture::Region& r : screen.Regions(ButtonPale(), band, 40))
+            if (std::abs(r.box.width - r.box.height) * 4 <= r.box.width) found.push_back(r.box);
+        std::sort(found.begin(), found.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+        return found;
+    }
+
+    // Waits until the window's rows of cells reach `rows` rows of
+    // `rowHeight` (0: any); its three columns (returns, name, kind) left to
+    // right, each a region of the rows' paper (the rows touch): the three
+    // largest, as a cell's letters may cut a piece off its paper.
+    static std::vector<Box> WaitForColumns(DesktopSession& session, const TopWindow& window, int rows, int rowHeight) {
+        std::vector<Box> columns;
+        session.WaitForScreen(
+            [&](const Picture& screen) {
+                columns.clear();
+                for (const Picture::Region& r : screen.Regions(CellPaper(), window.box.Intersect(screen.Whole()), 150))
+                    if (r.box.height >= rows * rowHeight - 2 && columns.size() < 3) columns.push_back(r.box);
+                return columns.size() == 3;
+            },
+            std::to_string(rows) + "-rows");
+        std::sort(columns.begin(), columns.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+        return columns;
+    }
+
+    // The code block's box: the largest region of its beige.
+    static Box CodeBox(const Picture& screen, const TopWindow& block) {
+        const std::vector<Picture::Region> boxes =
+            screen.Regions(NearColour(Rgb{196, 189, 173}, 6), block.box.Intersect(screen.Whole()), 10000);
+        return boxes.empty() ? Box{} : boxes.front().box;
+    }
+
+    std::string scriptPath;
 };
 
 TEST_F(StencilEditorOnDesktop, EachWindowOpensBesideItsOwnerAndClosesWithItAndACodeBlockMarksItsError) {
@@ -148,6 +202,114 @@ TEST_F(StencilEditorOnDesktop, EachWindowOpensBesideItsOwnerAndClosesWithItAndAC
 
     // The editor closed: its properties and play windows close with it, and
     // with its last window the program ends.
+    session.AskToClose(*editor);
+    const std::optional<int> status = run->process.WaitExit();
+    ASSERT_TRUE(status) << "the editor's windows did not close with it";
+    EXPECT_EQ(*status, 0) << run->ErrorText();
+    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+}
+
+// A function added in the properties window gets a first line from its
+// code block; the functions list is committed under it with the function's
+// kind changed and back. What is typed in the code block after that and
+// committed with its tick reaches that function: the stencil is saved with
+// it, and F5 builds it (a wrong line in it is marked), not the body the
+// list held before.
+TEST_F(StencilEditorOnDesktop, ABodyCommittedAfterItsFunctionsListWasCommittedIsSavedAndBuilt) {
+    DesktopSession session({2560, 1440, true});
+    ASSERT_TRUE(session.Ready());
+    ProgramRun* run = Start(session, kBuildingScript);
+    ASSERT_NE(run, nullptr);
+    const std::optional<TopWindow> editor = Named(session, "Stencil Editor");
+    ASSERT_TRUE(editor);
+    ChooseFirstObject(session, *editor);
+    session.Key("F6");
+    const std::optional<TopWindow> properties = Named(session, "Properties");
+    ASSERT_TRUE(properties);
+    const std::vector<Box> first = WaitForColumns(session, *properties, 1, 0);
+    ASSERT_EQ(first.size(), 3u);
+    const int rowHeight = first[1].height;
+
+    // The add button gives a second row of cells: returns, name, kind. The
+    // pointer leaves the button so that its hint does not hide the row.
+    const std::vector<Box> buttons = RoundButtons(session.Grab(), *properties);
+    ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
+    const Box add = buttons[0];
+    const Box commit = buttons[2];
+    const auto away = [&] { session.MovePointer(properties->box.CentreX(), properties->box.AtY(0.7)); };
+    session.Click(add.CentreX(), add.CentreY());
+    away();
+    const std::vector<Box> columns = WaitForColumns(session, *properties, 2, rowHeight);
+    ASSERT_EQ(columns.size(), 3u);
+    const int secondRow = columns[1].top + rowHeight * 3 / 2;
+    const Box name{columns[1].left, secondRow - 2, columns[1].width, 4};
+    const Box kind{columns[2].left, secondRow - 2, columns[2].width, 4};
+    session.Click(name.CentreX(), name.CentreY());
+    session.Key("F6");
+    const std::optional<TopWindow> block = Named(session, "Code Block");
+    ASSERT_TRUE(block);
+    Box code;
+    std::vector<Box> ticks;
+    session.WaitForScreen(
+        [&](const Picture& screen) {
+            code = CodeBox(screen, *block);
+            // Above the box: the scroll bar's arrows are pale as well.
+            ticks.clear();
+            for (const Box& b : RoundButtons(screen, *block))
+                if (b.Bottom() <= code.top) ticks.push_back(b);
+            return !code.Empty() && ticks.size() == 1;
+        },
+        "code-block");
+    ASSERT_FALSE(code.Empty());
+    ASSERT_EQ(ticks.size(), 1u) << "the code block's tick";
+    const Box tick = ticks[0];
+    // The message lines under the box.
+    const Box message = block->box.Within(0.0, 0.9, 1.0, 1.0);
+
+    // A first line, committed with the tick: the function is not in the
+    // committed list yet, so the body goes to the properties window; the
+    // message says where.
+    session.Click(code.left + 30, code.top + 10);
+    session.Type("self->glow = 2;");
+    const Picture before = session.Grab();
+    session.Click(tick.CentreX(), tick.CentreY());
+    ASSERT_TRUE(session.WaitForScreen([&](const Picture& p) { return p.Difference(before, message) > 1.0; },
+                                      "first-body-message"));
+
+    // The kind changed and committed, then back and committed: the list is
+    // saved with the function each time.
+    for (const std::string saved : {"engine\nDEFAULT\n", "event\nDEFAULT\n"}) {
+        session.Click(kind.CentreX(), kind.CentreY());
+        session.Key("ctrl+a");
+        session.Type(saved.find("engine") == 0 ? "ENGINE" : "EVENT");
+        session.Click(commit.CentreX(), commit.CentreY());
+        away();
+        ASSERT_TRUE(WaitUntil([&] { return SavedScript().find("// Function bound to " + saved) != std::string::npos; }))
+            << "the functions list committed with " << saved << SavedScript();
+    }
+
+    // More typed, committed with the tick: saved with its function.
+    session.Click(code.left + 30, code.top + 10);
+    session.Key("ctrl+End");
+    session.Key("Return");
+    session.Type("nothing = 2;");
+    session.Click(tick.CentreX(), tick.CentreY());
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string script = SavedScript();
+        const std::size_t at = script.find("\nDEFAULT\n");
+        return at != std::string::npos && script.find("self->glow = 2;\nnothing = 2;", at) != std::string::npos;
+    })) << "the body typed is not saved with its function:\n"
+        << SavedScript();
+
+    // F5 builds it: the code block marks its second line, the wrong one.
+    session.Click(properties->box.left + 40, properties->box.Bottom() - 60);
+    session.Key("F5");
+    const std::vector<Picture::Region> marks = WaitForRegions(session, *block, ErrorRed(), 40, "error-mark");
+    ASSERT_FALSE(marks.empty()) << "the build took a body without the line typed last";
+    session.Keep(session.Grab(), "error-mark");
+    const double lineHeight = 0.025 * (block->box.height - 40);  // the frame's title band and edge
+    EXPECT_NEAR(marks.front().box.CentreY(), code.top + 1.5 * lineHeight, lineHeight / 2) << "at the second line";
+
     session.AskToClose(*editor);
     const std::optional<int> status = run->process.WaitExit();
     ASSERT_TRUE(status) << "the editor's windows did not close with it";

@@ -15,6 +15,7 @@
 
 #include "converter/CppConvert.h"
 #include "converter/DLL.h"
+#include "converter/PluginPrefix.h"
 #include "framework/Engine.h"
 #include "framework/Globals.h"
 #include "framework/Level.h"
@@ -171,6 +172,52 @@ TEST_F(StencilBuildTest, ACppErrorInABodyNamesItsFunctionAndLineAndTheOldTypeSta
     const TextSettings& mark = ObjectData::Text::Find(v.errorSign)->settings;
     EXPECT_NEAR(mark.y, text.y + text.height / 2 - 2.5f * text.charHeight, 1e-4f) << "beside the third line";
     EXPECT_LT(mark.x, box->position.x - box->size.x / 2) << "left of the box";
+}
+
+// The compiler's words in the modder's: the plug-in's generated namespace
+// and record read as the type's own name, another kind's record as its
+// type's name, and typographic quotes as the plain ones the fonts have; in
+// the window's report and in what the body's code block shows.
+TEST_F(StencilBuildTest, CompilerMessagesNameTheModdersTypesInPlainQuotes) {
+    // A compiler that says of the build's names what a real one says, and
+    // fails: one error at the body's wrong line, one in a header.
+    const std::string compiler = working.Path() + "/saying-compiler";
+    std::ofstream(compiler)
+        << "#!/bin/sh\n"
+           "for last; do :; done\n"
+           "line=$(grep -n undeclaredThing \"$last\" | head -n 1 | cut -d: -f1)\n"
+           "echo \"$last:$line:2: error: \xE2\x80\x98struct gf_plugin_77_tempDLL3::_DATA\xE2\x80\x99 has no member "
+           "\xE2\x80\x9CundeclaredThing\xE2\x80\x9D\"\n"
+           "echo \"Core.h:9:1: error: no match for \xE2\x80\x98operator=\xE2\x80\x99 (operand types are "
+           "\xE2\x80\x98gf_plugin_77_tempDLL3::_DATA\xE2\x80\x99 and \xE2\x80\x98ObjectData::Player::_DATA\xE2\x80\x99)"
+           " in gf_plugin_77_tempDLL3::Behavior\"\n"
+           "exit 1\n";
+    ASSERT_EQ(::chmod(compiler.c_str(), 0755), 0);
+    DLL::BuildSettings().compiler = compiler;
+    Prepare("\n\tself->glow = 1;\n\tundeclaredThing = 2;\n");
+    AllTap(SDL_SCANCODE_F5);
+    FramesUntilBuilt();
+    PluginPrefix::Reset();  // a prefix made with that compiler fails too
+    const StencilBuild::Status& status = StencilBuild::Current();
+    ASSERT_EQ(status.phase, StencilBuild::Phase::Failed) << status.report;
+
+    const std::string report = Report(window);
+    const std::string body = StencilBuild::ProblemsIn("OBJECT", "Glowworm", "Behavior");
+    const struct {
+        const char* where;
+        const std::string& text;
+        const char* said;
+    } cases[] = {
+        {"the body's problems", body, "line 3: 'struct Glowworm' has no member \"undeclaredThing\""},
+        {"the report", report, "Behavior, line 3: 'struct Glowworm' has no member \"undeclaredThing\""},
+        {"the report", report, "no match for 'operator=' (operand types are 'Glowworm' and 'Player') in Behavior"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(c.text.find(c.said), std::string::npos) << c.where << " says:\n" << c.text;
+        for (const char* generated : {"gf_plugin", "_DATA", "tempDLL", "\xE2\x80"})
+            EXPECT_EQ(c.text.find(generated), std::string::npos) << c.where << " keeps " << generated << ":\n"
+                                                                 << c.text;
+    }
 }
 
 // An error the compiler finds in the generated code outside the bodies is

@@ -1,5 +1,6 @@
 #include "platform/graphics/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -20,11 +21,17 @@ std::vector<std::unique_ptr<AnimationSet>> ownedSets;
 // One flag per possible sheet, so that a mark never races with the table
 // that holds it being made or resized.
 std::atomic<bool> wantedSheets[kMostSheets];
+// One past the highest sheet ever marked since the tables were last cleared:
+// a sheet may be marked while no tables (or smaller ones) are loaded, and
+// its mark must not outlive them.
+std::atomic<int> markedSheetsEnd{0};
 }  // namespace
 
 void MarkSheetWanted(int sheet) {
     if (sheet < 0 || sheet >= kMostSheets) return;
     std::atomic<bool>& flag = wantedSheets[sheet];
+    for (int end = markedSheetsEnd.load(std::memory_order_relaxed);
+         end <= sheet && !markedSheetsEnd.compare_exchange_weak(end, sheet + 1, std::memory_order_acq_rel);) {}
     // Marked once: a frame queued every frame only reads the flag. The first
     // mark sets the sheet decoding.
     if (!flag.load(std::memory_order_relaxed) && !flag.exchange(true, std::memory_order_acq_rel))
@@ -127,8 +134,8 @@ void ClearTextureTables() {
     ownedTextures.clear();
     ownedSets.clear();
     Frame::white = Frame{};
-    for (int i = 0; i < Texture::sheetCount && i < kMostSheets; ++i)
-        wantedSheets[i].store(false, std::memory_order_relaxed);
+    const int marked = std::max(Texture::sheetCount, markedSheetsEnd.exchange(0, std::memory_order_acq_rel));
+    for (int i = 0; i < marked && i < kMostSheets; ++i) wantedSheets[i].store(false, std::memory_order_relaxed);
     Texture::sheetWidth = Texture::sheetHeight = Texture::sheetCount = 0;
     tablesGeneration.fetch_add(1, std::memory_order_acq_rel);
 }

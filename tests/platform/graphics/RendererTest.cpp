@@ -162,6 +162,9 @@ TEST_F(GLTest, FrameDrawsItsSheetRectangle) {
     Draw();
     TextureList.pop_back();
     ReleaseGLTexture(texture);
+    // The frame's sheet was marked wanted as it was queued: the mark goes
+    // with the tables, as it would with the program's.
+    ClearTextureTables();
     for (int x : {10, 32, 54}) {
         const Pixel p = At(x, 32);
         EXPECT_GT(p.g, 250) << x;

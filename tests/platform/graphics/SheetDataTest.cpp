@@ -244,6 +244,23 @@ TEST_F(SheetDataTest, OnlySheetsAskedForAreDecodedEachOnce) {
     }
 }
 
+// A sheet marked while no tables stand (a frame drawn before they load, or
+// after they were freed) is not wanted once tables are loaded: its mark
+// goes with the tables it was made in.
+TEST_F(SheetDataTest, AMarkMadeWithoutTablesDoesNotOutliveThem) {
+    const SmallSheets data = SmallSheetData();
+    FreeSheetData();
+    MarkSheetWanted(data.sheets[2]);
+    int uploads = 0;
+    LoadSheetData(data.bytes.data(), data.bytes.size(), [&uploads](int, const SheetImage&, GLTexture&) {
+        ++uploads;
+        return true;
+    });
+    for (int i = 0; i < Texture::sheetCount; ++i) EXPECT_FALSE(SheetWanted(i)) << i;
+    EXPECT_EQ(LoadWantedSheets(), 0);
+    EXPECT_EQ(uploads, 0);
+}
+
 // The game thread asks for sheets while the render thread loads them: every
 // sheet asked for is loaded, and nothing is shared unguarded (the tables the
 // game thread reads are not written while sheets go up).
