@@ -30,6 +30,7 @@ struct Figures {
     double threadMs = 0.0;   // the render thread's own time, median
     double processMs = 0.0;  // processor time of every thread (the rasteriser's too), median
     double draws = 0.0;      // draw calls per frame
+    double switches = 0.0;   // moves to another target per frame
 };
 
 inline double Median(std::vector<double> v) {
@@ -42,11 +43,12 @@ inline double Median(std::vector<double> v) {
 // mean frame (wall, render thread, every thread) to the lists.
 template <class Queue>
 void TimeRound(Queue&& queue, int first, int frames, std::vector<double>& wall, std::vector<double>& own,
-               std::vector<double>& all, double& draws) {
+               std::vector<double>& all, double& draws, double& switches) {
     double w = 0.0, t = 0.0, a = 0.0;
     for (int k = 0; k < frames; ++k) {
         queue(first + k);
         graphicsEngine.drawCalls = 0;
+        graphicsEngine.targetSwitches = 0;
         const double a0 = ProcessMs();
         const double t0 = ThreadMs();
         const auto w0 = std::chrono::steady_clock::now();
@@ -57,6 +59,7 @@ void TimeRound(Queue&& queue, int first, int frames, std::vector<double>& wall, 
         a += ProcessMs() - a0;
         w += std::chrono::duration<double, std::milli>(w1 - w0).count();
         draws += static_cast<double>(graphicsEngine.drawCalls);
+        switches += static_cast<double>(graphicsEngine.targetSwitches);
     }
     wall.push_back(w / frames);
     own.push_back(t / frames);
@@ -64,14 +67,16 @@ void TimeRound(Queue&& queue, int first, int frames, std::vector<double>& wall, 
 }
 
 inline Figures Summarise(const std::vector<double>& wall, const std::vector<double>& own,
-                         const std::vector<double>& all, double draws, int frames) {
+                         const std::vector<double>& all, double draws, double switches, int frames) {
     Figures out;
     out.wallMs = Median(wall);
     out.wallMinMs = *std::min_element(wall.begin(), wall.end());
     out.wallMaxMs = *std::max_element(wall.begin(), wall.end());
     out.threadMs = Median(own);
     out.processMs = Median(all);
-    out.draws = draws / static_cast<double>(wall.size() * static_cast<std::size_t>(frames));
+    const auto timed = static_cast<double>(wall.size() * static_cast<std::size_t>(frames));
+    out.draws = draws / timed;
+    out.switches = switches / timed;
     return out;
 }
 
@@ -88,10 +93,10 @@ inline void DrawUntimed(int frames, int first, auto&& queue) {
 template <class Queue>
 Figures Measure(Queue&& queue, int warmup, int rounds, int frames) {
     std::vector<double> wall, own, all;
-    double draws = 0.0;
+    double draws = 0.0, switches = 0.0;
     DrawUntimed(warmup, 0, queue);
-    for (int r = 0; r < rounds; ++r) TimeRound(queue, warmup + r * frames, frames, wall, own, all, draws);
-    return Summarise(wall, own, all, draws, frames);
+    for (int r = 0; r < rounds; ++r) TimeRound(queue, warmup + r * frames, frames, wall, own, all, draws, switches);
+    return Summarise(wall, own, all, draws, switches, frames);
 }
 
 // Several settings timed on the same frames: setup(row) puts a setting in
@@ -102,16 +107,16 @@ Figures Measure(Queue&& queue, int warmup, int rounds, int frames) {
 template <class Setup, class Queue>
 std::vector<Figures> MeasureRows(std::size_t rows, Setup&& setup, Queue&& queue, int warmup, int rounds, int frames) {
     std::vector<std::vector<double>> wall(rows), own(rows), all(rows);
-    std::vector<double> draws(rows, 0.0);
+    std::vector<double> draws(rows, 0.0), switches(rows, 0.0);
     for (int r = 0; r < rounds; ++r)
         for (std::size_t row = 0; row < rows; ++row) {
             setup(row);
             DrawUntimed(warmup, 0, queue);
-            TimeRound(queue, 0, frames, wall[row], own[row], all[row], draws[row]);
+            TimeRound(queue, 0, frames, wall[row], own[row], all[row], draws[row], switches[row]);
         }
     std::vector<Figures> out;
     for (std::size_t row = 0; row < rows; ++row)
-        out.push_back(Summarise(wall[row], own[row], all[row], draws[row], frames));
+        out.push_back(Summarise(wall[row], own[row], all[row], draws[row], switches[row], frames));
     return out;
 }
 

@@ -20,7 +20,7 @@
 // With "lists", it prints instead what each draw list of the frame costs:
 // the frame timed with that one list left out, beside the whole frame.
 //
-// With "row N" it times row N alone (for a profiler).
+// With "row N" it times row N alone, without the yardstick (for a profiler).
 //
 //   bench_render_level [calm] [lists] [row N]
 #include <algorithm>
@@ -74,6 +74,8 @@ void Yardstick(const Recording& all, const Recording (&fewer)[kFewer], TripleBuf
         bench::LoadLine().c_str());
     std::printf("processor time: frame %.2f ms, fills %.2f ms; the render thread's own %.2f ms, the fills' %.2f ms\n",
                 figures[1].processMs, figures[0].processMs, figures[1].threadMs, figures[0].threadMs);
+    std::printf("a frame: %.1f draws, %.1f target switches; the fills: %.1f draws, %.1f target switches\n",
+                figures[1].draws, figures[1].switches, figures[0].draws, figures[0].switches);
     // The straight line through (players, ms) that fits best, and how far
     // the frame strays from it.
     const double players[1 + kFewer] = {0, 4, 8, 16};
@@ -137,12 +139,15 @@ int main(int argc, char** argv) {
             "play level 200x27, 16 %s players, night-sky strips, sky, HUD moon and stars, %dx%d, %zu quads drawn "
             "a frame (a ribbon counts as its quads)\n",
             calm ? "calm" : "boosted (trails)", kWidth, kHeight, quads / kFrames);
-        Yardstick(recording, fewer, *scene.view.position, calm, kFrames, kRounds, kRowWarm);
+        // A row alone is for a profiler: the yardstick's rounds would only
+        // blur its picture.
+        if (only < 0) Yardstick(recording, fewer, *scene.view.position, calm, kFrames, kRounds, kRowWarm);
         std::printf(
             "the same %d frames under each row, %d rounds (rows in turn), median (best-worst round);\n"
             "processor = every thread's time (%s)\n",
             kFrames, kRounds, bench::LoadLine().c_str());
-        std::printf("%-28s quads  draws  game ms  render ms (best-worst)  target   thread ms  processor ms\n", "");
+        std::printf("%-28s quads  draws  switches  game ms  render ms (best-worst)  target   thread ms  processor ms\n",
+                    "");
         // Each saving turned over alone shows what it saves.
         struct Row {
             const char* name;
@@ -176,9 +181,9 @@ int main(int argc, char** argv) {
         for (std::size_t row = 0; row < figures.size(); ++row) {
             const timing::Figures& fig = figures[row];
             const std::size_t shown = one ? static_cast<std::size_t>(only) : row;
-            std::printf("%-28s %5zu  %5.1f  %7.2f  %6.2f (%6.2f-%6.2f)  %-7s  %9.2f  %12.2f\n", rows[shown].name,
-                        quads / kFrames, fig.draws, queueMs / kFrames, fig.wallMs, fig.wallMinMs, fig.wallMaxMs,
-                        calm || shown != 0 ? "" : "< 16 ms", fig.threadMs, fig.processMs);
+            std::printf("%-28s %5zu  %5.1f  %8.1f  %7.2f  %6.2f (%6.2f-%6.2f)  %-7s  %9.2f  %12.2f\n", rows[shown].name,
+                        quads / kFrames, fig.draws, fig.switches, queueMs / kFrames, fig.wallMs, fig.wallMinMs,
+                        fig.wallMaxMs, calm || shown != 0 ? "" : "< 16 ms", fig.threadMs, fig.processMs);
         }
         graphicsEngine.savings = {};
     }

@@ -21,6 +21,8 @@ void GraphicsEngine::EnsureDepthStencil(int width, int height) {
 bool GraphicsEngine::SetRenderTarget(RenderTarget* target) {
     if (!target || !target->Prepare()) return false;
     EnsureDepthStencil(target->width, target->height);
+    if (target->framebuffer != targetFramebuffer) ++targetSwitches;
+    targetFramebuffer = target->framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     targetIsTexture = true;
@@ -33,6 +35,10 @@ bool GraphicsEngine::SetRenderTarget(RenderTarget* target) {
 
 void GraphicsEngine::SetWindowTarget(SDL_Window* window, int width, int height) {
     SDL_GL_MakeCurrent(window, context);
+    // Every window's surface is framebuffer 0 of its own: a move to a window
+    // always counts.
+    ++targetSwitches;
+    targetFramebuffer = kNoFramebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     targetIsTexture = false;
     targetWidth = width;

@@ -36,7 +36,7 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
         if (target) target->updated = false;
         return false;
     }
-    BeginFrame(*buffer, plan);
+    BeginFrame(*buffer, plan, *target);
     DrawLayerLists(tb, *buffer, plan);
     SetRenderTarget(target);
     if (!plan.layerDepth) Clear(0xFF000000u, true);
@@ -52,13 +52,19 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
 bool GraphicsEngine::PrepareTargets(TripleBuffer& tb, RenderTarget* target) {
     for (RenderTarget& layer : tb.layerRenderTarget)
         if (!layer.Prepare()) return false;
-    return SetRenderTarget(target);
+    // The window's target is bound only when it is first drawn into or
+    // cleared: binding it before the layers are drawn would be one more move
+    // between targets for nothing.
+    return target && target->Prepare();
 }
 
-void GraphicsEngine::BeginFrame(const Buffer& buffer, const FramePlan& plan) {
+void GraphicsEngine::BeginFrame(const Buffer& buffer, const FramePlan& plan, RenderTarget& target) {
     // The window's target shares its depth buffer with the layers, so it is
     // cleared first, as before, whenever a layer list tests or writes depth.
-    if (plan.layerDepth) Clear(0xFF000000u, true);
+    if (plan.layerDepth) {
+        SetRenderTarget(&target);
+        Clear(0xFF000000u, true);
+    }
     D3DXMATRIX translation, scaling;
     D3DXMatrixTranslation(&translation, -buffer.cameraX, -buffer.cameraY, 0.0f);
     D3DXMatrixScaling(&scaling, buffer.cameraScale, buffer.cameraScale, 1.0f);

@@ -269,6 +269,11 @@ public:
 
     // Draw calls issued since the counter was last reset (render thread).
     std::uint64_t drawCalls = 0;
+    // Times drawing moved to another target (a render target or a window)
+    // since the counter was last reset, the first target of a turn
+    // included. On software GL each move ends the scene being drawn, and
+    // the render thread waits while the rasteriser's threads draw it.
+    std::uint64_t targetSwitches = 0;
 
     // The savings that leave the picture as it is; the benchmarks turn each
     // over alone to show what it saves. Those that measured as a gain are on
@@ -314,11 +319,12 @@ private:
                           const RenderTarget& target) const;
     // The layers nothing draws into whose clear colour is wholly transparent.
     void MarkBlankLayers(const Buffer& buffer, const FramePlan& plan);
-    // The layer targets made ready and the window's target bound; false when
-    // one of them is missing.
+    // The layer targets and the window's target made ready (none of them
+    // bound); false when one of them is missing.
     bool PrepareTargets(TripleBuffer& tb, RenderTarget* target);
-    // The frame's camera, the batch emptied, every layer's clear put off.
-    void BeginFrame(const Buffer& buffer, const FramePlan& plan);
+    // The frame's camera, the batch emptied, every layer's clear put off;
+    // the window's target cleared first when a layer list uses depth.
+    void BeginFrame(const Buffer& buffer, const FramePlan& plan, RenderTarget& target);
     // The planned layer lists drawn into their layers, then the layers the
     // window's lists read cleared.
     void DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan);
@@ -459,6 +465,9 @@ private:
 
     // The current target: a texture (stored top row first) or a window.
     bool targetIsTexture = true;
+    // The framebuffer drawing last moved to (none at the start of a turn).
+    GLuint targetFramebuffer = kNoFramebuffer;
+    static constexpr GLuint kNoFramebuffer = ~GLuint{0};
     int targetWidth = 0;
     int targetHeight = 0;
     int viewport[4] = {0, 0, 0, 0};

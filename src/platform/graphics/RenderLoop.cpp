@@ -87,6 +87,7 @@ bool GraphicsEngine::DrawAll() {
     // waits for that one alone.
     LoadReady();
     roundStreamedBytes = 0;
+    targetFramebuffer = kNoFramebuffer;
     // Window geometry, the window list and the draw lists stay as they are
     // for the whole turn.
     std::lock_guard<WatchedMutex> listLock(TripleBuffer::ListCritical);
@@ -95,6 +96,7 @@ bool GraphicsEngine::DrawAll() {
     bool drawn = false;
     for (TripleBuffer& tb : TripleBuffer::tripleBuffers) drawn = DrawTripleBuffer(tb) || drawn;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetFramebuffer = kNoFramebuffer;
     guiManager.Render();
     // Sheets go up after a screen has been built (its level, its sounds):
     // the end of a burst of loading. What the allocator still holds free
