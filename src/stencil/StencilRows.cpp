@@ -110,6 +110,15 @@ Object* Label(State* state, const std::string& text, float x, float y, float cha
     return label;
 }
 
+void SetInk(Entity* label, std::uint32_t ink) {
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(label);
+    if (t == nullptr) return;
+    // Plain text is drawn black: the ink shows on a text read for colours.
+    t->settings.colorize = true;
+    t->settings.primaryColor = ink;
+    Widgets::RaiseOwn(label, "CalcText", label);
+}
+
 void SetLabel(Entity* label, const std::string& text) {
     ObjectData::Text::Variables* t = ObjectData::Text::Find(label);
     if (t == nullptr) return;
