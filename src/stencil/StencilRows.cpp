@@ -1,6 +1,7 @@
 #include "stencil/StencilRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "collision/CollisionEngine.h"
 #include "framework/LevelTemplate.h"
@@ -207,7 +208,7 @@ void FollowScroll(const ScrollingParagraph& paragraph) {
         Widgets::RaiseOwn(paragraph.bar, "UpdatePosition", paragraph.bar);
     }
     // The bar's top shows the first line.
-    const int first = std::clamp(static_cast<int>(bar->max - bar->value + 0.5f), 0, ticks - 1);
+    const int first = std::clamp(static_cast<int>(std::lround(bar->max - bar->value)), 0, ticks - 1);
     if (first != s.startLine) {
         s.startLine = first;
         Widgets::RaiseOwn(paragraph.text, "CalcText", paragraph.text);
