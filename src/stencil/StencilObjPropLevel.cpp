@@ -111,9 +111,11 @@ void MakeTabLook(Entity* self, Variables& v) {
     for (Object*& header : v.headers) {
         if (header != nullptr) header->_Delete();
         header = StencilRows::Label(state, "", 0.0f, kHeaderY, kHeaderCharHeight);
+        StencilRows::SetInk(header, StencilRows::kLightInk);
     }
     if (v.emptyHint != nullptr) v.emptyHint->_Delete();
     v.emptyHint = StencilRows::Label(state, "", 0.0f, StencilRows::kPanelFirstRowY, 0.024f);
+    StencilRows::SetInk(v.emptyHint, StencilRows::kLightInk);
     v.shownTab = -1;
 }
 

@@ -1,6 +1,7 @@
 #include "stencil/StencilRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "collision/CollisionEngine.h"
 #include "framework/LevelTemplate.h"
@@ -110,6 +111,15 @@ Object* Label(State* state, const std::string& text, float x, float y, float cha
     return label;
 }
 
+void SetInk(Entity* label, std::uint32_t ink) {
+    ObjectData::Text::Variables* t = ObjectData::Text::Find(label);
+    if (t == nullptr) return;
+    // Plain text is drawn black: the ink shows on a text read for colours.
+    t->settings.colorize = true;
+    t->settings.primaryColor = ink;
+    Widgets::RaiseOwn(label, "CalcText", label);
+}
+
 void SetLabel(Entity* label, const std::string& text) {
     ObjectData::Text::Variables* t = ObjectData::Text::Find(label);
     if (t == nullptr) return;
@@ -198,7 +208,7 @@ void FollowScroll(const ScrollingParagraph& paragraph) {
         Widgets::RaiseOwn(paragraph.bar, "UpdatePosition", paragraph.bar);
     }
     // The bar's top shows the first line.
-    const int first = std::clamp(static_cast<int>(bar->max - bar->value + 0.5f), 0, ticks - 1);
+    const int first = std::clamp(static_cast<int>(std::lround(bar->max - bar->value)), 0, ticks - 1);
     if (first != s.startLine) {
         s.startLine = first;
         Widgets::RaiseOwn(paragraph.text, "CalcText", paragraph.text);

@@ -72,6 +72,8 @@ int FirstSelected(const std::vector<Object*>& rows);
 
 // A "Text" label centred on (x, y) in one line of charHeight, laid out.
 Object* Label(State* state, const std::string& text, float x, float y, float charHeight);
+// The ink of a label's letters (colour marks in its text still win).
+void SetInk(Entity* label, std::uint32_t ink);
 // Shows text in a label and lays it out again.
 void SetLabel(Entity* label, const std::string& text);
 std::string LabelText(Entity* label);

@@ -112,16 +112,22 @@ TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAn
     const float barY = 0.45f - 0.025f - 0.0035f;
     EXPECT_TRUE(Has(-0.3f, barY, 0.12f, 0.006f, pale)) << "the bar under the functions tab";
     EXPECT_FALSE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "no bar under the variables tab";
-    // Its columns' headers above the rows, and the line of an empty panel.
-    for (float x : {-0.4f, -0.05f, 0.3f}) EXPECT_TRUE(Has(x, 0.4095f, 0.08f, 0.012f, &Ink)) << "header at " << x;
-    EXPECT_TRUE(Has(0.0f, 0.3875f, 0.5f, 0.02f, &Ink)) << "the empty panel says how to add a row";
+    // Its columns' headers above the rows, and the line of an empty panel, in
+    // light ink on the dark backdrop (the headers' small letters blend into
+    // it at their edges).
+    const auto lighter = [](const Rgb& c) { return c.r + c.g + c.b > 450; };
+    for (float x : {-0.4f, -0.05f, 0.3f}) {
+        EXPECT_TRUE(Has(x, 0.4095f, 0.08f, 0.012f, lighter)) << "header at " << x;
+        EXPECT_FALSE(Has(x, 0.4095f, 0.08f, 0.012f, &Ink)) << "no dark letters at " << x;
+    }
+    EXPECT_TRUE(Has(0.0f, 0.3875f, 0.5f, 0.02f, &Light)) << "the empty panel says how to add a row";
 
     props->clickedStencil = "VARIABLES";
     Raise(level, "Update");
     Draw("variables-tab", 3, noPointer);
     EXPECT_TRUE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "the bar moved under the variables tab";
     EXPECT_FALSE(Has(-0.3f, barY, 0.12f, 0.006f, pale));
-    EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, &Ink)) << "the value column's header";
+    EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, lighter)) << "the value column's header";
 }
 
 TEST_F(StencilPixelTest, TheInstanceEditorShowsAPlayersVariables) {

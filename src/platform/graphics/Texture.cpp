@@ -81,19 +81,27 @@ const Frame& FrameOf(const char* set) {
         const Frame* frame = nullptr;
         std::uint32_t generation = 0;
     };
-    constexpr std::size_t kKept = 128;
-    thread_local Kept kept[kKept];
+    // Two texts to a bucket: two texts drawn every frame whose addresses
+    // fall in one bucket do not put each other out at every look-up.
+    constexpr std::size_t kBuckets = 64;
+    thread_local Kept kept[kBuckets][2];
     const auto address = reinterpret_cast<std::uintptr_t>(set);
-    Kept& k = kept[(address * 0x9E3779B97F4A7C15ull >> 40) % kKept];
+    Kept* bucket = kept[(address * 0x9E3779B97F4A7C15ull >> 40) % kBuckets];
+    Kept* k = bucket[0].text == set ? &bucket[0] : bucket[1].text == set ? &bucket[1] : nullptr;
     const std::uint32_t generation = TablesGeneration();
-    if (k.text == set && k.generation == generation && std::strncmp(k.letters, set, sizeof k.letters) == 0)
-        return *k.frame;
+    if (k != nullptr && k->generation == generation && std::strncmp(k->letters, set, sizeof(Kept::letters)) == 0)
+        return *k->frame;
     const Frame& found = FrameMap(set, 0, 0);
-    if (std::strlen(set) < sizeof k.letters) {
-        k.text = set;
-        std::strncpy(k.letters, set, sizeof k.letters);
-        k.frame = &found;
-        k.generation = generation;
+    if (std::strlen(set) < sizeof(Kept::letters)) {
+        // A new address takes the bucket's first place; the older of the two goes.
+        if (k == nullptr) {
+            bucket[1] = bucket[0];
+            k = &bucket[0];
+        }
+        k->text = set;
+        std::strncpy(k->letters, set, sizeof k->letters);
+        k->frame = &found;
+        k->generation = generation;
     }
     return found;
 }
