@@ -173,13 +173,24 @@ TEST_F(DialogPixelTest, OpenShowsItsButtonsAsTheOtherDialogsAndItsBarInsideThePl
         }
         return s;
     };
-    // Words of the two pictures: "Cancel" has more ink than "OK".
-    const auto ink = [&](float x) { return Count(x - 0.1f, -0.39f, x + 0.1f, -0.44f, &Ink); };
-    EXPECT_GT(ink(-0.165f), ink(0.165f)) << "Cancel on the left, OK on the right";
     const Span left = columns(-0.32f, -0.01f, -0.415f), right = columns(0.01f, 0.32f, -0.415f);
     const Span leftRows = rows(-0.165f, -0.39f, -0.5f), rightRows = rows(0.165f, -0.39f, -0.5f);
     ASSERT_TRUE(left.found && right.found && leftRows.found && rightRows.found) << "both buttons";
     EXPECT_NEAR(left.to - left.from, right.to - right.from, 2) << "the two buttons' widths";
+    // The word on each: "Cancel" runs wider than "OK".
+    const auto wordWidth = [&](const Span& button) {
+        const float x0 = static_cast<float>(button.from) / 600.0f, x1 = static_cast<float>(button.to) / 600.0f;
+        const float inset = (x1 - x0) * 0.12f;
+        Span word;
+        for (float x = x0 + inset; x <= x1 - inset; x += 1.0f / 600.0f)
+            if (Count(x, -0.395f, x + 0.5f / 600.0f, -0.435f, &Ink) > 0) {
+                if (!word.found) word.from = static_cast<int>(std::lround(x * 600.0f));
+                word.found = true;
+                word.to = static_cast<int>(std::lround(x * 600.0f));
+            }
+        return word.to - word.from;
+    };
+    EXPECT_GT(wordWidth(left), wordWidth(right) + 10) << "Cancel on the left, OK on the right";
     EXPECT_NEAR(leftRows.to, rightRows.to, 2) << "the two buttons' feet";
 
     // The bar on the top row: yellow inside the rows' plate, none out on

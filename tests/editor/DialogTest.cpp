@@ -428,7 +428,12 @@ TEST_F(DialogTest, EachDialogsTabOrderIsItsCreationOrder) {
         EXPECT_EQ(TabOrder(), order);
         auto* tabs = ObjectData::TabManager::Find(InDialog("TabManager"));
         ASSERT_NE(tabs, nullptr);
-        EXPECT_EQ(tabs->Focused(), tabs->objectList.front()) << "the first entry has the focus";
+        // A dialog with boxes gives the first the focus; the open dialog,
+        // chosen from with the pointer, gives none (Tab reaches its buttons).
+        if (std::string(level) == "LevelEditorLoad")
+            EXPECT_FALSE(tabs->HasFocus()) << "a button of the open dialog has the focus";
+        else
+            EXPECT_EQ(tabs->Focused(), tabs->objectList.front()) << "the first entry has the focus";
         State::SetLevel(dialog, "Quit");
         AllFrame();
     }

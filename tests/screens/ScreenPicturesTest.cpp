@@ -115,7 +115,15 @@ TEST_F(ScreenPicturesTest, TheQuitQuestionFitsItsPlate) {
     // top); under them only the night's few stars.
     auto pale = [](const Rgb& c) { return c.r + c.g + c.b > 600; };
     EXPECT_GT(Count(40, 214, 360, 240, pale), 2000) << "the answers";
-    EXPECT_LT(Count(0, 250, 400, 300, pale), 60) << "the answers stand over an empty band";
+    // As much night over the plate as under the answers: the first pixel
+    // row with plate in the middle column band, the last with an answer.
+    int first = -1, last = -1;
+    for (int y = 0; y < 300; ++y) {
+        if (first < 0 && Count(150, y, 250, y + 1, pale) > 50) first = y;
+        if (Count(40, y, 360, y + 1, pale) > 100) last = y;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, 299 - last, 8) << "the night above the plate and under the answers";
 }
 
 TEST_F(ScreenPicturesTest, ResultsScreensLetterTheirTexts) {
