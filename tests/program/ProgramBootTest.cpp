@@ -104,6 +104,9 @@ protected:
         setenv("TMPDIR", home.Path().c_str(), 1);
         // Sound on OpenAL's null output, whatever the test runner passed on.
         setenv("ALSOFT_DRIVERS", "null", 0);
+        // Video an earlier run left up (the whole program's runs do) has the
+        // GL driver loaded: it is theirs, and stays up after this test.
+        videoFound = SDL_WasInit(SDL_INIT_VIDEO) != 0;
         Quitting.store(false);
         gameFrames = 0;
         exits = 0;
@@ -120,12 +123,12 @@ protected:
         Game::hooks = Game::DefaultHooks();
         State::hooks = State::DefaultHooks();
         startupHooks = PlatformStartupHooks();
-        // The GL driver stays loaded (what it keeps stays reachable at exit);
-        // everything else of SDL is given back.
-        // Once a test has drawn, the driver stays loaded for the rest of
-        // the run: unloading it would lose track of what it keeps.
-        videoKept = videoKept || keepVideo;
-        if (!videoKept) SDL_Quit();
+        // Once a test of the process has drawn, the GL driver stays loaded
+        // for the rest of the run: unloading it would lose track of what it
+        // keeps (the driver holds blocks, such as the heap of its generated
+        // vertex code, only in its own statics, which go with it). Whatever
+        // this test alone started of SDL is given back.
+        if (!keepVideo && !videoFound) SDL_Quit();
         ResetInputHooks();
         WiiRemote_::SetSwitches({});
         Quitting.store(false);
@@ -144,7 +147,7 @@ protected:
     TempFolder home;
     ThreadedFakeClock clock;
     bool keepVideo = false;
-    static inline bool videoKept = false;
+    bool videoFound = false;
 };
 
 }  // namespace
