@@ -38,10 +38,11 @@ inline long long JoinTime(const Machine& m) {
 
 // Starts machines[0] as the host and every other one as a client (machines
 // is not resized while the LAN uses it); the host hosts moon and plays its
-// first level, every client joins from its lobby as soon as the lobby lists
+// first level (of the game the steps `hosting` make), every client joins from its lobby as soon as the lobby lists
 // the game. True once every machine shows every player, with the players'
 // ids in ids (the host's 0 first); false with why.
-inline bool Gather(Lan& net, std::vector<Machine>& machines, std::vector<int>& ids, int seconds, std::string& why) {
+inline bool Gather(Lan& net, std::vector<Machine>& machines, std::vector<int>& ids, int seconds, std::string& why,
+                   const char* hosting = steps::kHostMoon) {
     using namespace steps;
     for (std::size_t i = 0; i < machines.size(); ++i) {
         const std::string label = i == 0 ? "host" : "client" + std::to_string(i);
@@ -49,7 +50,7 @@ inline bool Gather(Lan& net, std::vector<Machine>& machines, std::vector<int>& i
     }
     Machine& host = machines[0];
     host.Say(kToLobby);
-    host.Say(kHostMoon);
+    host.Say(hosting);
     host.Say("level Multiplayer\n");
     if (net.WaitForLine(host, "level", "Multiplayer", seconds) < 0) {
         why = "the host did not host\n" + host.Tail();

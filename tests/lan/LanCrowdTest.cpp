@@ -127,33 +127,20 @@ TEST_F(LanCrowd, SixteenPlayersEachSeeEveryOtherMoveThirtyTimesASecond) {
     EndAll();
 }
 
-// Sixteen players race along the first stretches of the first level's route
-// at once, each taking the pick-ups on its own machine, maybe before it hears
-// of the others', while one of them runs on to the level's end; one who
-// scored nothing runs the second level to its end. Every machine shows one
-// ranking, the host's count, several players in it.
+// Sixteen players race along the first stretches of a one-level match's
+// route at once, each taking the pick-ups on its own machine, maybe before
+// it hears of the others', while one of them runs on to the level's end.
+// Every machine shows one ranking, the host's count, several players in it.
 TEST_F(LanCrowd, SixteenPlayersRacingOneRouteAreRankedAlikeOnEveryMachine) {
-    ASSERT_NO_FATAL_FAILURE(Gather());
-    const auto run = [](const std::string& level, int stretches = 100000) {
-        return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/" + level + ".txt"), stretches);
+    machines.resize(kPlayers);
+    std::string why;
+    ASSERT_TRUE(lan::crowd::Gather(*net, machines, ids, kSeconds, why, kHostMoonOneLevel)) << why;
+    const auto run = [](int stretches) {
+        return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/GrassLevel01.txt"), stretches);
     };
     const long long race = lan::NowMs();
-    for (std::size_t i = 0; i < machines.size(); ++i) machines[i].Say(run("GrassLevel01", i == 1 ? 100000 : 16));
-    for (Machine& m : machines) ASSERT_GE(net->WaitForLine(m, "level", "LoadingLevel", kSeconds, race), 0) << m.Tail();
-    std::vector<long long> level2(machines.size());
-    for (std::size_t i = 0; i < machines.size(); ++i) {
-        level2[i] = net->WaitForLine(machines[i], "level", "Multiplayer", kSeconds, race + 1);
-        ASSERT_GE(level2[i], 0) << machines[i].Tail();
-    }
-    // The second level is run by a player who scored nothing in the first
-    // (as the host counted it), so that several players score.
-    const Seen counted = Parse(machines[0].Last("players"));
-    std::size_t runner = 2;
-    for (std::size_t i = 2; i < machines.size(); ++i)
-        if (counted.score.count(PlayerName(ids[i])) != 0 && counted.score.at(PlayerName(ids[i])) == 0) runner = i;
-    machines[runner].Say(run("GrassLevel02"));
-    for (std::size_t i = 0; i < machines.size(); ++i)
-        ASSERT_GE(net->WaitForLine(machines[i], "level", "GameResults", kSeconds, level2[i]), 0) << machines[i].Tail();
+    for (std::size_t i = 0; i < machines.size(); ++i) machines[i].Say(run(i == 1 ? 100000 : 16));
+    for (Machine& m : machines) ASSERT_GE(net->WaitForLine(m, "level", "GameResults", kSeconds, race), 0) << m.Tail();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const std::string ranking = TextsOf(machines[0], "GameResults");
     EXPECT_NE(ranking.find("2nd: "), std::string::npos) << "several players scored: " << ranking;

@@ -30,6 +30,20 @@ const char* const kHostMoon =
     "wait 5\n"
     "click 0.65 -0.4\n";  // Start Game
 
+// From the lobby: a custom game named moon of GrassLevel01 alone.
+const char* const kHostMoonOneLevel =
+    "click -0.7 -0.03\n"  // Custom Game
+    "level MakeGame\n"
+    "wait 30\n"
+    "click -0.7 0.2\n"  // the game-name box
+    "wait 5\n"
+    "tap M\nwait 3\ntap O\nwait 3\ntap O\nwait 3\ntap N\nwait 5\n"
+    "click 0.07 0.328\n"  // the first of the available maps (GrassLevel01)
+    "wait 5\n"
+    "click 0.345 0.29\n"  // into the game order
+    "wait 5\n"
+    "click 0.65 -0.4\n";  // Start Game
+
 // From the lobby, with the game listed first: its line, then Join Game.
 const char* const kJoinFirst =
     "click 0.2 0.025\n"

@@ -204,23 +204,25 @@ TEST_F(PlayerGrabTest, JumpPressesBreakFree) {
 }
 
 TEST_F(PlayerGrabTest, AKillCostsAtMostTheVictimsScoreAndGoesToTheHolder) {
-    // A loss that goes to no holder is reported as this client's own (so
-    // that the server, which counts every client's score, takes it too).
+    // A loss that goes to no holder is reported as this client's own. The
+    // host counts every client's score: this client (id 2) only tells it,
+    // and changes no score itself (the host's count comes back to it).
     struct Case {
         const char* what;
         int score, kill, grabbedBy;
         bool networked, userControlled;
-        int after, holderAfter;
+        int handed;  // points reported as going to the holder
         bool ownLossReported;
+        int lost;  // points reported as lost
     };
     const Case cases[] = {
-        {"full loss to the holder", 12, 5, 1, true, true, 7, 15, false},
-        {"capped at the score", 3, 5, 1, true, true, 0, 13, false},
-        {"nothing to lose", 0, 5, 1, true, true, 0, 10, false},
-        {"no holder", 12, 5, -1, true, true, 7, 10, true},
-        {"holder gone", 12, 5, 9, true, true, 7, 10, true},
-        {"single player", 12, 5, 1, false, true, 12, 10, false},
-        {"remote copy", 12, 5, 1, true, false, 12, 10, false},
+        {"full loss to the holder", 12, 5, 1, true, true, 5, false, 0},
+        {"capped at the score", 3, 5, 1, true, true, 3, false, 0},
+        {"nothing to lose", 0, 5, 1, true, true, 0, false, 0},
+        {"no holder", 12, 5, -1, true, true, 0, true, 5},
+        {"holder gone", 12, 5, 9, true, true, 0, true, 5},
+        {"single player", 12, 5, 1, false, true, 0, false, 0},
+        {"remote copy", 12, 5, 1, true, false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,17 +236,17 @@ TEST_F(PlayerGrabTest, AKillCostsAtMostTheVictimsScoreAndGoesToTheHolder) {
         P(me).userControlled = c.userControlled;
         GameVars().SCORE_KILL = c.kill;
         me->DoEvent("OnDeath");
-        EXPECT_EQ(P(me).score, c.after);
-        EXPECT_EQ(P(holder).score, c.holderAfter);
+        EXPECT_EQ(P(me).score, c.score) << "the host counts it";
+        EXPECT_EQ(P(holder).score, 10) << "the host counts it";
         const auto changes = Recorded().Sent(PlayerMessage::ChangeScore);
-        if (c.holderAfter != 10) {
+        if (c.handed != 0) {
             ASSERT_EQ(changes.size(), 1u);
             EXPECT_EQ(changes[0].first, 1);
-            EXPECT_EQ(changes[0].second, c.holderAfter - 10);
+            EXPECT_EQ(changes[0].second, c.handed);
         } else if (c.ownLossReported) {
             ASSERT_EQ(changes.size(), 1u);
             EXPECT_EQ(changes[0].first, 2);
-            EXPECT_EQ(changes[0].second, c.after - c.score);
+            EXPECT_EQ(changes[0].second, -c.lost);
         } else {
             EXPECT_TRUE(changes.empty());
         }
@@ -253,6 +255,25 @@ TEST_F(PlayerGrabTest, AKillCostsAtMostTheVictimsScoreAndGoesToTheHolder) {
         holder->_Delete();
         State::RemoveDeletedObjects();
     }
+}
+
+// On the host, which keeps the match's scores, a held player's death moves
+// its loss to the holder there and then, and the clients are told.
+TEST_F(PlayerGrabTest, OnTheHostAKillMovesThePointsAtOnce) {
+    Recorded().clientId = 0;
+    Object* holder = Other(1, 3.5f, 3.5f);
+    P(holder).score = 10;
+    Object* me = MakePlayer("Player_0", 8.5f, 4.5f, true);
+    P(me).score = 12;
+    P(me).grabbedBy = 1;
+    GameVars().SCORE_KILL = 5;
+    me->DoEvent("OnDeath");
+    EXPECT_EQ(P(me).score, 7);
+    EXPECT_EQ(P(holder).score, 15);
+    const auto changes = Recorded().Sent(PlayerMessage::ChangeScore);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, 1);
+    EXPECT_EQ(changes[0].second, 5);
 }
 
 TEST_F(PlayerGrabTest, DeathLetsGoOfBothSidesOfAGrab) {
