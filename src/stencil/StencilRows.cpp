@@ -7,6 +7,7 @@
 #include "framework/LevelTemplate.h"
 #include "framework/Object.h"
 #include "framework/State.h"
+#include "platform/graphics/Text.h"
 #include "platform/graphics/TripleBuffer.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/SingleLineTextBox.h"
@@ -171,9 +172,10 @@ ScrollingParagraph MakeScrollingParagraph(State* state, float x, float y, float 
     constexpr float kBar = 0.03f;
     ScrollingParagraph made;
     made.text = Paragraph(state, "", x - kBar / 2, y, width - kBar, height, charHeight);
-    // A text box's alignment: lines below the box are not drawn.
+    // A text box's alignment, lines broken between words at its width: every
+    // letter shows, and lines below the box are not drawn.
     if (ObjectData::Text::Variables* t = ObjectData::Text::Find(made.text)) {
-        t->settings.hAlign = 3;
+        t->settings.hAlign = kWrappedTextBoxAlign;
         // With no plate behind the letters: the window's backdrop shows.
         t->settings.primaryColorBack = 0;
         t->settings.secondaryColorBack = 0;

@@ -14,7 +14,9 @@
 #include "stencil/StencilObjPropLevel.h"
 #include "stencil/StencilRows.h"
 #include "support/ScreenPixelWorld.h"
+#include "widgets/ScrollBar.h"
 #include "widgets/SingleLineTextBox.h"
+#include "widgets/Text.h"
 #include "widgets/WidgetSupport.h"
 
 using editortest::Rgb;
@@ -128,6 +130,42 @@ TEST_F(StencilPixelTest, ThePropertiesWindowOpensOnAMarkedTabWithHeadedColumnsAn
     EXPECT_TRUE(Has(-0.5f, barY, 0.12f, 0.006f, pale)) << "the bar moved under the variables tab";
     EXPECT_FALSE(Has(-0.3f, barY, 0.12f, 0.006f, pale));
     EXPECT_TRUE(Has(0.25f, 0.4095f, 0.12f, 0.012f, lighter)) << "the value column's header";
+}
+
+TEST_F(StencilPixelTest, TheReportBreaksALongLineBetweenWordsInsideItsBoxAndScrollsWhenItOverflows) {
+    Open("StencilObjPropLevel", 700, 600);
+    Level* level = screen->GetLevel();
+    auto* props = LevelData::StencilObjPropLevel::Find(level);
+    props->objName = "Player";
+    props->objType = "OBJECT";
+    Raise(level, "Init");
+    const std::string words =
+        "line 3: 'undeclaredThing' was not declared in this scope; a variable of the stencil or a type of the "
+        "running program must declare it.";
+    LevelData::StencilObjPropLevel::ShowReport(screen, words);
+    EXPECT_EQ(StencilRows::LabelText(props->report), words) << "the words stay as they were given";
+    const Entity* pointer = level->GetMyObject("Cursor");
+    const auto noPointer = [pointer](Object* o) { return o != pointer; };
+    Draw("report-wrapped", 1, noPointer);
+    const TextSettings& s = ObjectData::Text::Find(props->report)->settings;
+    const float right = s.x + s.width / 2, top = s.y + s.height / 2;
+    const auto pale = [](const Rgb& c) { return c.r + c.g + c.b > 450; };
+    const float rowY[2] = {top - 0.5f * s.charHeight, top - 1.5f * s.charHeight};
+    for (float y : rowY) EXPECT_TRUE(Has(s.x, y, s.width, s.charHeight * 0.6f, pale)) << "a row at " << y;
+    // Nothing past the box's right edge, up to the build button.
+    EXPECT_EQ(Count(right + 0.002f, top, right + 0.07f, top - 2.0f * s.charHeight, pale), 0);
+    EXPECT_EQ(FindVariable<D3DXVECTOR3>(props->reportBar, enum_position)->y, 10.0f) << "two rows need no bar";
+
+    // Four times as long: more rows than the box holds, and the bar scrolls them.
+    std::string longer;
+    for (int i = 0; i < 4; ++i) longer += words + " ";
+    LevelData::StencilObjPropLevel::ShowReport(screen, longer);
+    Draw("report-scrolling", 1, noPointer);
+    const auto* bar = Widgets::ScrollBar::Find(props->reportBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->ticks, 1);
+    EXPECT_NEAR(bar->position.y, s.y, 1e-4f) << "the bar shows";
+    EXPECT_EQ(s.startLine, 0);
 }
 
 TEST_F(StencilPixelTest, TheInstanceEditorShowsAPlayersVariables) {

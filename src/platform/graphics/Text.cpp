@@ -214,7 +214,7 @@ void CalcCharacters(const std::string& text, TextSettings& s, TextData& d) {
     float x = -W / 2;
     if (s.hAlign == 1) x = -total / 2;
     if (s.hAlign == 2) x = W / 2 - total;
-    if (s.hAlign == 3) {
+    if (s.hAlign == kTextBoxAlign) {
         // Scroll so that the caret shows, and so that a short rest of the text
         // ends at the right edge instead of leaving the box half empty.
         // The first letter from which the letters up to end fit in the box.
@@ -285,7 +285,8 @@ void CalcText(const std::string& text, TextSettings& s, TextData& d) {
             continue;
         }
         const float w = d.letterWidths[static_cast<size_t>(i)];
-        if (s.hAlign == 3 || w <= room) {
+        // A text box keeps its lines whole and scrolls sideways instead.
+        if (s.hAlign == kTextBoxAlign || w <= room) {
             if (c == '\t' && i < n) {
                 breakPoint = i + 1;
                 room = 4.0f * std::trunc((room - 0.99f) * 0.25f);

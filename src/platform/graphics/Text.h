@@ -14,9 +14,17 @@
 
 struct TextData;
 
+// The alignment codes of the text boxes: both draw only what lies inside the
+// box, each letter over its own background.
+constexpr std::int32_t kTextBoxAlign = 3;
+constexpr std::int32_t kWrappedTextBoxAlign = 4;
+
 // The text state of one text widget; a Text object's variables in this order.
 struct TextSettings {
-    std::int32_t hAlign = 0;  // 0 left, 1 centre, 2 right, 3 text box
+    // 0 left, 1 centre, 2 right, 3 text box (its lines are never broken: it
+    // scrolls sideways), 4 a text box whose lines break between words at its
+    // width, as a left-aligned text's do (for reading, not editing).
+    std::int32_t hAlign = 0;
     std::int32_t vAlign = 0;  // 0 top, 1 centre, 2 bottom, 3 top (several lines) / centre (one line)
     bool multiLine = false;
     bool fixedWidth = false;

@@ -37,7 +37,7 @@ void DrawTextQuads(const std::string& text, TextSettings& s, const TextQuadSink&
     }
     if (index >= n) return;
 
-    const bool textBox = s.hAlign == 3;
+    const bool textBox = s.hAlign == kTextBoxAlign || s.hAlign == kWrappedTextBoxAlign;
     const int selFirst = std::min(s.cursorLoc, s.selectedStart), selEnd = std::max(s.cursorLoc, s.selectedStart);
     const Frame& white = FrameOf("white");
     const AnimationSet* font = FindAnimationSet(s.font);

@@ -107,6 +107,8 @@ TEST_F(TextTest, LineBreaks) {
         {"ab\ncd", 10, 0, {0, 3, 6}},         // line feeds break
         {"aaaaaaaaaa", 5, 3, {0, 11}},        // a text box never wraps
         {"ab\ncdefgh", 3, 3, {0, 3, 10}},     // ... but breaks at line feeds
+        {"aaa bbb", 5, 4, {0, 4, 8}},         // a wrapping text box: after the blank
+        {"aa aaaaaaa", 5, 4, {0, 3, 8, 11}},  // ... and inside a word longer than a line
         {"Wab", 2, 0, {0, 1, 4}},             // a letter wider than the box takes a line alone
         {"ab", 0.5f, 0, {0, 1, 3}},           // a box narrower than any letter ends too
         {"WWW", 1, 0, {0, 1, 2, 4}},
@@ -376,6 +378,14 @@ TEST_F(TextTest, TextBoxDrawsOnlyWhatLiesInside) {
     ASSERT_EQ(quads.size(), 2u * 4);  // "kl" of "ijkl", then "op"
     EXPECT_EQ(quads[1].frame, &FrameMap("unit", 'k', 0));
     EXPECT_EQ(quads[7].frame, &FrameMap("unit", 'p', 0));
+
+    // A wrapping text box: its lines broken between words, nothing below it.
+    TextSettings w = Box(3, 2, true, 4);
+    quads = Draw("ab cd ef", w);
+    ASSERT_EQ(quads.size(), 2u * 4 + 2);  // "ab " and "cd ", the blanks' backgrounds only
+    EXPECT_EQ(quads[6].frame, &FrameMap("unit", 'c', 0));
+    EXPECT_FLOAT_EQ(quads[6].x, -1.0f);
+    EXPECT_FLOAT_EQ(quads[6].y, -0.5f);
 }
 
 }  // namespace
