@@ -115,11 +115,10 @@ void Colour(Variables& v) {
     for (std::size_t r = 0; r < v.myStencilList.size(); ++r) {
         auto* box = ObjectData::SingleLineTextBox::Find(v.myStencilList[r]);
         if (box == nullptr) continue;
-        if (!ShowsName(v, static_cast<int>(r)))
-            box->colorBG = v.BLUE;
-        else if (static_cast<std::int32_t>(r) == v.chosenRow)
+        const bool named = ShowsName(v, static_cast<int>(r));
+        if (named && static_cast<std::int32_t>(r) == v.chosenRow)
             box->colorBG = box->selectionColor;
-        else if (StencilRows::UnderPointer(v.myStencilList[r]))
+        else if (named && StencilRows::UnderPointer(v.myStencilList[r]))
             box->colorBG = box->isHighlightColor;
         else
             box->colorBG = v.BLUE;
