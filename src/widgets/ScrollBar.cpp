@@ -59,6 +59,18 @@ bool Flag(Object* o, int number) {
     return flag != nullptr && *flag;
 }
 
+// How often an arrow acted this frame: once for each press on it, or once
+// when it repeated while held.
+int Strokes(Object* arrow) { return Flag(arrow, enum_triggered) ? std::max(1, Widgets::PressesOn(arrow)) : 0; }
+
+bool OnArrow(const Variables& v, Object* cursor) {
+    for (Object* arrow : {v.highButton, v.lowButton}) {
+        const D3DXVECTOR2* size = SizeOf(arrow);
+        if (size != nullptr && size->x > 0.0f && size->y > 0.0f && collisionEngine.Check(arrow, cursor)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Variables* Find(Entity* entity) {
@@ -135,40 +147,51 @@ void LoopBehavior(Entity* self, bool vertical) {
         v.value = v.min + read;
     }
 
-    float step = 0.0f;
-    if (Flag(v.highButton, enum_triggered)) {
-        step = range;
-    } else if (Flag(v.lowButton, enum_triggered)) {
-        step = -range;
-    } else if (thumb == nullptr || !thumb->dragging) {
-        const bool again = v.backTriggered != -1 && Mouse.Held(0, kPageDelay, kPageRate);
-        Object* cursor = Widgets::FindCursor(self);
-        const D3DXVECTOR3* pointer = PositionOf(cursor);
-        if ((again || Mouse.Triggered(0)) && pointer != nullptr && collisionEngine.Check(self, cursor) &&
-            !(thumb != nullptr && thumb->size.x > 0.0f && collisionEngine.Check(v.dragButton, cursor))) {
+    const auto move = [&](float step) {
+        if (v.ticks > 1)
+            v.value += step / static_cast<float>(v.ticks - 1);
+        else if (v.ticks <= 0)
+            v.value += step / 10.0f;
+        Clamp(v);
+        PlaceThumb(v, vertical);
+    };
+    // A step for each press on an arrow (or its repeat while held), so two
+    // clicks within one frame step twice.
+    const bool arrowed = Flag(v.highButton, enum_triggered) || Flag(v.lowButton, enum_triggered);
+    if (arrowed) move(range * static_cast<float>(Strokes(v.highButton) - Strokes(v.lowButton)));
+    if (thumb == nullptr || !thumb->dragging) {
+        // A page for each press on the plate, judged where it landed against
+        // the thumb as the pages before it left it, so two clicks within one
+        // frame page twice; a press held there pages on.
+        const auto page = [&](Object* cursor, bool newPress) {
+            const D3DXVECTOR3* pointer = PositionOf(cursor);
+            if (pointer == nullptr || !collisionEngine.Check(self, cursor) ||
+                (thumb != nullptr && thumb->size.x > 0.0f && collisionEngine.Check(v.dragButton, cursor)) ||
+                OnArrow(v, cursor))
+                return;
+            // Each new press starts its own paging.
+            if (newPress) v.backTriggered = -1;
             const float thumbAt = thumb != nullptr ? Along(thumb->position, vertical) : Along(v.position, vertical);
             const float pointerAt = vertical ? pointer->y : pointer->x;
             // The pointer lies toward max: below a vertical bar's thumb, right of a horizontal one's.
             const bool towardMax = vertical ? thumbAt > pointerAt : thumbAt < pointerAt;
-            const float page = range * static_cast<float>(v.pageSize);
+            const float pageSize = range * static_cast<float>(v.pageSize);
             // A paging under way never turns round.
             if (towardMax) {
                 if (v.backTriggered != 0) {
                     v.backTriggered = 1;
-                    step = page;
+                    move(pageSize);
                 }
             } else if (v.backTriggered != 1) {
                 v.backTriggered = 0;
-                step = -page;
+                move(-pageSize);
             }
-        }
+        };
+        if (Widgets::AtEachPress(self, [&](Object* cursor) { page(cursor, true); }) == 0 && !arrowed &&
+            v.backTriggered != -1 && Mouse.Held(0, kPageDelay, kPageRate))
+            page(Widgets::FindCursor(self), false);
     }
     if (!Mouse.Pressed(0)) v.backTriggered = -1;
-
-    if (v.ticks > 1)
-        v.value += step / static_cast<float>(v.ticks - 1);
-    else if (v.ticks <= 0)
-        v.value += step / 10.0f;
     Clamp(v);
     PlaceThumb(v, vertical);
 }

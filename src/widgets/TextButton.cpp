@@ -1,5 +1,7 @@
 #include "widgets/TextButton.h"
 
+#include <algorithm>
+
 #include "framework/Object.h"
 #include "platform/input/Input.h"
 #include "platform/input/Mouse.h"
@@ -141,18 +143,26 @@ void Step(Entity* self, bool* pressed) {
         Press(self, *p.triggered, master);
         return;
     }
-    if (focusNone || pressed != nullptr) {
-        if (hit) {
+    if (pressed != nullptr) {
+        // A held button steps once for every press that lands on it, also
+        // when two clicks come within one frame; without a new press, a
+        // press still held over it repeats.
+        const int presses = Widgets::PressesOn(self);
+        if (hit || presses > 0) {
             *p.hover = true;
-            const bool fire =
-                Mouse.Triggered(0) || (pressed != nullptr && *pressed && Mouse.Held(0, kHeldDelay, kHeldRate));
-            if (fire) {
-                if (pressed != nullptr) *pressed = true;
-                Press(self, *p.triggered, master);
+            if (presses > 0 || (hit && *pressed && Mouse.Held(0, kHeldDelay, kHeldRate))) {
+                *pressed = true;
+                for (int i = 0; i < std::max(presses, 1); ++i) Press(self, *p.triggered, master);
             } else {
                 Widgets::RaiseOwn(self, "Hover", master);
             }
         }
+    } else if (focusNone && hit) {
+        *p.hover = true;
+        if (Mouse.Triggered(0))
+            Press(self, *p.triggered, master);
+        else
+            Widgets::RaiseOwn(self, "Hover", master);
     }
     if (pressed != nullptr && !Mouse.Pressed(0)) *pressed = false;
 

@@ -6,6 +6,7 @@
 #include "platform/graphics/CameraGlobals.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
+#include "platform/input/Mouse.h"
 #include "widgets/TabManager.h"
 
 namespace Widgets {
@@ -70,6 +71,38 @@ Entity* FocusedWidget(const Entity* self) {
     ObjectData::TabManager::Variables* m =
         self != nullptr ? ObjectData::TabManager::Find(FindTabManager(self)) : nullptr;
     return m != nullptr ? m->Focused() : nullptr;
+}
+
+int AtEachPress(const Entity* self, const std::function<void(Object* pointer)>& atPress) {
+    Object* pointer = self != nullptr ? FindCursor(self) : nullptr;
+    D3DXVECTOR3* at = pointer != nullptr ? FindVariable<D3DXVECTOR3>(pointer, enum_position) : nullptr;
+    if (at == nullptr) return 0;
+    const D3DXVECTOR3 stood = *at;
+    bool first = true;
+    float firstX = 0.0f, firstY = 0.0f;
+    int n = 0;
+    for (const MouseClick& click : Mouse.FramesClicks()) {
+        if (click.button != 0 || !click.down) continue;
+        float x = 0.0f, y = 0.0f;
+        graphicsEngine.ScreenToGame(click.x, click.y, x, y);
+        if (first) {
+            first = false;
+            firstX = x;
+            firstY = y;
+        }
+        at->x = stood.x + (x - firstX);
+        at->y = stood.y + (y - firstY);
+        atPress(pointer);
+        ++n;
+    }
+    *at = stood;
+    return n;
+}
+
+int PressesOn(Entity* widget) {
+    int on = 0;
+    AtEachPress(widget, [&](Object* pointer) { on += collisionEngine.Check(widget, pointer) ? 1 : 0; });
+    return on;
 }
 
 void AddUnitBox(CollisionInfo2D& collision) { collision.AddRectangle(-0.5f, 0.5f, 0.5f, -0.5f); }

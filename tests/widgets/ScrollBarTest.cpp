@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "support/WidgetWorld.h"
 #include "widgets/DragButton.h"
@@ -151,6 +152,51 @@ TEST_F(ScrollBarTest, WithTheDefaultsAnArrowMovesTenAPlateClickThirtyADragSnapsT
     LeftButton(false);
     Frame();
     EXPECT_FLOAT_EQ(v.value, 40.0f);
+}
+
+// Quick clicks come several to a frame on a busy machine: each is a step,
+// judged where it landed.
+TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
+    struct Case {
+        const char* name;
+        float from;
+        std::vector<D3DXVECTOR2> clicks;  // game points, all within one frame
+        float value;
+        int sounds;  // the arrows' clicks heard
+    };
+    const D3DXVECTOR2 down{0.0f, -0.275f}, up{0.0f, 0.275f}, below{0.0f, -0.2f}, off{0.5f, 0.0f};
+    const Case cases[] = {
+        {"two on the bottom arrow", 0.0f, {down, down}, 20.0f, 2},
+        {"three on the top arrow", 50.0f, {up, up, up}, 20.0f, 3},
+        {"one on each arrow", 50.0f, {down, up}, 50.0f, 2},
+        {"off the bar, then on an arrow", 0.0f, {off, down}, 10.0f, 1},
+        {"two on the plate below the thumb", 0.0f, {below, below}, 60.0f, 0},
+        {"on the plate, then on an arrow", 0.0f, {below, down}, 40.0f, 1},
+        // The first page brings the thumb under the pointer: the second
+        // press lands on the thumb, which pages no further.
+        {"the second on the thumb the first moved", 0.0f, {{0.0f, 0.09f}, {0.0f, 0.09f}}, 30.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& v = Bar("VSlider", {0.05f, 0.6f});
+        v.value = c.from;
+        bar->DoEvent("UpdatePosition");
+        Frame();
+        Clicks() = 0;
+        for (const D3DXVECTOR2& at : c.clicks) {
+            PointAt(at.x, at.y);
+            LeftButton(true);
+            LeftButton(false);
+        }
+        Frame();
+        EXPECT_FLOAT_EQ(v.value, c.value);
+        EXPECT_EQ(Clicks(), c.sounds);
+        Frame();
+        EXPECT_FLOAT_EQ(v.value, c.value) << "nothing more once the button is up";
+        EXPECT_FALSE(Thumb().dragging);
+        bar->_Delete();
+        Frame();
+    }
 }
 
 TEST_F(ScrollBarTest, AHorizontalBarRunsFromMinAtTheLeft) {

@@ -1,7 +1,5 @@
 #include "platform/input/Mouse.h"
 
-#include <algorithm>
-
 #include "platform/input/InputHooks.h"
 
 Mouse_ Mouse;
@@ -11,9 +9,8 @@ bool Mouse_::Init() {
     moveY.store(0);
     moveZ.store(0);
     for (int b = 0; b < NUM_BUTTONS; ++b) {
-        buttonChanges[b].store(0);
-        polledChanges[b] = 0;
-        pollLetGo[b] = pollPressed[b] = pollDown[b] = polledDown[b] = startDown[b] = 0;
+        buttonDown[b].store(false);
+        polledDown[b] = startDown[b] = 0;
         framePresses[b] = frameLetGos[b] = 0;
     }
     {
@@ -40,25 +37,16 @@ void Mouse_::DeviceButton(unsigned char button, bool down) {
     if (button >= NUM_BUTTONS) return;
     // The place the event came with, set just before.
     const std::int64_t at = Packed(cursorX.load(std::memory_order_relaxed), cursorY.load(std::memory_order_relaxed));
-    // Each press and let-go is counted: a busy machine may keep the input
-    // thread waiting for a whole double click.
-    std::atomic<std::uint32_t>& changes = buttonChanges[button];
-    std::uint32_t count = changes.load(std::memory_order_relaxed);
-    std::uint32_t step = 1;
-    do {
-        const bool isDown = (count & 1u) != 0;
-        if (!down && !isDown) return;
-        // A press while the button is still down means its let-go went
-        // nowhere: the system sends none when the window under a held button
-        // goes away (a dialog closed by that very press). The let-go is
-        // counted here, so the new press is a press, not lost.
-        step = down && isDown ? 2u : 1u;
-        if (step == 2u) letGoAt[button].store(at, std::memory_order_relaxed);
-        (down ? pressAt : letGoAt)[button].store(at, std::memory_order_relaxed);
-    } while (!changes.compare_exchange_weak(count, count + step, std::memory_order_release, std::memory_order_relaxed));
+    const bool wasDown = buttonDown[button].exchange(down, std::memory_order_relaxed);
+    // A let-go of a button already up changes nothing.
+    if (!down && !wasDown) return;
+    // A press while the button is still down means its let-go went nowhere:
+    // the system sends none when the window under a held button goes away (a
+    // dialog closed by that very press). The let-go is queued here, so the
+    // new press is a press, not lost.
+    if (down && wasDown) QueueClick(button, false, at);
     // The frames take the presses and let-gos themselves, in order and each
-    // with its place: a double click within one poll has two places.
-    if (step == 2u) QueueClick(button, false, at);
+    // with its place: a double click within one frame has two places.
     QueueClick(button, down, at);
 }
 
@@ -81,27 +69,9 @@ void Mouse_::Update() {
     poll.x = moveX.exchange(0, std::memory_order_relaxed);
     poll.y = moveY.exchange(0, std::memory_order_relaxed);
     poll.z = moveZ.exchange(0, std::memory_order_relaxed);
-    for (int b = 0; b < NUM_BUTTONS; ++b) {
-        // One read: the changes since the last poll alternate from the state
-        // it left, so they say how often the button went down and up and
-        // whether it is down now. A change that comes after it is the next
-        // poll's.
-        const std::uint32_t changes = buttonChanges[b].load(std::memory_order_acquire);
-        const std::uint32_t since = changes - polledChanges[b];
-        const bool wasDown = (polledChanges[b] & 1u) != 0;
-        polledChanges[b] = changes;
-        const std::uint32_t presses = wasDown ? since / 2 : since - since / 2;
-        pollPressed[b] = static_cast<std::uint8_t>(std::min<std::uint32_t>(presses, kMaxCounted));
-        pollLetGo[b] = static_cast<std::uint8_t>(std::min<std::uint32_t>(since - presses, kMaxCounted));
-        pollDown[b] = (changes & 1u) != 0 ? 1 : 0;
-        poll.buttons[b] = (pollDown[b] | pollPressed[b]) ? 0x80 : 0;
-    }
+    // The buttons are not polled: their presses and let-gos are queued as
+    // they come (DeviceButton), and the frames take the queue.
     if (duringPoll != nullptr) duringPoll();
-    // The places of the changes read (each stored before it was counted).
-    for (int b = 0; b < NUM_BUTTONS; ++b) {
-        pollLetGoAt[b] = letGoAt[b].load(std::memory_order_relaxed);
-        pollPressAt[b] = pressAt[b].load(std::memory_order_relaxed);
-    }
     polledX = cursorX.load(std::memory_order_relaxed);
     polledY = cursorY.load(std::memory_order_relaxed);
 }
@@ -276,11 +246,9 @@ void Mouse_::Reset() {
 }
 
 void Mouse_::Free() {
-    for (int b = 0; b < NUM_BUTTONS; ++b) {
-        // Every button let go.
-        std::uint32_t count = buttonChanges[b].load(std::memory_order_relaxed);
-        while ((count & 1u) != 0 && !buttonChanges[b].compare_exchange_weak(count, count + 1)) {}
-    }
+    // Every button up as far as the window thread's events go: the next
+    // press of a button held now is a plain press.
+    for (std::atomic<bool>& down : buttonDown) down.store(false, std::memory_order_relaxed);
 }
 
 void Mouse_::Lock(float left, float top, float right, float bottom) {

@@ -1,7 +1,7 @@
 #pragma once
 // The mouse: per-button state of 8 buttons, movement and the cursor position
-// for the game thread, fed by the input thread's polls of what the window
-// thread's mouse events left behind.
+// for the game thread. The window thread queues each button's presses and
+// let-gos with their places; the input thread's polls add up the movement.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -38,8 +38,8 @@ public:
     void Update();
     // Input thread, under the input lock: the newest poll goes into the
     // pending block. Until the game thread takes the block, its movement adds
-    // up and each button's presses and let-gos since the last poll join the
-    // queue of clicks, in the order they came, each with its place.
+    // up; the buttons' presses and let-gos do not wait for it (they are
+    // queued as they come).
     void SendStateToStream();
     // Game thread, under the input lock: takes the pending block's movement
     // and every press and let-go queued since the last frame as this frame's.
@@ -78,7 +78,7 @@ public:
     int Presses(unsigned char button) const;
     int LetGos(unsigned char button) const;
     // This frame's presses and let-gos of every button, in the order they
-    // came (across buttons, in button order within one poll); empty while
+    // came (across buttons too); empty while
     // the window is not active.
     const std::vector<MouseClick>& FramesClicks() const;
     // Where the button's first press of this frame was (screen pixels);
@@ -121,19 +121,20 @@ public:
     void Lock(float left, float top, float right, float bottom);
     void Unlock() { locked = false; }
 
-    // Window thread: mouse events from the system. Button downs and let-gos
-    // are counted until the next poll (a press of a button already down, or
-    // a let-go of one already up, changes nothing); movement adds up until
-    // the next poll; the cursor position is in screen pixels.
+    // Window thread: mouse events from the system. Each button press and
+    // let-go is queued with the cursor's place for the frames (a let-go of a
+    // button already up changes nothing; a press of one still down is a
+    // let-go and a press); movement adds up until the next poll; the cursor
+    // position is in screen pixels.
     void DeviceMove(int dx, int dy);
     void DeviceWheel(int dz);
     void DeviceButton(unsigned char button, bool down);
     void DeviceCursor(int x, int y);
 
-    // Test seam: called once in every poll, after it has read the buttons
-    // and before it reads the rest of the device (where each press was, the
-    // cursor): the window thread's events may come at any moment of a poll.
-    // Null in the program.
+    // Test seam: called once in every poll, after it has read the movement
+    // and before it reads the cursor: the window thread's events may come at
+    // any moment of a poll, and a press or let-go that comes then must still
+    // be seen once, at its place. Null in the program.
     void (*duringPoll)() = nullptr;
 
 private:
@@ -147,15 +148,9 @@ private:
     std::array<std::int32_t, NUM_BUTTONS> pressCount{};
     std::array<std::int32_t, NUM_BUTTONS> lastPressed{};
     std::array<bool, NUM_BUTTONS> everPressed{};
+    // The frames' buttons come from the queue of clicks: the polls carry
+    // only movement (poll, pending); current and previous hold the frames'.
     MouseState previous, current, pending, poll;
-    // What the poll saw of each button since the one before: how often let
-    // go and pressed, and down at its end; and the button's count of
-    // changes it read (buttonChanges).
-    std::uint32_t polledChanges[NUM_BUTTONS] = {};
-    static constexpr std::uint32_t kMaxCounted = 255;  // more between two polls count as this many
-    std::uint8_t pollLetGo[NUM_BUTTONS] = {};
-    std::uint8_t pollPressed[NUM_BUTTONS] = {};
-    std::uint8_t pollDown[NUM_BUTTONS] = {};
     // Each button's state after the clicks the frames have taken.
     std::uint8_t polledDown[NUM_BUTTONS] = {};
     // This frame's clicks and what they add up to; the frame's own answers
@@ -172,9 +167,6 @@ private:
     };
     FrameAnswers whole;
     bool showingStep = false;
-    // What the poll saw of where the newest press and let-go of each button were.
-    std::int64_t pollPressAt[NUM_BUTTONS] = {};
-    std::int64_t pollLetGoAt[NUM_BUTTONS] = {};
     static std::int64_t Packed(std::int32_t x, std::int32_t y) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
                                          static_cast<std::uint32_t>(y));
@@ -195,17 +187,12 @@ private:
 
     // The device.
     std::atomic<std::int32_t> moveX{0}, moveY{0}, moveZ{0};
-    // Each button's changes, counted: a press of a button that is up and a
-    // let-go of one that is down each add one, so the count is odd while the
-    // button is down. One word holds how often the button went down and up
-    // and whether it is down now, so a poll reads all three at once: read
-    // apart, a press that came between the reads was seen down but never
-    // pressed, and lost.
-    std::array<std::atomic<std::uint32_t>, NUM_BUTTONS> buttonChanges{};
-    // Where the pointer was at each button's newest press and let-go
-    // (Packed), stored before the change is counted.
-    std::array<std::atomic<std::int64_t>, NUM_BUTTONS> pressAt{};
-    std::array<std::atomic<std::int64_t>, NUM_BUTTONS> letGoAt{};
+    // Whether each button is down as the window thread's events left it.
+    // Nothing reads it for the frames (they take the queue); it stays because
+    // it catches a let-go that never came: a press of a button still down
+    // queues the missing let-go first, so the press counts (Free lets every
+    // button go).
+    std::array<std::atomic<bool>, NUM_BUTTONS> buttonDown{};
     std::atomic<std::int32_t> cursorX{0}, cursorY{0};
     // Every press and let-go, with its place, in the order they came, until
     // a frame takes them (under clickLock, taken after the input lock; the
