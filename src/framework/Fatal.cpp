@@ -107,6 +107,10 @@ void ShowBox(const char* text, const char* caption) {
 
 void ShowMessage(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    ShowMessageBox(text, caption);
+}
+
+void ShowMessageBox(const char* text, const char* caption) {
     if (HaveDisplay()) ShowBox(text, caption);
 }
 

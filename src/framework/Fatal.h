@@ -16,6 +16,9 @@ FatalSink SetFatalSink(FatalSink sink);
 // Shows a message box without ending the program (used where a failure is
 // reported to the user and the caller goes on, such as a socket that cannot be made).
 void ShowMessage(const char* text, const char* caption);
+// The box alone, for a text already told on stderr when it was found (a
+// message held until it hides nothing of the game's windows).
+void ShowMessageBox(const char* text, const char* caption);
 
 // Ends every message box shown now (its process is sent SIGTERM), so that
 // the thread waiting on it goes on: how an end of the program asked for

@@ -36,6 +36,9 @@ void GameThread() {
     // screen other than the licence must not save defaults over them.
     DataLoad();
     if (startupHooks.replaceFirstWindow != nullptr) startupHooks.replaceFirstWindow();
+    // Between the start-up window and the first screen's: the box the
+    // display library places covers neither.
+    ShowStartupNotice();
     // The licence, unless the command line named another screen.
     std::string first = StartScreen().empty() ? "Eula" : StartScreen();
     if (!Level::_IsRegistered(first)) {

@@ -121,9 +121,14 @@ int ProgramMain() {
     }
 
     if (startupHooks.hideAllWindows != nullptr) startupHooks.hideAllWindows();
-    // A thread held by a message box would not end in time.
+    // A thread held by a message box would not end in time: a box shown
+    // meanwhile (the game thread's, just before it saw the end) is ended at
+    // each look.
     EndMessageBoxes();
-    const bool allEnded = WaitForThreads(kShutdownBudgetMs, startupHooks.serveWindowRequests);
+    const bool allEnded = WaitForThreads(kShutdownBudgetMs, [] {
+        EndMessageBoxes();
+        if (startupHooks.serveWindowRequests != nullptr) startupHooks.serveWindowRequests();
+    });
     // With the game thread gone, the network engine is shut down here, not by
     // its destructor: links ended, its lists emptied and its receive thread
     // joined before anything static is taken apart.

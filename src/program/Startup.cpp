@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <semaphore>
 #include <thread>
@@ -58,6 +59,13 @@ void LockDataFolder(const std::string& data) {
     }
 }
 
+// What start-up has to tell the player once its window has closed: the
+// display library places a box itself, over the middle of the start-up
+// window. Written by the start-up thread, read by the game thread, which
+// starts after it has ended.
+constexpr const char* kNoticeCaption = "Glimmerfall";
+std::string startupNotice;
+
 // The user data folder "Tavelin" and its "Levels" under the documents folder.
 // The path is only used when it fits and the folder could be made; otherwise
 // the player is told, naming the folder that could not be made, that nothing
@@ -76,8 +84,9 @@ void MakeUserDataFolders(const std::string& documents) {
         lost = "levels";
     }
     if (!failed.empty()) {
-        const std::string text = "Unable to create the folder \"" + failed + "\": " + lost + " will not be saved.";
-        ShowMessage(text.c_str(), "Glimmerfall");
+        startupNotice = "Unable to create the folder \"" + failed + "\": " + lost + " will not be saved.";
+        // Told on stderr now; the box waits for the start-up window to close.
+        std::fprintf(stderr, "%s: %s\n", kNoticeCaption, startupNotice.c_str());
         return;
     }
     LockDataFolder(data);
@@ -128,6 +137,7 @@ void WireDeviceHooks() {
 }
 
 void StartupThread() {
+    startupNotice.clear();
     std::srand(SystemTimeMs());
     SetStartTimeStamp(SystemTimeMs());
 
@@ -161,6 +171,14 @@ void StartupThread() {
 
     MakeUserDataFolders(documents);
     GameQuit = &SetQuitting;
+}
+
+void ShowStartupNotice() {
+    const std::string notice = std::move(startupNotice);
+    startupNotice.clear();
+    // An end asked for already needs no answer from the player.
+    if (notice.empty() || Quitting.load()) return;
+    ShowMessageBox(notice.c_str(), kNoticeCaption);
 }
 
 namespace {

@@ -90,6 +90,13 @@ extern StartupHooks startupHooks;
 // "Error during initialization" and ends the program.
 void StartupThread();
 
+// Game thread, once the start-up window has closed and before the first
+// state's window opens: the message start-up held for the player (its line
+// went to stderr when it was found), in a box that waits for the player, so
+// that it hides nothing of the game's windows. Nothing when an end was asked
+// for already; a held message is shown once.
+void ShowStartupNotice();
+
 // The game thread's work: registration, the game's "Load", the first state,
 // the frame loop until Quitting, the game's teardown.
 void GameThread();
