@@ -91,6 +91,16 @@ void Runner::ReadMore() {
     steps.insert(steps.end(), more->begin(), more->end());
 }
 
+bool Runner::WaitedPastLimit() {
+    const auto now = std::chrono::steady_clock::now();
+    if (levelWaitStart < 0) {
+        levelWaitStart = frame.load();
+        levelWaitStartTime = now;
+    }
+    return frame.load() - levelWaitStart > limit &&
+           now - levelWaitStartTime > std::chrono::milliseconds(limit) * 1000 / 60;
+}
+
 void Runner::Frame() {
     ++frame;
     const bool whole = followed.empty();
@@ -130,9 +140,7 @@ void Runner::Frame() {
                                 s.command == "point" || s.command == "click" || s.command == "close";
         if (s.command == "focus") {
             if (!Focus(s.name)) {
-                if (levelWaitStart < 0) levelWaitStart = frame.load();
-                if (frame.load() - levelWaitStart > limit)
-                    Fail(s, "no window shows level \"" + s.name + "\" to take the focus");
+                if (WaitedPastLimit()) Fail(s, "no window shows level \"" + s.name + "\" to take the focus");
                 break;
             }
             levelWaitStart = -1;
@@ -162,8 +170,7 @@ void Runner::Frame() {
         readyWaitStart.reset();
         if (s.command == "level") {
             if (!ShowsLevel(s.name)) {
-                if (levelWaitStart < 0) levelWaitStart = frame.load();
-                if (frame.load() - levelWaitStart > limit)
+                if (WaitedPastLimit())
                     Fail(s, "level \"" + s.name + "\" not reached in " + std::to_string(limit) + " frames");
                 break;
             }
@@ -176,8 +183,7 @@ void Runner::Frame() {
             }
             if (!found->second()) {
                 ++awaitedFrames;
-                if (levelWaitStart < 0) levelWaitStart = frame.load();
-                if (frame.load() - levelWaitStart > limit)
+                if (WaitedPastLimit())
                     Fail(s, "\"" + s.name + "\" did not hold in " + std::to_string(limit) + " frames");
                 break;
             }

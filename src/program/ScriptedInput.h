@@ -115,6 +115,13 @@ public:
     const std::string& Failure() const { return failure; }
 
 private:
+    // A wait for a level, a condition or a window has lasted its limit of
+    // frames and at least as long as those frames take at 60 a second: an
+    // optimised program on an idle machine goes through thousands of frames
+    // a second, far more than the real work waited for (a window's first
+    // draw, a plug-in build) is sped up, so frames alone would measure the
+    // machine. The wait's start is taken on its first call.
+    bool WaitedPastLimit();
     void Frame();
     // Reads the followed file's new whole lines into steps.
     void ReadMore();
@@ -152,6 +159,7 @@ private:
     int waitUntil = 0;
     int limit = 3000;
     int levelWaitStart = -1;
+    std::chrono::steady_clock::time_point levelWaitStartTime;
     int doneFrame = 0;
     int pointerX = 0, pointerY = 0;
     std::optional<std::chrono::steady_clock::time_point> readyWaitStart;

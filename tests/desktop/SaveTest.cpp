@@ -15,11 +15,13 @@ namespace {
 
 const char* const kKept = "Ver3\n1 2 3\n11 16 21 2 6\nKept\n0 0 0 0 0\n0.250000 0.750000\n";
 
-// The line the program tells the player, along the bottom of the picture:
-// light letters on a dark band across it.
+// The line the program tells the player, along the top of the picture:
+// light letters on a dark plate.
 bool NoticeShown(const Picture& screen, const Box& picture) {
     if (picture.Empty()) return false;
-    const Box band = picture.Within(0.02, 0.935, 0.98, 0.995);
+    // The dark plate along the top edge, centred: its middle, which a line
+    // this long always spans.
+    const Box band = picture.Within(0.3, 0.008, 0.7, 0.045);
     const PixelTest letter = [](Rgb p) { return p.r >= 200 && p.g >= 190 && p.b >= 140 && p.b + 20 < p.r; };
     const PixelTest dark = [](Rgb p) { return p.r <= 45 && p.g <= 45 && p.b <= 65; };
     const int letters = screen.Count(letter, band);

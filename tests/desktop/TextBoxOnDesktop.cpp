@@ -204,15 +204,16 @@ TEST_F(TextBoxOnDesktop, AnInstantClickGivesTheBoxTheKeysAndEveryQuickBackSpaceE
     session.InstantClick(box.Right() - box.width / 10, box.CentreY());
     std::this_thread::sleep_for(250ms);
     session.Tap("ctrl+a");
-    session.Type("abcdefghijklmnopqrstuvwxyz", 20);
-    session.Tap("BackSpace", 20, 1);
+    // Narrow letters, all of which the name's room on the card takes.
+    session.Type("lilililili", 20);
+    session.Tap("BackSpace", 8, 1);
     std::this_thread::sleep_for(1s);
     session.Keep(session.Grab(), "typed-and-erased");
     Press("Escape");
     seen = game->WaitFor(
         [](const Picture& s, const Box& p) { return GameOnDesktop::MainMenuButtons(s, p).size() == 7; }, "main-menu");
     ASSERT_TRUE(seen);
-    EXPECT_EQ(SavedName(run->SaveFile()), "abcdef") << "a BackSpace tapped 1 ms after another was lost";
+    EXPECT_EQ(SavedName(run->SaveFile()), "li") << "a BackSpace tapped 1 ms after another was lost";
     run->process.Signal(SIGTERM);
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
