@@ -22,10 +22,11 @@ bool NoticeShown(const Picture& screen, const Box& picture) {
     // The dark plate along the top edge, centred: its middle, which a line
     // this long always spans.
     const Box band = picture.Within(0.3, 0.008, 0.7, 0.045);
-    const PixelTest letter = [](Rgb p) { return p.r >= 200 && p.g >= 190 && p.b >= 140 && p.b + 20 < p.r; };
+    // Small warm-white letters: smoothed, most of their pixels are mid-tones.
+    const PixelTest letter = [](Rgb p) { return p.r >= 130 && p.g >= 120 && p.b + 10 <= p.r; };
     const PixelTest dark = [](Rgb p) { return p.r <= 45 && p.g <= 45 && p.b <= 65; };
     const int letters = screen.Count(letter, band);
-    return letters >= picture.width / 8 && screen.Count(dark, band) + letters >= band.width * band.height * 8 / 10;
+    return letters >= picture.width / 8 && screen.Count(dark, band) + letters >= band.width * band.height * 7 / 10;
 }
 
 mode_t Kind(const std::string& path) {
