@@ -35,7 +35,7 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
             texture = layer.GetTexture();
             // A layer whose clear colour is wholly transparent changes
             // nothing where it holds only that colour: the quad showing it
-            // is drawn only over the part drawn into, and not at all when
+            // is drawn only over the region drawn into, and not at all when
             // nothing was.
             RenderTarget::PixelRect shown;
             if (skipBlank && !layerClearPending[p.sourceLayer] && !wrapsAcross && ShownPart(p, layer, shown)) {
@@ -71,7 +71,7 @@ bool GraphicsEngine::ShownPart(const Plane2D& q, const RenderTarget& layer, Rend
     const RenderTarget::PixelRect& d = layer.drawn;
     if (d.Empty()) return true;
     // The drawn texels with two to spare (what a filtered read next to them
-    // takes in), as the part of the quad, across and down, that reads them.
+    // takes in), as the share of the quad, across and down, that reads them.
     constexpr float kSpare = 2.0f;
     const auto texW = static_cast<float>(layer.width), texH = static_cast<float>(layer.height);
     float a0 = ((static_cast<float>(d.left) - kSpare) / texW - q.u) / q.du;

@@ -93,7 +93,7 @@ void GraphicsEngine::ClearLayer(TripleBuffer& tb, const Buffer& buffer, int inde
     // frames drew into it needs only that part cleared, and nothing at all
     // (not even a change of target) when nothing was drawn into it. A part
     // of the target is cleared by drawing over it, the whole of it the fast
-    // way: once the part is more than half the target, the whole is cleared.
+    // way: once the region is more than half the target, the whole is cleared.
     const RenderTarget::PixelRect& drawn = layer.drawn;
     const long drawnArea =
         drawn.Empty() ? 0L : static_cast<long>(drawn.right - drawn.left) * (drawn.bottom - drawn.top);

@@ -340,7 +340,7 @@ private:
     // StartBounds lie on (with a pixel to spare all round).
     void StartBounds();
     RenderTarget::PixelRect DrawnBounds() const;
-    // The part of the bound target where a quad showing `layer` can change
+    // The region of the bound target where a quad showing `layer` can change
     // anything: where it reads what was drawn into the layer (the rest of
     // the layer holds its clear colour, wholly transparent, which the
     // technique's alpha test drops). False when the whole quad is to be drawn.
@@ -433,7 +433,7 @@ private:
     bool blankLayer[Buffer::layer_count] = {};
     // Layers of the frame being drawn not yet cleared.
     bool layerClearPending[Buffer::layer_count] = {};
-    // The corners pushed since StartBounds, in game units: the part of a
+    // The corners pushed since StartBounds, in game units: the region of a
     // layer its list drew into.
     bool trackBounds = false;
     float boundsLeft = 0.0f, boundsRight = 0.0f, boundsBottom = 0.0f, boundsTop = 0.0f;

@@ -50,7 +50,7 @@ public:
         bool Empty() const { return right <= left || bottom <= top; }
         void Add(const PixelRect& other);
     };
-    // What the target holds, so that a clear and a read keep to the part
+    // What the target holds, so that a clear and a read keep to the region
     // drawn into (render thread): once cleared, it holds clearColour
     // everywhere outside `drawn`, what has been drawn into it since. Made
     // again, it holds nothing known.
