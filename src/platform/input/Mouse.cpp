@@ -141,12 +141,14 @@ void Mouse_::GetStateFromStream() {
     everMoved = everMoved || moved;
 
     // A left press within the double-click time (in 60-per-second frames) of
-    // the last one, or the second of two within this frame; lastPressed
-    // still holds last frame's count here.
-    const std::uint32_t limit =
-        1u + static_cast<std::uint32_t>(static_cast<float>(inputHooks.doubleClickTime()) / 16.6666f);
-    doubleClick = framePresses[0] >= 2 ||
-                  (framePresses[0] == 1 && lastPressed[0] >= 1 && static_cast<std::uint32_t>(lastPressed[0]) < limit);
+    // the last one, or the second of two within this frame. Counted from
+    // press to press: a quick click's let-go and the next press may fall in
+    // the frame right after its press, where the button never read up.
+    const std::int32_t limit =
+        1 + static_cast<std::int32_t>(static_cast<float>(inputHooks.doubleClickTime()) / 16.6666f);
+    if (sinceLeftPress < kNoPressYet) ++sinceLeftPress;
+    doubleClick = framePresses[0] >= 2 || (framePresses[0] == 1 && sinceLeftPress <= limit);
+    if (framePresses[0] != 0) sinceLeftPress = 0;
 
     bool anyDown = false;
     for (int b = 0; b < NUM_BUTTONS; ++b) {
@@ -242,6 +244,7 @@ void Mouse_::Reset() {
     lastMoved = 0;
     everMoved = false;
     doubleClick = false;
+    sinceLeftPress = kNoPressYet;
     locked = false;
 }
 

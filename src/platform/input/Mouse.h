@@ -106,7 +106,8 @@ public:
     bool EverMoved() const { return everMoved; }
     // A left press this frame that is a double click's second: a second
     // press within this frame, or one within the system's double-click time
-    // (in 60-per-second frames) of the press before.
+    // (in 60-per-second frames) of the press before, however long that one
+    // was held and however soon it was let go.
     bool DoubleClick() const { return doubleClick; }
     float DeltaX() const { return deltaX; }
     float DeltaY() const { return deltaY; }
@@ -145,6 +146,9 @@ private:
     std::int32_t lastMoved = 0;
     bool everMoved = false;
     bool doubleClick = false;
+    // Frames since the last frame with a left press; large when none was.
+    std::int32_t sinceLeftPress = kNoPressYet;
+    static constexpr std::int32_t kNoPressYet = 1 << 30;
     std::array<std::int32_t, NUM_BUTTONS> pressCount{};
     std::array<std::int32_t, NUM_BUTTONS> lastPressed{};
     std::array<bool, NUM_BUTTONS> everPressed{};

@@ -161,9 +161,9 @@ TEST_F(MouseTest, EveryPressAndLetGoSinceTheLastFrameIsTheFrames) {
         StartDevices();
         for (int i = 0; i < 40; ++i) PollAndFrame();  // long since any press
         if (c.heldBefore) {
+            // Held past the double-click time: pressing anew is a plain press.
             Button(SDL_BUTTON_LEFT, true, 5, 5);
-            PollAndFrame();
-            PollAndFrame();
+            for (int i = 0; i < 40; ++i) PollAndFrame();
         }
         int x = 100;
         std::vector<int> places;
@@ -290,6 +290,41 @@ TEST_F(MouseTest, DoubleClickWithinTheSystemTimeInFrames) {
         EXPECT_FALSE(Mouse.DoubleClick()) << "holding the button is no double click";
         Button(SDL_BUTTON_LEFT, false);
         PollAndFrame();
+    }
+}
+
+// The double-click time runs from press to press, whatever frames the
+// presses and let-gos fall in: an instant double click often puts its first
+// click in one frame and its second in the next, where the button never
+// read up in between; before, that was no double click.
+TEST_F(MouseTest, ADoubleClickIsTwoPressesWithinTheTimeWhateverFramesTheyFallIn) {
+    struct Case {
+        const char* frames;  // d = press, u = let-go, '|' = the next frame
+        bool doubleClick;    // in the last frame
+    };
+    const Case cases[] = {
+        {"du|du", true},    {"d|udu", true},   {"d|ud", true},
+        {"du||||du", true}, {"dudu|du", true},  // a third click within the time
+        {"d|u|d", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        inputEngine.Reset();
+        for (int i = 0; i < 100; ++i) PollAndFrame();  // long since any press
+        bool down = false;
+        for (const char* e = c.frames;; ++e) {
+            if (*e == '|' || *e == '\0') {
+                PollAndFrame();
+                if (*e == '\0') break;
+                continue;
+            }
+            down = *e == 'd';
+            Button(SDL_BUTTON_LEFT, down);
+        }
+        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick);
+        if (down) Button(SDL_BUTTON_LEFT, false);
+        PollAndFrame();
+        EXPECT_FALSE(Mouse.DoubleClick()) << "a let-go is no double click";
     }
 }
 
