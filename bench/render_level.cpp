@@ -161,11 +161,12 @@ int main(int argc, char** argv) {
             {"with strips in one pass", [](GraphicsEngine::Savings& s) { s.stackStrips = true; }},
             {"without skipping covered", [](GraphicsEngine::Savings& s) { s.skipCovered = false; }},
             {"without skipping clear parts", [](GraphicsEngine::Savings& s) { s.skipClear = false; }},
+            {"without waiting for layers", [](GraphicsEngine::Savings& s) { s.waitForLayers = false; }},
             {"without either", [](GraphicsEngine::Savings& s) { s.skipCovered = s.skipClear = false; }},
             {"without any of them",
              [](GraphicsEngine::Savings& s) {
                  s.fitQuads = s.halfSizeLight = s.skipUnreadLayers = s.stackStrips = s.skipCovered = s.skipClear =
-                     false;
+                     s.waitForLayers = false;
              }},
         };
         constexpr std::size_t kRows = sizeof rows / sizeof rows[0];

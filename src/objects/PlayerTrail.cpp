@@ -101,7 +101,7 @@ void Thin(const std::vector<Point>& run, std::vector<Point>& kept) {
     for (std::size_t i = 0; i < run.size(); ++i) {
         const Point& p = run[i];
         if (!kept.empty() && i + 1 < run.size() &&
-            Distance(kept.back(), p) < 0.5f * std::min(kept.back().halfWidth, kept.back().halfHeight))
+            Distance(kept.back(), p) < std::min(kept.back().halfWidth, kept.back().halfHeight))
             continue;
         kept.push_back(p);
     }
@@ -137,7 +137,11 @@ void FindEdges(std::vector<Point>& run) {
 
 StripCorner At(const Point& p, float x, float y, float u, float v) { return {x, y, u, v, p.colour}; }
 
-bool Shows(const Point& p) { return (p.colour >> 24) != 0; }
+// A point whose tint is under this alpha (1.6 %) changes no pixel by more
+// than four steps in 255: the faded tail of a ribbon, which is left out.
+constexpr std::uint32_t kFaintest = 4;
+
+bool Shows(const Point& p) { return (p.colour >> 24) >= kFaintest; }
 
 void Push(std::vector<StripCorner>& to, const StripCorner (&quad)[4]) { to.insert(to.end(), quad, quad + 4); }
 

@@ -32,7 +32,7 @@ void GraphicsEngine::DrawList(const std::vector<Plane2D>& list, TripleBuffer& tr
         if (!texture && p.sourceLayer < Buffer::layer_count) {
             if (skipBlank && blankLayer[p.sourceLayer]) continue;
             const RenderTarget& layer = tripleBuffer.layerRenderTarget[p.sourceLayer];
-            texture = layer.GetTexture();
+            texture = LayerTexture(tripleBuffer, static_cast<int>(p.sourceLayer));
             // A layer whose clear colour is wholly transparent changes
             // nothing where it holds only that colour: the quad showing it
             // is drawn only over the region drawn into, and not at all when
@@ -127,9 +127,7 @@ void GraphicsEngine::DrawStrips(const std::vector<Plane2D>& list, TripleBuffer& 
         if (!p.texture) {
             if (p.sourceLayer < Buffer::layer_count && blankLayer[p.sourceLayer]) continue;
             flush();
-            GLTexture* texture = p.sourceLayer < Buffer::layer_count
-                                     ? tripleBuffer.layerRenderTarget[p.sourceLayer].GetTexture()
-                                     : nullptr;
+            GLTexture* texture = LayerTexture(tripleBuffer, static_cast<int>(p.sourceLayer));
             DrawGameFrame(p.x, p.y, p.width, p.height, p.rotation, texture, p.u, p.v, p.du, p.dv, p.colour);
             continue;
         }

@@ -37,10 +37,13 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
         return false;
     }
     BeginFrame(*buffer, plan, *target);
+    const std::uint64_t switchesBefore = targetSwitches;
     DrawLayerLists(tb, *buffer, plan);
+    if (targetSwitches != switchesBefore) MarkLayersDrawn();
     SetRenderTarget(target);
     if (!plan.layerDepth) Clear(0xFF000000u, true);
     DrawWindowLists(tb, *buffer);
+    ForgetLayersDrawn();
     D3DXMatrixIdentity(&view);
     SetTextures();
     buffer->Ready();
@@ -133,7 +136,30 @@ void GraphicsEngine::ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const 
 
 GLTexture* GraphicsEngine::LayerTexture(TripleBuffer& tb, int index) {
     if (!IsLayer(index)) return nullptr;
+    WaitForLayers();
     return tb.layerRenderTarget[index].GetTexture();
+}
+
+void GraphicsEngine::MarkLayersDrawn() {
+    if (!savings.waitForLayers) return;
+    ForgetLayersDrawn();
+    layersDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GraphicsEngine::ForgetLayersDrawn() {
+    if (layersDrawn) glDeleteSync(layersDrawn);
+    layersDrawn = nullptr;
+}
+
+void GraphicsEngine::WaitForLayers() {
+    if (!layersDrawn) return;
+    glFlush();
+    // However long it takes: a fence never signalled (a lost context) ends
+    // the wait after a second, and the driver's own order keeps the picture
+    // right either way.
+    glClientWaitSync(layersDrawn, 0, 1'000'000'000u);
+    glDeleteSync(layersDrawn);
+    layersDrawn = nullptr;
 }
 
 void GraphicsEngine::DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan) {

@@ -291,6 +291,7 @@ public:
         bool skipCovered = true;       // large quads are not drawn where later opaque quads cover them
         bool skipClear = true;         // nor where their own pictures are clear
         bool drawnPartOnly = true;     // a layer is cleared, and shown, only where it was drawn into
+        bool waitForLayers = true;     // the window's drawing waits for its layers alone, see WaitForLayers
     } savings;
 
     float cameraX = 0.0f;
@@ -350,7 +351,21 @@ private:
     void Scissor(const RenderTarget::PixelRect& rect);
     void ReadLayersOf(TripleBuffer& tb, const Buffer& buffer, const std::vector<Plane2D>& list,
                       const std::string& technique);
-    static GLTexture* LayerTexture(TripleBuffer& tb, int index);
+    // A layer's texture for the window's lists to read: the first one read
+    // after the layers were drawn waits for them (WaitForLayers).
+    GLTexture* LayerTexture(TripleBuffer& tb, int index);
+    // A software rasteriser that is asked to read a texture some unfinished
+    // drawing writes finishes everything queued, the window's own drawing so
+    // far included, while this thread waits, and only then goes on taking
+    // the window's quads: its threads and this one take turns. Instead, once
+    // the layers are drawn a fence marks their end; the first read of a
+    // layer sends what the window has so far on its way and waits for the
+    // fence alone, so the rasteriser works on the window's first lists while
+    // this thread hands it the rest.
+    void MarkLayersDrawn();
+    void WaitForLayers();
+    void ForgetLayersDrawn();
+    GLsync layersDrawn = nullptr;
     // The window's own lists into its target, in their order.
     void DrawWindowLists(TripleBuffer& tb, const Buffer& buffer);
     void DrawTileLists(TripleBuffer& tb, const Buffer& buffer, unsigned first, unsigned last);
