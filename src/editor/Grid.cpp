@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "editor/EditorTools.h"
@@ -17,6 +18,7 @@
 #include "platform/input/InputHooks.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "widgets/WidgetSupport.h"
 
 namespace ObjectData::Grid {
 
@@ -145,10 +147,22 @@ void Behavior(Entity* self, Entity*) {
     // frame that holds several presses and let-gos (a click within one
     // frame, a double click) gives them one at a time, each with the
     // pointer where it came, so that none is lost.
+    // A frame with one press or let-go takes it where it was made too, when
+    // the pointer's picture stands elsewhere (by more than a pixel's
+    // rounding): on a slow frame it may still stand where the pointer was a
+    // frame before, and a press that came with the pointer's move would miss
+    // the grid and paint nothing while held.
     Entity* cursor = self->GetMyObject("Cursor");
     D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(cursor, enum_position);
     const int steps = Mouse.Steps();
-    if (steps == 1 || pointer == nullptr) {
+    bool elsewhere = false;
+    if (pointer != nullptr && steps == 1 && !Mouse.FramesClicks().empty()) {
+        float x = 0.0f, y = 0.0f;
+        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
+        const float pixel = Widgets::WindowHeight() > 0.0f ? 1.5f / Widgets::WindowHeight() : 0.0f;
+        elsewhere = std::fabs(x - pointer->x) > pixel || std::fabs(y - pointer->y) > pixel;
+    }
+    if (pointer == nullptr || (steps == 1 && !elsewhere)) {
         MouseStep(self, v, editor, cursor, ctrl, true);
     } else {
         const D3DXVECTOR3 at = *pointer;

@@ -333,3 +333,32 @@ TEST_F(BrushBoxTest, AClickWithinOneFrameIsAWholeStrokeAndAQuickUndoTakesItBack)
         Frame();
     }
 }
+
+// A press that comes in the same frame as the pointer's move onto the grid
+// (a slow frame: the pointer's picture still stands where it was) starts the
+// stroke where the press was made; before, the grid judged it by the
+// pointer's picture, found it off the grid, and the held press painted
+// nothing until it was let go and pressed anew.
+TEST_F(BrushBoxTest, APressThatCameWithThePointersMoveStartsTheStrokeWhereItWasMade) {
+    for (const int tool : {0, 1}) {
+        SCOPED_TRACE(tool == 0 ? "brush" : "box");
+        Fresh(12, 6);
+        Lv().ToolCursor = tool;
+        Lv().SelectedValue = 1;
+        Off();
+        Frame();
+        const int x = 640 + static_cast<int>((kLeft + 5.25f * kUnit) * 720.0f);
+        const int y = 360 - static_cast<int>((kBottom + 2.75f * kUnit) * 720.0f);
+        inputtest::Button(SDL_BUTTON_LEFT, true, x, y);
+        Frame();
+        if (tool == 0) {
+            EXPECT_EQ(Grid().GetCell(5, 2), 1) << "the held press painted nothing";
+        }
+        At(5.25f, 2.75f);
+        Frame();
+        inputtest::Button(SDL_BUTTON_LEFT, false, x, y);
+        Frame();
+        ExpectRectangle(5, 5, 2, 2, 1);
+        EXPECT_EQ(Grid().UndoCount(), 1u);
+    }
+}

@@ -101,12 +101,16 @@ protected:
     // holds the keyboard focus (A is also "left") hands control back to it.
     void Point(float x, float y) {
         VariablesOf<PointerVars>(cursor).position = {x, y, 0.0f};
-        inputtest::Motion(640 + static_cast<int>(x * 720.0f), 360 - static_cast<int>(y * 720.0f), 1, 0);
+        mouseX = 640 + static_cast<int>(x * 720.0f);
+        mouseY = 360 - static_cast<int>(y * 720.0f);
+        inputtest::Motion(mouseX, mouseY, 1, 0);
     }
     void At(float column, float row) { Point(kLeft + column * kUnit, kBottom + row * kUnit); }
     void Off() { Point(0.7f, 0.45f); }
-    void Left(bool down) { inputtest::Button(SDL_BUTTON_LEFT, down); }
-    void Right(bool down) { inputtest::Button(SDL_BUTTON_RIGHT, down); }
+    // A button goes down or up where the pointer is, as the system reports it.
+    void Left(bool down) { inputtest::Button(SDL_BUTTON_LEFT, down, mouseX, mouseY); }
+    void Right(bool down) { inputtest::Button(SDL_BUTTON_RIGHT, down, mouseX, mouseY); }
+    int mouseX = 0, mouseY = 0;
     void Key(SDL_Scancode key, bool down) { inputtest::Key(key, down); }
 
     // A left (or right) drag through the given grid positions, one frame at
