@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "desktop/DesktopCase.h"
@@ -347,6 +348,15 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
 
+    // An editor dialog in front of the editor's window `editor`: its two
+    // buttons and `boxes` text boxes are drawn.
+    std::function<bool(const Picture&, const Box&)> DialogInFront(unsigned long editor, std::size_t boxes) {
+        return [this, editor, boxes](const Picture& s, const Box& p) {
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            return top && top->id != editor && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == boxes;
+        };
+    }
+
     // The pointer off the cells a case looks at, so that neither it nor the
     // hovered cell's mark covers them.
     void PointerAside(const Lattice& grid) {
@@ -520,10 +530,7 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
     // New, and the name, the width and the height typed at once with Tab
     // between them, as a level maker types without waiting for the dialog
     // to show: the keys reach its boxes from the moment it exists.
-    auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
-    };
+    const auto dialogUp = DialogInFront(main->id, 3);
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
     ASSERT_TRUE(session.WaitForWindow(
         [](const TopWindow& w) { return w.name == "Create New Level" || w.name == "LevelEditorCreate"; },
@@ -820,10 +827,7 @@ TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeK
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
     ASSERT_TRUE(tools);
 
-    auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
-    };
+    const auto dialogUp = DialogInFront(main->id, 3);
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
     std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create);
@@ -876,10 +880,7 @@ TEST_F(LevelEditorAtStart, BackSpacesAMillisecondApartEachEraseAndEnterPressesOK
     ASSERT_TRUE(main);
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
     ASSERT_TRUE(tools);
-    auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
-    };
+    const auto dialogUp = DialogInFront(main->id, 3);
     session.InstantClick(tools->newLevel.CentreX(), tools->newLevel.CentreY());
     std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
     ASSERT_TRUE(create) << "the instant click on New was lost";
@@ -913,10 +914,7 @@ TEST_F(LevelEditorAtStart, DialogsLeaveNoPointerOrTooltipBehindAndADoubleClickOp
     const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
     ASSERT_TRUE(tools);
 
-    auto saveAsUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 1;
-    };
+    const auto saveAsUp = DialogInFront(main->id, 1);
     // The pointer on Save As long enough for its tooltip, then the click.
     session.MovePointer(tools->saveAs.CentreX(), tools->saveAs.CentreY());
     std::this_thread::sleep_for(1s);
@@ -1043,10 +1041,7 @@ TEST_F(LevelEditorAtStart, TapsFasterThanTheFramesEachCount) {
 
     // New: a name of 64 letters, 59 of them taken back by BackSpaces tapped
     // 12 ms apart, then the sizes; OK makes the level under what is left.
-    auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2 && TextBoxes(s, p).size() == 3;
-    };
+    const auto dialogUp = DialogInFront(main->id, 3);
     std::optional<GameOnDesktop::Seen> create = game->ClickUntil(tools->newLevel, dialogUp, &IsEditor, "create-dialog");
     ASSERT_TRUE(create);
     const std::string kept = "quick";
