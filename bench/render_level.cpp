@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
             {"without skipping covered", [](GraphicsEngine::Savings& s) { s.skipCovered = false; }},
             {"without skipping clear parts", [](GraphicsEngine::Savings& s) { s.skipClear = false; }},
             {"without waiting for layers", [](GraphicsEngine::Savings& s) { s.waitForLayers = false; }},
+            {"with depth always written", [](GraphicsEngine::Savings& s) { s.depthOnlyWhenRead = false; }},
             {"without either", [](GraphicsEngine::Savings& s) { s.skipCovered = s.skipClear = false; }},
             {"without any of them",
              [](GraphicsEngine::Savings& s) {
                  s.fitQuads = s.halfSizeLight = s.skipUnreadLayers = s.stackStrips = s.skipCovered = s.skipClear =
-                     s.waitForLayers = false;
+                     s.waitForLayers = s.depthOnlyWhenRead = false;
              }},
         };
         constexpr std::size_t kRows = sizeof rows / sizeof rows[0];

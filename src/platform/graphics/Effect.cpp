@@ -161,6 +161,17 @@ bool Effect::TechniqueDropsClear(const std::string& name) {
     return false;
 }
 
+bool Effect::TechniqueReadsDepth(const std::string& name) {
+    const TechniqueInfo* info = FindTechnique(name);
+    return info && info->depth == Depth::EqualNoWrite;
+}
+
+void Effect::SetDepthRead(bool read) {
+    if (read == depthRead) return;
+    depthRead = read;
+    bound = nullptr;
+}
+
 bool Effect::TechniqueCuts(const std::string& name) {
     const TechniqueInfo* info = FindTechnique(name);
     return info && info->depth == Depth::Off && std::strcmp(info->vertex, "VS_LIGHT") != 0 &&
@@ -287,7 +298,9 @@ void Effect::CommitChanges() {
     const TechniqueInfo& info = *current->info;
     if (bound != current) {
         glUseProgram(current->program);
-        switch (info.depth) {
+        // Depth written in a frame where nothing reads it changes nothing
+        // that is seen.
+        switch (!depthRead && info.depth == Depth::AlwaysWrite ? Depth::Off : info.depth) {
             case Depth::Off: glDisable(GL_DEPTH_TEST); break;
             case Depth::AlwaysWrite:
                 glEnable(GL_DEPTH_TEST);

@@ -60,6 +60,11 @@ public:
     // ordinary alpha blending, alpha from texture0 times the tint, drawn
     // wherever the quad lies (no depth test that could refuse it).
     static bool TechniqueHides(const std::string& name);
+    // Whether the named technique tests against the depth earlier lists wrote.
+    static bool TechniqueReadsDepth(const std::string& name);
+    // Whether anything drawn from now on reads depth; while nothing does,
+    // techniques that only write it draw without depth.
+    void SetDepthRead(bool read);
     // Whether a quad of the named technique may be drawn in parts: it shades
     // by its picture, not by the place in the quad, and leaves depth alone.
     static bool TechniqueCuts(const std::string& name);
@@ -83,6 +88,7 @@ private:
     std::vector<float> instanceData;
     unsigned instanceCount = 0;
     float targetFlipY = -1.0f;
+    bool depthRead = true;
     // Point, linear and wrap, each with mip filtering and without (for
     // textures of one level, where both sample the same).
     GLuint samplers[6] = {};

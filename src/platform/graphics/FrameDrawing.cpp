@@ -41,9 +41,10 @@ bool GraphicsEngine::DrawTripleBuffer(TripleBuffer& tb) {
     DrawLayerLists(tb, *buffer, plan);
     if (targetSwitches != switchesBefore) MarkLayersDrawn();
     SetRenderTarget(target);
-    if (!plan.layerDepth) Clear(0xFF000000u, true);
+    if (!plan.layerDepth) Clear(0xFF000000u, plan.depthRead);
     DrawWindowLists(tb, *buffer);
     ForgetLayersDrawn();
+    pShader[SHADER_FX].SetDepthRead(true);
     D3DXMatrixIdentity(&view);
     SetTextures();
     buffer->Ready();
@@ -82,6 +83,7 @@ void GraphicsEngine::BeginFrame(const Buffer& buffer, const FramePlan& plan, Ren
     // pass over its pixels instead of two, and a layer that nothing draws
     // into or reads this frame is not cleared at all, as nothing can see it.
     std::fill(std::begin(layerClearPending), std::end(layerClearPending), true);
+    pShader[SHADER_FX].SetDepthRead(plan.depthRead);
     MarkBlankLayers(buffer, plan);
 }
 

@@ -16,6 +16,17 @@ GraphicsEngine::FramePlan GraphicsEngine::PlanLayers(const Buffer& buffer) const
     // sources in turn. A layer list whose layer nothing reads cannot be seen
     // and is not drawn (unless it writes depth, which the window shares).
     FramePlan plan;
+    // Depth is worth writing only when some list of the frame tests against
+    // it (the paint splatter on the ground): otherwise the lists that write
+    // it draw without it, and nothing keeps a layer list for its depth.
+    plan.depthRead = !savings.depthOnlyWhenRead;
+    for (unsigned i = 0; i < Buffer::tile_count; ++i)
+        if (!buffer.tiles[i].empty() && Effect::TechniqueReadsDepth(buffer.tileTechnique[i])) plan.depthRead = true;
+    for (unsigned j = 0; j < Buffer::layer_count; ++j)
+        if (!buffer.layers[j].empty() && Effect::TechniqueReadsDepth(buffer.layerTechnique[j])) plan.depthRead = true;
+    auto usesDepth = [&](const std::string& technique) {
+        return plan.depthRead && Effect::TechniqueUsesDepth(technique);
+    };
     bool* read = plan.read;
     auto noteReads = [&](const std::vector<Plane2D>& list) {
         for (const Plane2D& p : list)
@@ -35,15 +46,14 @@ GraphicsEngine::FramePlan GraphicsEngine::PlanLayers(const Buffer& buffer) const
         for (unsigned j = 0; j < Buffer::layer_count; ++j) {
             const int into = buffer.renderTargetLayer[j];
             if (drawLayerList[j] || buffer.layers[j].empty() || !IsLayer(into)) continue;
-            if (savings.skipUnreadLayers && !read[into] && !Effect::TechniqueUsesDepth(buffer.layerTechnique[j]))
-                continue;
+            if (savings.skipUnreadLayers && !read[into] && !usesDepth(buffer.layerTechnique[j])) continue;
             drawLayerList[j] = changed = true;
             if (IsLayer(buffer.layerSecondTexture[j])) read[buffer.layerSecondTexture[j]] = true;
             noteReads(buffer.layers[j]);
         }
     }
     for (unsigned j = 0; j < Buffer::layer_count; ++j)
-        if (drawLayerList[j] && Effect::TechniqueUsesDepth(buffer.layerTechnique[j])) plan.layerDepth = true;
+        if (drawLayerList[j] && usesDepth(buffer.layerTechnique[j])) plan.layerDepth = true;
     return plan;
 }
 

@@ -283,15 +283,16 @@ public:
     // visible rows, overlap little and the pass that reads several costs
     // about what the passes it replaces do.
     struct Savings {
-        bool fitQuads = true;          // quads shrunk to what their pictures show
-        bool halfSizeLight = true;     // a layer only light is drawn into at half size
-        bool skipUnreadLayers = true;  // layer lists nothing reads are not drawn
-        bool stackStrips = false;      // parallax strips over the same columns drawn in one pass
-        bool skipBlankLayers = true;   // quads showing a layer that holds nothing are not drawn
-        bool skipCovered = true;       // large quads are not drawn where later opaque quads cover them
-        bool skipClear = true;         // nor where their own pictures are clear
-        bool drawnPartOnly = true;     // a layer is cleared, and shown, only where it was drawn into
-        bool waitForLayers = true;     // the window's drawing waits for its layers alone, see WaitForLayers
+        bool fitQuads = true;           // quads shrunk to what their pictures show
+        bool halfSizeLight = true;      // a layer only light is drawn into at half size
+        bool skipUnreadLayers = true;   // layer lists nothing reads are not drawn
+        bool stackStrips = false;       // parallax strips over the same columns drawn in one pass
+        bool skipBlankLayers = true;    // quads showing a layer that holds nothing are not drawn
+        bool skipCovered = true;        // large quads are not drawn where later opaque quads cover them
+        bool skipClear = true;          // nor where their own pictures are clear
+        bool drawnPartOnly = true;      // a layer is cleared, and shown, only where it was drawn into
+        bool waitForLayers = true;      // the window's drawing waits for its layers alone, see WaitForLayers
+        bool depthOnlyWhenRead = true;  // depth is cleared and written only in a frame where a list reads it
     } savings;
 
     float cameraX = 0.0f;
@@ -307,11 +308,13 @@ private:
     // What a window's frame draws, worked out before anything of it is drawn:
     // the layers the frame reads, the layer lists worth drawing (those whose
     // layer something reads, or that use depth), and whether any of those
-    // uses depth (which the window's target shares).
+    // uses depth (which the window's target shares); whether any list reads
+    // depth at all.
     struct FramePlan {
         bool read[Buffer::layer_count] = {};
         bool drawLayerList[Buffer::layer_count] = {};
         bool layerDepth = false;
+        bool depthRead = true;
     };
     FramePlan PlanLayers(const Buffer& buffer) const;
     // Each drawn layer's target at the window's size, or half of it for a

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "GLFixture.h"
@@ -190,6 +191,61 @@ TEST_F(GLTest, FullyTransparentTileWritesNoDepthSoSplatterSkipsIt) {
     EXPECT_GT(left.r, 250);
     EXPECT_LT(left.g, 5);
     EXPECT_TRUE(IsBlack(right)) << right.r << "," << right.g << "," << right.b;
+}
+
+// Depth is kept only for frames whose splatter reads it: a frame without
+// splatter leaves depth alone and must look as it does with depth written,
+// and the splatter of any later frame still lands on that frame's ground
+// alone, whatever the frames before it drew.
+TEST_F(GLTest, DepthIsWrittenOnlyForFramesWhoseSplatterReadsItAndTheirPicturesStayTheSame) {
+    GLTexture* mask = WhiteMask();
+    // Ground on the left half or the right; splatter over the whole window
+    // when asked.
+    auto frame = [&](bool groundLeft, bool splatter) {
+        Buffer& b = Begin();
+        b.maskTexture[0] = mask;
+        b.AddTile(0, groundLeft ? -0.25f : 0.25f, 0, 0, 0.5f, 1.0f, 0, white, 0, 0, 1, 1,
+                  static_cast<int>(0xFF202020u));
+        // A see-through quad over everything, drawn between the ground and
+        // the splatter.
+        b.AddFrame(0, 0, 0.5f, 1, 1, 0, white, 0, 0, 1, 1, static_cast<int>(0x8000FF00u));
+        if (splatter) {
+            b.tileTechnique[12] = "TechniqueTileSplatter2D";
+            b.AddTile(12, 0, 0, 0, 1, 1, 0, white, 0, 0, 1, 1, static_cast<int>(0xFFFF0000u));
+        }
+        Finish(b);
+        Draw();
+        return pixels;
+    };
+    struct Step {
+        bool groundLeft, splatter;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{true, false}, {false, true}},
+        {{true, true}, {false, false}, {false, true}},
+        {{false, true}, {true, false}, {true, false}, {true, true}},
+    };
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        for (std::size_t k = 0; k < runs[r].size(); ++k) {
+            const Step step = runs[r][k];
+            SCOPED_TRACE("run " + std::to_string(r) + ", frame " + std::to_string(k));
+            engine->savings.depthOnlyWhenRead = false;
+            const std::vector<std::uint8_t> written = frame(step.groundLeft, step.splatter);
+            engine->savings.depthOnlyWhenRead = true;
+            const std::vector<std::uint8_t> saved = frame(step.groundLeft, step.splatter);
+            EXPECT_EQ(saved, written);
+            const Pixel ground = At(step.groundLeft ? 16 : 48, 32), bare = At(step.groundLeft ? 48 : 16, 32);
+            if (step.splatter) {
+                EXPECT_GT(ground.r, 250);
+                EXPECT_LT(bare.r, 5);
+            } else {
+                EXPECT_LT(ground.r, 40);
+            }
+            EXPECT_GT(bare.g, 100);
+        }
+    }
+    engine->savings.depthOnlyWhenRead = GraphicsEngine::Savings{}.depthOnlyWhenRead;
+    ReleaseGLTexture(mask);
 }
 
 TEST_F(GLTest, TransparentQuadChangesNoPixel) {
