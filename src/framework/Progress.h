@@ -99,9 +99,10 @@ struct Hooks {
 constexpr std::int32_t kMaxWindowSide = 32768;
 extern Hooks hooks;
 // Keeps the main window's present choice, and the size the player gave it:
-// when either differs from the kept one, the file is written. Run whenever a window's full-screen wish changes (F4,
-// the options' toggle) and at every level switch, so the choice is on the
-// disk at once, whatever ends the program later.
+// when either differs from the kept one, the file is written. Run whenever
+// the player changes a window's full-screen choice (F4, the options'
+// toggle), before the window is told, and at every level switch, so the
+// choice is on the disk at once, whatever ends the program later.
 void KeepWindowChoice();
 
 }  // namespace Progress

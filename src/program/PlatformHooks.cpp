@@ -128,7 +128,7 @@ void CreateFirstState(const char* levelName) {
 bool MainWindowWindowed() {
     State* main = State::_list.empty() ? nullptr : State::_list.front();
     if (main == nullptr || WindowOf(main) == nullptr) return Progress::Current().windowed;
-    return !WindowOf(main)->IsFullScreenWanted();
+    return !WindowOf(main)->IsFullScreenChosen();
 }
 
 // The main window's size as the player gave it.

@@ -335,11 +335,14 @@ void GuiWindow::ResolveResizing(RESIZE_SIDE side) {
 }
 
 // Only the game thread changes the wish; the render thread carries it out.
-// The player's choice is kept on the disk as it changes, so that a crash or
-// a SIGTERM right after keeps it.
+// The player's choice is kept on the disk before the render thread may carry
+// it out: a change the player has seen is on the disk, so a crash or a
+// SIGTERM right after keeps it.
 void GuiWindow::ToggleFullScreen() {
-    fullScreenWanted.store(!fullScreenWanted.load());
+    const bool full = !fullScreenChosen.load();
+    fullScreenChosen.store(full);
     Progress::KeepWindowChoice();
+    fullScreenWanted.store(full);
 }
 
 void GuiWindow::SetResolution(float value) {

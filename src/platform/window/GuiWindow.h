@@ -122,6 +122,8 @@ public:
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen.load(); }
     bool IsFullScreenWanted() const;
+    // The player's latest choice: the wish once it is kept on the disk.
+    bool IsFullScreenChosen() const { return fullScreenChosen.load(); }
     static bool IsAnyFullScreen() { return false; }
     void SetResolution(float value);
     float GetResolution() const { return published.Load().resolution; }
@@ -202,6 +204,7 @@ private:
     bool resizing = false;
     bool resizable = false;
     std::atomic<bool> fullScreenWanted{false};
+    std::atomic<bool> fullScreenChosen{false};
     std::atomic<bool> fullScreen{false};
     int savedWidth = 0, savedHeight = 0, savedX = 0, savedY = 0, savedRenderWidth = 0, savedRenderHeight = 0;
     int resizeMargin = 10;

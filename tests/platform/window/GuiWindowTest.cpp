@@ -6,9 +6,12 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../input/InputFixture.h"
 #include "framework/Level.h"
+#include "framework/Progress.h"
 #include "framework/Quit.h"
 #include "framework/State.h"
 #include "platform/graphics/CameraGlobals.h"
@@ -219,6 +222,34 @@ TEST_F(WindowTest, FullScreenIsEnteredAndLeftRestoringTheGeometry) {
     EXPECT_EQ(window->GetRenderTarget()->offsetX, 10);
     EXPECT_EQ(window->GetRenderTarget()->offsetY, 30);
     EXPECT_EQ(window->GetRenderTarget()->width, 200);
+}
+
+// The player's choice is kept before the render thread may carry it out:
+// when the progress file is written, the wish the window acts on is still
+// the old one, so a change the player has seen is already on the disk (a
+// program killed right after the window changed kept the old choice).
+TEST_F(WindowTest, AToggleIsKeptBeforeTheWindowMayCarryItOut) {
+    static GuiWindow* toggled = nullptr;
+    static std::vector<std::pair<bool, bool>> whenKept;  // (chosen, wished) as the choice is kept
+    toggled = window;
+    whenKept.clear();
+    const Progress::Hooks hooksBefore = Progress::hooks;
+    const Progress::Record recordBefore = Progress::Current();
+    Progress::hooks.windowedNow = [] {
+        whenKept.emplace_back(toggled->IsFullScreenChosen(), toggled->IsFullScreenWanted());
+        return !toggled->IsFullScreenChosen();
+    };
+    Progress::hooks.windowSizeNow = nullptr;
+    window->ToggleFullScreen();
+    const bool wishedAfterFirst = window->IsFullScreenWanted();
+    window->ToggleFullScreen();
+    Progress::hooks = hooksBefore;
+    Progress::Current() = recordBefore;
+    const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, true}};
+    EXPECT_EQ(whenKept, expected);
+    EXPECT_TRUE(wishedAfterFirst);
+    EXPECT_FALSE(window->IsFullScreenWanted());
+    EXPECT_FALSE(window->IsFullScreenChosen());
 }
 
 // A window the system sized otherwise (a window manager's maximise or
