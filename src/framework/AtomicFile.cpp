@@ -6,9 +6,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -55,6 +58,36 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A number of decimal digits alone, as the writer puts into its temporary
+// names; false for anything else.
+bool DigitsOf(const std::string& text, std::size_t from, std::size_t to, long long& value) {
+    if (from >= to || to - from > 18) return false;
+    const char* first = text.data() + from;
+    const char* last = text.data() + to;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && *first != '+' && *first != '-';
+}
+
+// The temporaries that runs no longer alive left beside target (its name,
+// ".tmp", the run's process id, "-", a count: a run killed between writing
+// and replacing) are removed once target is replaced. A running program's
+// own, this one's included, are left alone: their writes may be in flight.
+void RemoveLeftTemporaries(const std::string& target) {
+    const std::string prefix = NameOf(target) + ".tmp";
+    std::error_code error;
+    std::filesystem::directory_iterator it(FolderOf(target), error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t dash = name.find('-', prefix.size());
+        long long pid = 0, count = 0;
+        if (dash == std::string::npos || !DigitsOf(name, prefix.size(), dash, pid) ||
+            !DigitsOf(name, dash + 1, name.size(), count) || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
 }
 
 // Where the bytes of the file at path live: path itself, or, through any
@@ -237,6 +270,7 @@ bool FileBatch::Commit() {
         }
         entry.temp.clear();
         folders.insert(FolderOf(entry.target));
+        RemoveLeftTemporaries(entry.target);
     }
     // The renames themselves are only kept once the folders' entries are on disk.
     bool kept = true;

@@ -43,6 +43,31 @@ TEST(AtomicFileTest, WritesAndReplacesWholeFilesLeavingNoTemporary) {
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
+// A run killed between writing a temporary and replacing the file leaves the
+// temporary behind; the next replacement of that file removes it, and only
+// it: another running program's temporaries (this one's too) may still be
+// written, and names of any other form or of other files are not the
+// writer's to touch.
+TEST(AtomicFileTest, AReplacementRemovesTheTemporariesOfRunsNoLongerAlive) {
+    TempFolder folder;
+    const std::string alive = std::to_string(::getppid()), own = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"save.txt.tmp2147483647-0", false},  // no process can have that id
+        {"save.txt.tmp2147483647-12", false},  {"save.txt.tmp" + alive + "-3", true},
+        {"save.txt.tmp" + own + "-999", true}, {"save.txt.tmpabc-1", true},
+        {"save.txt.tmp2147483647-", true},     {"save.txt.tmp2147483647-0x", true},
+        {"save.txt.tmp-2147483647-0", true},   {"save.txt.tmp99999999999999999999-0", true},
+        {"other.txt.tmp2147483647-0", true},
+    };
+    for (const auto& c : cases) std::ofstream(folder / c.name) << "left";
+    ASSERT_TRUE(WriteFileReplacing(folder / "save.txt", "new", 3));
+    EXPECT_EQ(Read(folder / "save.txt"), "new");
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), c.kept) << c.name;
+}
+
 TEST(AtomicFileTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
     TempFolder folder;
     const std::string path = folder / "save.txt";
