@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -60,31 +61,31 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A number of decimal digits alone, as the writer puts into its temporary
-// names; false for anything else.
+// Whether text[from, to) is decimal digits alone (at most 18 of them), and
+// their value.
 bool DigitsOf(const std::string& text, std::size_t from, std::size_t to, long long& value) {
     if (from >= to || to - from > 18) return false;
-    const char* first = text.data() + from;
-    const char* last = text.data() + to;
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last && *first != '+' && *first != '-';
+    for (std::size_t i = from; i < to; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return std::from_chars(text.data() + from, text.data() + to, value).ec == std::errc();
 }
 
-// The temporaries that runs no longer alive left beside target (its name,
-// ".tmp", the run's process id, "-", a count: a run killed between writing
-// and replacing) are removed once target is replaced. A running program's
-// own, this one's included, are left alone: their writes may be in flight.
-void RemoveLeftTemporaries(const std::string& target) {
-    const std::string prefix = NameOf(target) + ".tmp";
+// The temporaries that runs no longer alive left in folder beside the files
+// just replaced there (a file's name, ".tmp", the run's process id, "-", a
+// count: a run killed between writing and replacing) are removed, with one
+// look through the folder. A running program's own, this one's included, are
+// left alone: their writes may be in flight.
+void RemoveLeftTemporaries(const std::string& folder, const std::set<std::string>& replaced) {
     std::error_code error;
-    std::filesystem::directory_iterator it(FolderOf(target), error), end;
+    std::filesystem::directory_iterator it(folder, error), end;
     for (; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::size_t dash = name.find('-', prefix.size());
+        const std::size_t dash = name.rfind('-');
+        const std::size_t tmp = dash == std::string::npos ? std::string::npos : name.rfind(".tmp", dash);
         long long pid = 0, count = 0;
-        if (dash == std::string::npos || !DigitsOf(name, prefix.size(), dash, pid) ||
-            !DigitsOf(name, dash + 1, name.size(), count) || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+        if (tmp == std::string::npos || !DigitsOf(name, tmp + 4, dash, pid) ||
+            !DigitsOf(name, dash + 1, name.size(), count) || pid <= 0 || pid > INT_MAX || pid == ::getpid() ||
+            replaced.count(name.substr(0, tmp)) == 0)
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
     }
@@ -260,7 +261,7 @@ bool FileBatch::Commit() {
         }
         return false;
     }
-    std::set<std::string> folders;
+    std::map<std::string, std::set<std::string>> folders;  // each folder, and the names replaced in it
     for (Entry& entry : written) {
         if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
             const std::string reason = NameOf(entry.path) + ": " + std::strerror(errno);
@@ -269,16 +270,17 @@ bool FileBatch::Commit() {
             continue;
         }
         entry.temp.clear();
-        folders.insert(FolderOf(entry.target));
-        RemoveLeftTemporaries(entry.target);
+        folders[FolderOf(entry.target)].insert(NameOf(entry.target));
     }
     // The renames themselves are only kept once the folders' entries are on disk.
     bool kept = true;
-    for (const std::string& folder : folders)
+    for (const auto& [folder, replaced] : folders) {
+        RemoveLeftTemporaries(folder, replaced);
         if (!SyncFolder(folder)) {
             kept = false;
             if (why.empty()) why = NameOf(written.front().path) + ": " + std::strerror(errno);
         }
+    }
     return kept && failed.empty();
 }
 
