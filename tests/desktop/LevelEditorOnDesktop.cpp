@@ -273,6 +273,17 @@ bool IsEditor(const Picture& screen, const Box& picture) {
     return FindToolBar(screen, picture).has_value() && GridLattice(screen, picture).has_value();
 }
 
+// The editor's window still in front, no dialog over it: a click on a tool
+// bar button that opens a dialog was lost when this holds long after it. (The
+// button's tooltip, shown while the pointer rests on it, covers part of the
+// tool bar, so the editor's own picture is no sure sign.)
+std::function<bool(const Picture&, const Box&)> NoDialogOver(GameOnDesktop& game, const TopWindow& main) {
+    return [&game, id = main.id](const Picture&, const Box&) {
+        const std::optional<TopWindow> top = game.TopWindowNow();
+        return top && top->id == id;
+    };
+}
+
 // The palette's tab of a colour (the one not shown, or the tiles tab while
 // the objects show), in the band above the palette.
 std::optional<Box> PaletteTab(const Picture& screen, const Box& picture, const PixelTest& colour) {
@@ -420,7 +431,8 @@ protected:
             const std::optional<TopWindow> top = game.TopWindowNow();
             return top && top->id != main.id && DialogButtons(s, p).size() == 2 && !ListRows(s, p).empty();
         };
-        const std::optional<GameOnDesktop::Seen> list = game.ClickUntil(tools.open, listUp, &IsEditor, step + "-list");
+        const std::optional<GameOnDesktop::Seen> list =
+            game.ClickUntil(tools.open, listUp, NoDialogOver(game, main), step + "-list");
         if (!list) return std::nullopt;
         session.Keep(list->screen, step + "-list");
         const std::vector<Box> rows = ListRows(list->screen, list->picture);
@@ -651,7 +663,8 @@ TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPl
         const std::optional<TopWindow> top = game->TopWindowNow();
         return top && top->id != main->id && DialogButtons(s, p).size() == 2;
     };
-    std::optional<GameOnDesktop::Seen> open = game->ClickUntil(tools->open, openUp, &IsEditor, "open-dialog");
+    std::optional<GameOnDesktop::Seen> open =
+        game->ClickUntil(tools->open, openUp, NoDialogOver(*game, *main), "open-dialog");
     ASSERT_TRUE(open);
     const std::optional<TopWindow> openWindow = game->TopWindowNow();
     ASSERT_TRUE(openWindow);
@@ -989,7 +1002,8 @@ TEST_F(LevelEditorAtStart, DialogsLeaveNoPointerOrTooltipBehindAndADoubleClickOp
             const std::optional<TopWindow> top = game->TopWindowNow();
             return top && top->id != main->id && DialogButtons(s, p).size() == 2 && ListRows(s, p).size() >= 6;
         };
-        const std::optional<GameOnDesktop::Seen> list = game->ClickUntil(tools->open, listUp, &IsEditor, step);
+        const std::optional<GameOnDesktop::Seen> list =
+            game->ClickUntil(tools->open, listUp, NoDialogOver(*game, *main), step);
         ASSERT_TRUE(list);
         session.Keep(list->screen, step);
         // The list's names (sorted: "alder" first, "Default" after "cedar")
