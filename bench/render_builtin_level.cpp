@@ -71,9 +71,17 @@ int main(int argc, char** argv) {
             };
             const Row rows[] = {
                 {"as drawn", [](GraphicsEngine::Savings&) {}},
-                {"without half-size light", [](GraphicsEngine::Savings& s) { s.halfSizeLight = false; }},
+                {"without small light", [](GraphicsEngine::Savings& s) { s.smallLight = false; }},
+                {"with light at half size", [](GraphicsEngine::Savings& s) { s.lightDivisor = 2; }},
                 {"with strips in one pass", [](GraphicsEngine::Savings& s) { s.stackStrips = true; }},
                 {"without skipping covered", [](GraphicsEngine::Savings& s) { s.skipCovered = false; }},
+                {"with 8-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 8; }},
+                {"with 32-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 32; }},
+                {"with both as before (8, half)",
+                 [](GraphicsEngine::Savings& s) {
+                     s.coverCell = 8;
+                     s.lightDivisor = 2;
+                 }},
                 {"without skipping clear parts", [](GraphicsEngine::Savings& s) { s.skipClear = false; }},
                 {"without either", [](GraphicsEngine::Savings& s) { s.skipCovered = s.skipClear = false; }},
             };

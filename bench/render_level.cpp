@@ -156,17 +156,25 @@ int main(int argc, char** argv) {
         const Row rows[] = {
             {"as drawn", [](GraphicsEngine::Savings&) {}},
             {"without fitting quads", [](GraphicsEngine::Savings& s) { s.fitQuads = false; }},
-            {"without half-size light", [](GraphicsEngine::Savings& s) { s.halfSizeLight = false; }},
+            {"without small light", [](GraphicsEngine::Savings& s) { s.smallLight = false; }},
+            {"with light at half size", [](GraphicsEngine::Savings& s) { s.lightDivisor = 2; }},
             {"without skipping layers", [](GraphicsEngine::Savings& s) { s.skipUnreadLayers = false; }},
             {"with strips in one pass", [](GraphicsEngine::Savings& s) { s.stackStrips = true; }},
             {"without skipping covered", [](GraphicsEngine::Savings& s) { s.skipCovered = false; }},
+            {"with 8-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 8; }},
+            {"with 32-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 32; }},
+            {"with both as before (8, half)",
+             [](GraphicsEngine::Savings& s) {
+                 s.coverCell = 8;
+                 s.lightDivisor = 2;
+             }},
             {"without skipping clear parts", [](GraphicsEngine::Savings& s) { s.skipClear = false; }},
             {"without waiting for layers", [](GraphicsEngine::Savings& s) { s.waitForLayers = false; }},
             {"with depth always written", [](GraphicsEngine::Savings& s) { s.depthOnlyWhenRead = false; }},
             {"without either", [](GraphicsEngine::Savings& s) { s.skipCovered = s.skipClear = false; }},
             {"without any of them",
              [](GraphicsEngine::Savings& s) {
-                 s.fitQuads = s.halfSizeLight = s.skipUnreadLayers = s.stackStrips = s.skipCovered = s.skipClear =
+                 s.fitQuads = s.smallLight = s.skipUnreadLayers = s.stackStrips = s.skipCovered = s.skipClear =
                      s.waitForLayers = s.depthOnlyWhenRead = false;
              }},
         };

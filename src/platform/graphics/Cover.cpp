@@ -57,9 +57,10 @@ OpaqueBlocks::Opacity OpaqueBlocks::Of(int x0, int y0, int x1, int y1) const {
     return count == blocks ? Opacity::None : Opacity::Some;
 }
 
-void CoverGrid::Reset(int width, int height) {
-    columns = width > 0 ? (width + kCell - 1) / kCell : 0;
-    rows = height > 0 ? (height + kCell - 1) / kCell : 0;
+void CoverGrid::Reset(int width, int height, int side) {
+    cell = std::max(side, 1);
+    columns = width > 0 ? (width + cell - 1) / cell : 0;
+    rows = height > 0 ? (height + cell - 1) / cell : 0;
     cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kNone);
     any = false;
 }

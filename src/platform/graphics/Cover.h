@@ -59,7 +59,8 @@ public:
     static constexpr std::int64_t kNone = -1;
 
     // A grid over width x height pixels, nothing covered.
-    void Reset(int width, int height);
+    void Reset(int width, int height, int cell = kCell);
+    int Cell() const { return cell; }
     int Columns() const { return columns; }
     int Rows() const { return rows; }
     bool Any() const { return any; }
@@ -90,6 +91,7 @@ public:
 
 private:
     int columns = 0, rows = 0;
+    int cell = kCell;
     bool any = false;
     std::vector<std::int64_t> cells;
 };

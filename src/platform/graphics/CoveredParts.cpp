@@ -27,7 +27,7 @@ float GraphicsEngine::GameY(float py) const {
 }
 
 void GraphicsEngine::FindCovers(const Buffer& buffer) {
-    cover.Reset(0, 0);
+    cover.Reset(0, 0, savings.coverCell);
     if (!savings.skipCovered || targetWidth <= 0 || targetHeight <= 0 || !(frameScale > 0.0f) || !(resolution > 0.0f))
         return;
     // A cover matters only after the first quad that could be cut.
@@ -42,7 +42,7 @@ void GraphicsEngine::FindCovers(const Buffer& buffer) {
     };
     DrawOrder::ForEachList(buffer, firstCut);
     if (first < 0) return;
-    cover.Reset(targetWidth, targetHeight);
+    cover.Reset(targetWidth, targetHeight, savings.coverCell);
     auto coverWith = [&](const std::vector<Plane2D>& list, const std::string& technique, int rank) {
         if (list.empty() || !Effect::TechniqueHides(technique)) return;
         if (DrawOrder::QuadOrder(rank + 1, 0) <= first) return;
@@ -51,7 +51,7 @@ void GraphicsEngine::FindCovers(const Buffer& buffer) {
         const GLTexture* lastTexture = nullptr;
         const OpaqueBlocks* opaque = nullptr;
         // Less than two cells a side covers too little to be worth a look.
-        const float least = 2.0f * CoverGrid::kCell;
+        const float least = 2.0f * static_cast<float>(cover.Cell());
         const float leastWidth = least * resolution / (frameScale * static_cast<float>(targetWidth));
         const float leastHeight = least / (frameScale * static_cast<float>(targetHeight));
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -74,7 +74,7 @@ void GraphicsEngine::FindCovers(const Buffer& buffer) {
 
 bool GraphicsEngine::Footprints(const Plane2D& q, const OpaqueBlocks& opaque, float left, float right, float top,
                                 float bottom, int c0, int r0, int c1, int r1) {
-    constexpr int kCell = CoverGrid::kCell;
+    const int cell = cover.Cell();
     // The coarsest mip level the quad may be read at (a sampler blending two
     // levels reads the one above the nearest too), and how far around a
     // sample point the filter reads at that level, in texels of the picture:
@@ -96,8 +96,8 @@ bool GraphicsEngine::Footprints(const Plane2D& q, const OpaqueBlocks& opaque, fl
     auto spans = [&](std::vector<int>& out, int first, int last, auto texels) {
         out.resize(static_cast<std::size_t>(2 * (last - first)));
         for (int k = first; k < last; ++k) {
-            const float a = texels(static_cast<float>(k * kCell) + 0.5f);
-            const float b = texels(static_cast<float>(k * kCell + kCell) - 0.5f);
+            const float a = texels(static_cast<float>(k * cell) + 0.5f);
+            const float b = texels(static_cast<float>(k * cell + cell) - 0.5f);
             out[static_cast<std::size_t>(2 * (k - first))] = static_cast<int>(std::floor(std::min(a, b) - margin));
             out[static_cast<std::size_t>(2 * (k - first) + 1)] = static_cast<int>(std::ceil(std::max(a, b) + margin));
         }
@@ -108,20 +108,19 @@ bool GraphicsEngine::Footprints(const Plane2D& q, const OpaqueBlocks& opaque, fl
 }
 
 void GraphicsEngine::CoverWith(const Plane2D& q, const OpaqueBlocks& opaque, bool wrapsAcross, std::int64_t order) {
-    constexpr int kCell = CoverGrid::kCell;
+    const int cell = cover.Cell();
     if (q.width == 0.0f || q.height == 0.0f || q.du == 0.0f || q.dv == 0.0f) return;
     const float left = PixelX(q.x - 0.5f * std::fabs(q.width)), right = PixelX(q.x + 0.5f * std::fabs(q.width));
     const float top = PixelY(q.y + 0.5f * std::fabs(q.height)), bottom = PixelY(q.y - 0.5f * std::fabs(q.height));
     // Too small to cover a cell, or not a finite place.
-    if (!(right - left >= static_cast<float>(kCell)) || !(bottom - top >= static_cast<float>(kCell))) return;
+    if (!(right - left >= static_cast<float>(cell)) || !(bottom - top >= static_cast<float>(cell))) return;
     // The cells whose every pixel centre the quad holds, with room for the
     // rasteriser's rounding of the corners.
     constexpr float kSlack = 0.25f;
-    const int c0 = std::max(0, static_cast<int>(std::ceil((left - 0.5f + kSlack) / kCell)));
-    const int c1 =
-        std::min(cover.Columns(), static_cast<int>(std::floor((right - (kCell - 0.5f) - kSlack) / kCell)) + 1);
-    const int r0 = std::max(0, static_cast<int>(std::ceil((top - 0.5f + kSlack) / kCell)));
-    const int r1 = std::min(cover.Rows(), static_cast<int>(std::floor((bottom - (kCell - 0.5f) - kSlack) / kCell)) + 1);
+    const int c0 = std::max(0, static_cast<int>(std::ceil((left - 0.5f + kSlack) / cell)));
+    const int c1 = std::min(cover.Columns(), static_cast<int>(std::floor((right - (cell - 0.5f) - kSlack) / cell)) + 1);
+    const int r0 = std::max(0, static_cast<int>(std::ceil((top - 0.5f + kSlack) / cell)));
+    const int r1 = std::min(cover.Rows(), static_cast<int>(std::floor((bottom - (cell - 0.5f) - kSlack) / cell)) + 1);
     if (c1 <= c0 || r1 <= r0) return;
     if (!Footprints(q, opaque, left, right, top, bottom, c0, r0, c1, r1)) return;
     using Opacity = OpaqueBlocks::Opacity;
@@ -169,14 +168,14 @@ bool GraphicsEngine::Large(const Plane2D& q) const {
 
 bool GraphicsEngine::DrawShowing(const Plane2D& q, GLTexture* texture, std::int64_t order, bool dropsClear,
                                  bool wrapsAcross) {
-    constexpr int kCell = CoverGrid::kCell;
+    const int cell = cover.Cell();
     if (!Large(q)) return false;
     const float left = PixelX(q.x - 0.5f * q.width), right = PixelX(q.x + 0.5f * q.width);
     const float top = PixelY(q.y + 0.5f * q.height), bottom = PixelY(q.y - 0.5f * q.height);
-    const int c0 = static_cast<int>(std::floor(std::max(left, 0.0f) / kCell));
-    const int c1 = static_cast<int>(std::ceil(std::min(right, static_cast<float>(targetWidth)) / kCell));
-    const int r0 = static_cast<int>(std::floor(std::max(top, 0.0f) / kCell));
-    const int r1 = static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(targetHeight)) / kCell));
+    const int c0 = static_cast<int>(std::floor(std::max(left, 0.0f) / cell));
+    const int c1 = static_cast<int>(std::ceil(std::min(right, static_cast<float>(targetWidth)) / cell));
+    const int r0 = static_cast<int>(std::floor(std::max(top, 0.0f) / cell));
+    const int r1 = static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(targetHeight)) / cell));
     if (c1 <= c0 || r1 <= r0) return false;
     // Where the quad's own picture is clear, a technique that drops clear
     // pixels draws nothing: per column of cells, the rows of the picture that
@@ -200,8 +199,8 @@ bool GraphicsEngine::DrawShowing(const Plane2D& q, GLTexture* texture, std::int6
     };
     showing.clear();
     // A hidden run under 16 pixels is drawn over.
-    CoverGrid::Spans(c0, r0, std::min(c1, (targetWidth + kCell - 1) / kCell),
-                     std::min(r1, (targetHeight + kCell - 1) / kCell), (16 + kCell - 1) / kCell, hidden, showing);
+    CoverGrid::Spans(c0, r0, std::min(c1, (targetWidth + cell - 1) / cell),
+                     std::min(r1, (targetHeight + cell - 1) / cell), (16 + cell - 1) / cell, hidden, showing);
     if (showing.size() == 1 && showing[0] == CoverGrid::Span{c0, r0, c1, r1}) return false;
     DrawSpans(q, texture, c0, r0, c1, r1);
     return true;
@@ -241,17 +240,17 @@ void GraphicsEngine::ShowingRows(const OpaqueBlocks& parts, bool wrapsAcross, in
 }
 
 void GraphicsEngine::DrawSpans(const Plane2D& q, GLTexture* texture, int c0, int r0, int c1, int r1) {
-    constexpr int kCell = CoverGrid::kCell;
+    const int cell = cover.Cell();
     // Each part keeps the quad's own edges where it reaches them, so the
     // parts cover the same pixels the quad did, and reads the picture where
     // the quad read it there.
     const float x0 = q.x - 0.5f * q.width, x1 = q.x + 0.5f * q.width;
     const float yTop = q.y + 0.5f * q.height, yBottom = q.y - 0.5f * q.height;
     for (const CoverGrid::Span& s : showing) {
-        const float a = s.c0 == c0 ? x0 : GameX(static_cast<float>(s.c0 * kCell));
-        const float b = s.c1 == c1 ? x1 : GameX(static_cast<float>(s.c1 * kCell));
-        const float t = s.r0 == r0 ? yTop : GameY(static_cast<float>(s.r0 * kCell));
-        const float d = s.r1 == r1 ? yBottom : GameY(static_cast<float>(s.r1 * kCell));
+        const float a = s.c0 == c0 ? x0 : GameX(static_cast<float>(s.c0 * cell));
+        const float b = s.c1 == c1 ? x1 : GameX(static_cast<float>(s.c1 * cell));
+        const float t = s.r0 == r0 ? yTop : GameY(static_cast<float>(s.r0 * cell));
+        const float d = s.r1 == r1 ? yBottom : GameY(static_cast<float>(s.r1 * cell));
         const float ua = q.u + q.du * (a - x0) / q.width, ub = q.u + q.du * (b - x0) / q.width;
         const float vt = q.v + q.dv * (yTop - t) / q.height, vd = q.v + q.dv * (yTop - d) / q.height;
         DrawGameFrame(0.5f * (a + b), 0.5f * (t + d), b - a, t - d, 0.0f, texture, ua, vt, ub - ua, vd - vt, q.colour);

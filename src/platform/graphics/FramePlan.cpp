@@ -1,6 +1,8 @@
 // The plan of one window's frame, made before anything of it is drawn: which
 // layers the frame reads and so which layer lists are worth drawing, the
 // size each layer is drawn at, and which layers hold nothing.
+#include <algorithm>
+
 #include "platform/graphics/Effect.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/RenderTarget.h"
@@ -60,8 +62,10 @@ GraphicsEngine::FramePlan GraphicsEngine::PlanLayers(const Buffer& buffer) const
 void GraphicsEngine::SizeLayerTargets(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan,
                                       const RenderTarget& target) const {
     // A layer that only light is drawn into holds soft gradients and nothing
-    // sharp: it is drawn at half the window's size (a quarter of the pixels)
-    // and read back filtered.
+    // sharp: it is drawn at a quarter of the window's width and height (a
+    // sixteenth of the pixels) and read back filtered. On the software
+    // renderer the light is drawn while the render thread still hands over
+    // the window's lists, and what it costs there holds the frame back.
     for (unsigned into = 0; into < Buffer::layer_count; ++into) {
         bool light = false, other = false;
         for (unsigned j = 0; j < Buffer::layer_count; ++j) {
@@ -69,9 +73,9 @@ void GraphicsEngine::SizeLayerTargets(TripleBuffer& tb, const Buffer& buffer, co
             (buffer.layerTechnique[j] == "TechniqueLight" ? light : other) = true;
         }
         RenderTarget& layer = tb.layerRenderTarget[into];
-        const bool half = savings.halfSizeLight && light && !other;
-        const int width = half ? (target.width + 1) / 2 : target.width;
-        const int height = half ? (target.height + 1) / 2 : target.height;
+        const int divisor = savings.smallLight && light && !other ? std::max(savings.lightDivisor, 1) : 1;
+        const int width = (target.width + divisor - 1) / divisor;
+        const int height = (target.height + divisor - 1) / divisor;
         if ((light || other) && (layer.width != width || layer.height != height)) {
             layer.width = width;
             layer.height = height;

@@ -284,7 +284,7 @@ public:
     // about what the passes it replaces do.
     struct Savings {
         bool fitQuads = true;           // quads shrunk to what their pictures show
-        bool halfSizeLight = true;      // a layer only light is drawn into at half size
+        bool smallLight = true;         // a layer only light is drawn into at a fraction of the window's size
         bool skipUnreadLayers = true;   // layer lists nothing reads are not drawn
         bool stackStrips = false;       // parallax strips over the same columns drawn in one pass
         bool skipBlankLayers = true;    // quads showing a layer that holds nothing are not drawn
@@ -293,6 +293,11 @@ public:
         bool drawnPartOnly = true;      // a layer is cleared, and shown, only where it was drawn into
         bool waitForLayers = true;      // the window's drawing waits for its layers alone, see WaitForLayers
         bool depthOnlyWhenRead = true;  // depth is cleared and written only in a frame where a list reads it
+        // The window's width and height over those a small light layer is
+        // drawn at (4: a sixteenth of the pixels).
+        int lightDivisor = 4;
+        // The side of the cells covers are found in, in pixels.
+        int coverCell = 16;
     } savings;
 
     float cameraX = 0.0f;

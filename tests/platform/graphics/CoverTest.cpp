@@ -171,6 +171,8 @@ protected:
     }
     void SetUp() override {
         GLTest::SetUp();
+        // The window is 64 pixels a side: cells of 8 give the covers room.
+        engine->savings.coverCell = 8;
         const auto stripes = Picture(16, 16, [](int, int) { return 255; });
         std::vector<std::uint8_t> rgba = stripes;
         for (int i = 0; i < 16 * 16; ++i) {
@@ -181,6 +183,7 @@ protected:
     }
     void TearDown() override {
         ReleaseGLTexture(pattern);
+        engine->savings.coverCell = GraphicsEngine::Savings{}.coverCell;
         GLTest::TearDown();
     }
     // A texture noted with the opaque and clear parts of `noted`.
@@ -231,13 +234,18 @@ TEST_F(CoverPixelTest, LeavingOutCoveredPartsKeepsThePicture) {
         {"hills behind, nothing over them", nullptr, -1, 0.0f, 0.0f, hill},
         {"hills behind a block", solid, -1, 0.7f, 0.0f, hill},
     };
-    for (const Case& c : cases) {
-        const auto whole = Frame(false, c.over, c.tint, c.size, c.rotation, c.back);
-        const auto cut = Frame(true, c.over, c.tint, c.size, c.rotation, c.back);
-        int worst = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) worst = std::max(worst, std::abs(int{whole[i]} - int{cut[i]}));
-        EXPECT_LE(worst, 1) << c.what;
-    }
+    // The cells the covers are found in, of every size that leaves the
+    // small window room for a cover.
+    for (const int cell : {4, 8, 16})
+        for (const Case& c : cases) {
+            engine->savings.coverCell = cell;
+            const auto whole = Frame(false, c.over, c.tint, c.size, c.rotation, c.back);
+            const auto cut = Frame(true, c.over, c.tint, c.size, c.rotation, c.back);
+            int worst = 0;
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                worst = std::max(worst, std::abs(int{whole[i]} - int{cut[i]}));
+            EXPECT_LE(worst, 1) << c.what << ", cells of " << cell;
+        }
 }
 
 TEST_F(CoverPixelTest, AQuadNotedOpaqueHidesWhatLiesUnderIt) {

@@ -272,17 +272,19 @@ TEST_F(GLTest, LightIsBrightestAtTheCentreAndFadesToZeroAtTheInscribedCircle) {
     b.AddTile(6, 0, 0, 0, 1, 1, 0, white, 0, 0, 1, 1, -1);
     Finish(b);
     engine->DrawAll();
-    // Only light is drawn into the layer: it is drawn at half size.
-    EXPECT_EQ(position->layerRenderTarget[0].width, 32);
-    EXPECT_EQ(position->layerRenderTarget[0].height, 32);
+    // Only light is drawn into the layer: it is drawn at a quarter of the
+    // window's width and height.
+    EXPECT_EQ(position->layerRenderTarget[0].width, 16);
+    EXPECT_EQ(position->layerRenderTarget[0].height, 16);
     Draw();
     EXPECT_GE(At(32, 32).r, 248);
     // Half-way out: 1 - 0.5^2 = 0.75.
     EXPECT_NEAR(At(48, 32).r, 191, 8);
     EXPECT_NEAR(At(32, 16).r, 191, 8);
-    // At the inscribed circle next to nothing (the half-size layer is read
-    // filtered), beyond it nothing.
-    EXPECT_LE(At(63, 32).r, 20);
+    // At the inscribed circle next to nothing: the layer's last texel, read
+    // there, holds the light 2 pixels in (1 - (30/32)^2, about 31); beyond
+    // it nothing.
+    EXPECT_LE(At(63, 32).r, 34);
     EXPECT_EQ(At(1, 1).r, 0);
     // Monotonic fall-off along a radius.
     for (int x = 33; x < 63; ++x) EXPECT_LE(At(x, 32).r, At(x - 1, 32).r) << x;
