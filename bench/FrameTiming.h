@@ -33,6 +33,14 @@ struct Figures {
     double switches = 0.0;   // moves to another target per frame
 };
 
+// The covers' cells and the light layer's size as they were before cells
+// of 16 pixels and a quarter-size light: a row that shows what the two save
+// together (each alone saves little, see the README).
+inline void CellsAndLightAsBefore(GraphicsEngine::Savings& s) {
+    s.coverCell = 8;
+    s.lightDivisor = 2;
+}
+
 inline double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];

@@ -77,11 +77,7 @@ int main(int argc, char** argv) {
                 {"without skipping covered", [](GraphicsEngine::Savings& s) { s.skipCovered = false; }},
                 {"with 8-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 8; }},
                 {"with 32-pixel cover cells", [](GraphicsEngine::Savings& s) { s.coverCell = 32; }},
-                {"with both as before (8, half)",
-                 [](GraphicsEngine::Savings& s) {
-                     s.coverCell = 8;
-                     s.lightDivisor = 2;
-                 }},
+                {"with both as before (8, half)", timing::CellsAndLightAsBefore},
                 {"without skipping clear parts", [](GraphicsEngine::Savings& s) { s.skipClear = false; }},
                 {"without either", [](GraphicsEngine::Savings& s) { s.skipCovered = s.skipClear = false; }},
             };
