@@ -51,14 +51,17 @@ private:
     std::vector<std::uint16_t> visibleTop, visibleEnd;
 };
 
-// The window cut into cells of kCell pixels; each cell holds the latest draw
-// (by its place in the frame's drawing order) that covers all of the cell.
+// The window cut into square cells; each cell holds the latest draw (by its
+// place in the frame's drawing order) that covers all of the cell.
 class CoverGrid {
 public:
-    static constexpr int kCell = 8;  // pixels a side
+    // Pixels a side, unless Reset is told otherwise. Finer cells spare the
+    // rasteriser little more than they cost the thread that finds them.
+    static constexpr int kCell = 16;
     static constexpr std::int64_t kNone = -1;
 
-    // A grid over width x height pixels, nothing covered.
+    // A grid over width x height pixels in cells of `cell` pixels a side,
+    // nothing covered.
     void Reset(int width, int height, int cell = kCell);
     int Cell() const { return cell; }
     int Columns() const { return columns; }

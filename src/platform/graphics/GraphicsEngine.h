@@ -297,7 +297,7 @@ public:
         // drawn at (4: a sixteenth of the pixels).
         int lightDivisor = 4;
         // The side of the cells covers are found in, in pixels.
-        int coverCell = 16;
+        int coverCell = CoverGrid::kCell;
     } savings;
 
     float cameraX = 0.0f;

@@ -141,7 +141,7 @@ TEST(CoverGridTest, ShowingLeavesOutWhatLaterDrawsCover) {
     grid.Showing(0, 4, 8, 6, 1, 1, out);
     EXPECT_TRUE(out.empty());
     // A grid reset covers nothing.
-    grid.Reset(16, 16);
+    grid.Reset(2 * CoverGrid::kCell, 2 * CoverGrid::kCell);
     out.clear();
     grid.Showing(0, 0, 2, 2, 0, 1, out);
     EXPECT_EQ(out, (std::vector<Span>{{0, 0, 2, 2}}));
@@ -236,9 +236,9 @@ TEST_F(CoverPixelTest, LeavingOutCoveredPartsKeepsThePicture) {
     };
     // The cells the covers are found in, of every size that leaves the
     // small window room for a cover.
-    for (const int cell : {4, 8, 16})
+    for (const int cell : {4, 8, 16}) {
+        engine->savings.coverCell = cell;
         for (const Case& c : cases) {
-            engine->savings.coverCell = cell;
             const auto whole = Frame(false, c.over, c.tint, c.size, c.rotation, c.back);
             const auto cut = Frame(true, c.over, c.tint, c.size, c.rotation, c.back);
             int worst = 0;
@@ -246,6 +246,7 @@ TEST_F(CoverPixelTest, LeavingOutCoveredPartsKeepsThePicture) {
                 worst = std::max(worst, std::abs(int{whole[i]} - int{cut[i]}));
             EXPECT_LE(worst, 1) << c.what << ", cells of " << cell;
         }
+    }
 }
 
 TEST_F(CoverPixelTest, AQuadNotedOpaqueHidesWhatLiesUnderIt) {
