@@ -21,7 +21,11 @@ void GraphicsEngine::EnsureDepthStencil(int width, int height) {
 bool GraphicsEngine::SetRenderTarget(RenderTarget* target) {
     if (!target || !target->Prepare()) return false;
     EnsureDepthStencil(target->width, target->height);
-    if (target->framebuffer != targetFramebuffer) ++targetSwitches;
+    if (target->framebuffer != targetFramebuffer) {
+        // The scene drawn into the last target ends here.
+        sceneFences.Hold();
+        ++targetSwitches;
+    }
     targetFramebuffer = target->framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
@@ -34,6 +38,7 @@ bool GraphicsEngine::SetRenderTarget(RenderTarget* target) {
 }
 
 void GraphicsEngine::SetWindowTarget(SDL_Window* window, int width, int height) {
+    sceneFences.Hold();
     SDL_GL_MakeCurrent(window, context);
     // Every window's surface is framebuffer 0 of its own: a move to a window
     // always counts.
@@ -45,6 +50,12 @@ void GraphicsEngine::SetWindowTarget(SDL_Window* window, int width, int height) 
     targetHeight = height;
     pShader[SHADER_FX].SetTargetIsTexture(false);
     SetViewport(0, 0, width, height);
+}
+
+void GraphicsEngine::Present(SDL_Window* window) {
+    SDL_GL_SwapWindow(window);
+    // The presentation ended the window's scene and waited for it.
+    sceneFences.Hold();
 }
 
 void GraphicsEngine::SetViewport(int x, int y, int width, int height) {

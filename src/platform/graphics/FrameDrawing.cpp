@@ -144,24 +144,21 @@ GLTexture* GraphicsEngine::LayerTexture(TripleBuffer& tb, int index) {
 
 void GraphicsEngine::MarkLayersDrawn() {
     if (!savings.waitForLayers) return;
-    ForgetLayersDrawn();
-    layersDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    layersDrawn = sceneFences.Hold();
+    layersMarked = true;
 }
 
-void GraphicsEngine::ForgetLayersDrawn() {
-    if (layersDrawn) glDeleteSync(layersDrawn);
-    layersDrawn = nullptr;
-}
+void GraphicsEngine::ForgetLayersDrawn() { layersMarked = false; }
 
 void GraphicsEngine::WaitForLayers() {
-    if (!layersDrawn) return;
-    glFlush();
+    if (!layersMarked) return;
+    layersMarked = false;
+    // What the window has so far goes on its way (its fence held too).
+    sceneFences.Hold();
     // However long it takes: a fence never signalled (a lost context) ends
     // the wait after a second, and the driver's own order keeps the picture
     // right either way.
-    glClientWaitSync(layersDrawn, 0, 1'000'000'000u);
-    glDeleteSync(layersDrawn);
-    layersDrawn = nullptr;
+    sceneFences.WaitFor(layersDrawn, 1'000'000'000u);
 }
 
 void GraphicsEngine::DrawLayerLists(TripleBuffer& tb, const Buffer& buffer, const FramePlan& plan) {

@@ -58,6 +58,7 @@ bool GraphicsEngine::InitDX(int, int) {
 
 void GraphicsEngine::ReleaseDevice() {
     if (!context) return;
+    sceneFences.ReleaseAll();
     CollectReleasedObjects();
     for (Effect& effect : pShader) effect.Release();
     FreeTextures();

@@ -14,6 +14,7 @@
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/Matrix.h"
 #include "platform/graphics/RenderTarget.h"
+#include "platform/graphics/SceneFences.h"
 
 struct Frame;
 struct GLTexture;
@@ -149,6 +150,8 @@ public:
     // false when it has no texture), or a window's own surface.
     bool SetRenderTarget(RenderTarget* target);
     void SetWindowTarget(SDL_Window* window, int width, int height);
+    // Shows what was drawn on the window's surface.
+    void Present(SDL_Window* window);
     // Viewport in target pixels, y from the top edge.
     void SetViewport(int x, int y, int width, int height);
     // Clears the viewport (only) to an ARGB colour, and the depth when asked.
@@ -373,7 +376,11 @@ private:
     void MarkLayersDrawn();
     void WaitForLayers();
     void ForgetLayersDrawn();
-    GLsync layersDrawn = nullptr;
+    bool layersMarked = false;
+    std::uint64_t layersDrawn = 0;  // the fence's ticket among sceneFences
+    // Every scene the render thread ends, at a change of target, a wait or a
+    // presentation, has its fence held here until it is safe to let it go.
+    SceneFences sceneFences;
     // The window's own lists into its target, in their order.
     void DrawWindowLists(TripleBuffer& tb, const Buffer& buffer);
     void DrawTileLists(TripleBuffer& tb, const Buffer& buffer, unsigned first, unsigned last);

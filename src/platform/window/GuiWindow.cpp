@@ -584,7 +584,7 @@ GameArea GuiWindow::RenderHelper(bool full, bool present) {
         engine.DrawChromeTitle(window->GetTitle(), 15, 2, 25);
     }
     if (present) {
-        SDL_GL_SwapWindow(window->GetHwnd());
+        engine.Present(window->GetHwnd());
         TraceStartup("first screen shown");
     }
     return drawnAt;
