@@ -4,7 +4,6 @@
 // in one pass (savings.stackStrips).
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "platform/graphics/DrawOrder.h"
@@ -155,13 +154,23 @@ void GraphicsEngine::DrawStripRun(const std::vector<Plane2D>& run) {
     // shaded once, reading only the strips that cover it. A band one strip
     // covers is that strip cut to the band, drawn as any strip; a band
     // several cover is one quad that reads each of them.
+    // A run holds kMaxStrips strips at most (DrawStrips cuts it there).
+    const std::size_t strips = std::min<std::size_t>(run.size(), kMaxStrips);
     float edges[2 * kMaxStrips];
     std::size_t edgeCount = 0;
-    for (const Plane2D& s : run) {
-        edges[edgeCount++] = s.y + 0.5f * s.height;
-        edges[edgeCount++] = s.y - 0.5f * s.height;
+    for (std::size_t i = 0; i < strips; ++i) {
+        edges[edgeCount++] = run[i].y + 0.5f * run[i].height;
+        edges[edgeCount++] = run[i].y - 0.5f * run[i].height;
     }
-    std::sort(edges, edges + edgeCount, std::greater<float>());
+    // Highest first; at most eight edges, sorted in place (the library's
+    // sort is written for longer ranges than the array holds, and an
+    // optimising compiler warns of its reach past the end).
+    for (std::size_t i = 1; i < edgeCount; ++i) {
+        const float edge = edges[i];
+        std::size_t j = i;
+        for (; j > 0 && edges[j - 1] < edge; --j) edges[j] = edges[j - 1];
+        edges[j] = edge;
+    }
     edgeCount = static_cast<std::size_t>(std::unique(edges, edges + edgeCount) - edges);
     // Where a strip's v lies at height y: it runs from v at the edge at
     // y + height/2 to v + dv at the other.
@@ -173,10 +182,12 @@ void GraphicsEngine::DrawStripRun(const std::vector<Plane2D>& run) {
         const float middle = 0.5f * (top + bottom);
         const Plane2D* covering[kMaxStrips];
         std::size_t count = 0;
-        for (const Plane2D& s : run)
+        for (std::size_t i = 0; i < strips; ++i) {
+            const Plane2D& s = run[i];
             if (std::min(s.y + 0.5f * s.height, s.y - 0.5f * s.height) < middle &&
                 std::max(s.y + 0.5f * s.height, s.y - 0.5f * s.height) > middle)
                 covering[count++] = &s;
+        }
         if (count == 0) continue;
         if (count == 1) {
             const Plane2D& s = *covering[0];
