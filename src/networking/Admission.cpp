@@ -25,7 +25,7 @@ bool ReadConnectWord(const unsigned char* data, int length, LinkKey& joinerKey) 
     return true;
 }
 
-Admission::Admission() : agreed(new Agreed[AGREED]) {}
+Admission::Admission() : agreed(new Agreed[AGREED]), holders(new Holder[HOLDERS]) {}
 
 void Admission::Renew() {
     std::lock_guard hold(lock);
@@ -38,6 +38,7 @@ void Admission::Renew() {
         sodium_memzero(&agreed[i], sizeof agreed[i]);
         agreed[i].address = 0;
     }
+    for (unsigned i = 0; i < HOLDERS; ++i) holders[i] = Holder{};
     for (Offered& o : offered) o = Offered{};
 }
 
@@ -102,18 +103,40 @@ bool Admission::Agree(const Address& from, const Cookie& cookie, const LinkKey& 
     }
     if (same != nullptr && window - same->window <= 1 && same->key == key) {
         keys = same->keys;
-        return true;
+        return same->held;
     }
     if (same != nullptr && same->window == window) return false;
     Agreed* place = same != nullptr ? same : vacant;
     if (place == nullptr) return false;
+    Holder* holder = HolderOf(from, window);
+    if (holder == nullptr || holder->count >= PLACES_PER_ADDRESS) return false;
+    ++holder->count;
     ++exchanges;
-    if (!ServerSessionKeys(hostKeys, key, keys)) return false;
     place->address = address;
     place->window = window;
     place->key = key;
-    place->keys = keys;
-    return true;
+    place->held = ServerSessionKeys(hostKeys, key, place->keys);
+    keys = place->keys;
+    return place->held;
+}
+
+// The count of the sender's address in this window, or a place to begin
+// one; null when the address's places are all held by others of this window
+// (then the table is full of others' keys anyway).
+Admission::Holder* Admission::HolderOf(const Address& from, std::uint32_t window) {
+    const std::uint32_t address = from.GetAddr().sin_addr.s_addr;
+    // The tag above the address keeps these places apart from those of an
+    // address and port under the same keyed hash.
+    const std::uint64_t start = KeyedPlace(placeSecret, std::uint64_t(2) << 48 | address) % HOLDERS;
+    Holder* vacant = nullptr;
+    for (unsigned probe = 0; probe < HOLDER_PROBES; ++probe) {
+        Holder& h = holders[(start + probe) % HOLDERS];
+        const bool current = h.window == window && h.count != 0;
+        if (current && h.address == address) return &h;
+        if (vacant == nullptr && !current) vacant = &h;
+    }
+    if (vacant != nullptr) *vacant = Holder{address, window, 0};
+    return vacant;
 }
 
 void Admission::Remember(const LinkKey& key, int timeOut) {

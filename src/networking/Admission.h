@@ -5,7 +5,8 @@
 // the public keys of the joiners proven lately. An offer costs the host no
 // state, so a flood of connection words holds nothing and no real player
 // out; a key is agreed (the costly step) at most once for an address and
-// port in a cookie's window. Everything here is under the admission lock,
+// port in a cookie's window, and at most PLACES_PER_ADDRESS times for an
+// address whatever its ports. Everything here is under the admission lock,
 // which is taken alone.
 #include <array>
 #include <atomic>
@@ -61,6 +62,11 @@ public:
     // Keys agreed since the engine was made (each an exchange of the
     // cryptography library): a flood must not buy more of them.
     std::uint64_t Exchanges() const { return exchanges.load(); }
+    // The most one address (whatever its ports) may hold of the keys agreed
+    // in a window, and so the most exchanges it buys there: enough for every
+    // copy of the program one machine may run, each joining more than once,
+    // and a small part of the table, so no machine crowds out the others.
+    static constexpr unsigned PLACES_PER_ADDRESS = 32;
 
 private:
     Cookie CookieOf(const Address& from, const LinkKey& joinerKey, std::uint32_t window) const;
@@ -92,11 +98,27 @@ private:
         std::uint32_t window = 0;
         LinkKey key{};
         SessionKeys keys;
+        bool held = false;  // the exchange gave keys (a key of low order gives none)
     };
     static constexpr unsigned AGREED = 1024;
     static constexpr unsigned AGREED_PROBES = 16;
     std::unique_ptr<Agreed[]> agreed;
     std::atomic<std::uint64_t> exchanges{0};
+
+    // How many exchanges each address, whatever its port, has bought in this
+    // window: one machine asking from thousands of ports would otherwise
+    // take every place above, and no other joiner would find one until it
+    // stopped. A place of this window is never given up within it, so the
+    // count is also what the address holds of the table.
+    struct Holder {
+        std::uint32_t address = 0;
+        std::uint32_t window = 0;
+        unsigned count = 0;
+    };
+    static constexpr unsigned HOLDERS = AGREED;
+    static constexpr unsigned HOLDER_PROBES = 16;
+    Holder* HolderOf(const Address& from, std::uint32_t window);
+    std::unique_ptr<Holder[]> holders;
 
     // When each address and port was last offered a slot, in a table of fixed
     // size: a word sent again within OFFER_QUIET ms is not answered again

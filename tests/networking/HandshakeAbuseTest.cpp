@@ -1,17 +1,21 @@
 // The handshake under abuse by senders that receive at their own address: a
 // joined-or-not peer buys at most one key exchange a cookie window however it
-// confirms; forged offers that reach a joiner before the server's end no
-// join; a captured confirmation replayed from the joiner's own address and
-// port never seats it twice; and no answer to a stranger is larger than what
-// it sent, so a forged source gains nothing by asking in another's name.
+// confirms, and one machine a few dozen however many ports it asks from, so
+// none keeps a joiner out; forged offers that reach a joiner before the
+// server's end no join; a captured confirmation replayed from the joiner's own
+// address and port never seats it twice; and no answer to a stranger is larger
+// than what it sent, so a forged source gains nothing by asking in another's
+// name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "networking/Admission.h"
 #include "networking/Messages.h"
 #include "networking/NetTestSupport.h"
 #include "support/FakeClock.h"
@@ -46,6 +50,49 @@ std::vector<unsigned char> UnsealedConfirmation(std::mt19937& random, const Cook
     return datagram;
 }
 
+// Ports of one address, each asking with a key of its own in every window,
+// then confirming with that key and the cookie it was offered under a
+// made-up seal: every confirmation passes the cookie, none is seated.
+class PortFlood {
+public:
+    PortFlood(const LoopbackNet& net, int host, int ports) {
+        for (int i = 0; i < ports; ++i)
+            senders.push_back(std::make_unique<HandJoiner>(net.Ip(host), net.Ip(1), net.gamePort));
+    }
+    bool Opened() const {
+        return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->fd >= 0; });
+    }
+    // One confirmation from each port that holds an offer of this window or
+    // the last; in a window it has not asked in yet, every port asks first.
+    void Confirm(NetEngine& server, std::mt19937& random) {
+        const std::uint32_t window = FakeClock::now.load() / kWindowMs;
+        if (window != asked) Ask(server, window);
+        for (std::size_t i = 0; i < senders.size(); ++i) {
+            HandJoiner& s = *senders[i];
+            s.SendRaw(UnsealedConfirmation(random, s.cookie, s.keys.publicKey));
+            if (i % kBatch == kBatch - 1) server.DrainReceive();  // within the server's receive buffer
+        }
+        server.DrainReceive();
+    }
+
+private:
+    static constexpr std::size_t kBatch = 100;
+    void Ask(NetEngine& server, std::uint32_t window) {
+        asked = window;
+        for (std::size_t first = 0; first < senders.size(); first += kBatch) {
+            const std::size_t end = std::min(senders.size(), first + kBatch);
+            for (std::size_t i = first; i < end; ++i) {
+                senders[i]->keys = KeyPair::Make();
+                senders[i]->Word();
+            }
+            server.DrainReceive();
+            for (std::size_t i = first; i < end; ++i) senders[i]->TakeOffer(5, 1);
+        }
+    }
+    std::vector<std::unique_ptr<HandJoiner>> senders;
+    std::uint32_t asked = 0;
+};
+
 struct HandshakeAbuse : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(server.HostServer("Abused")); }
     void Run(int frames = 1) { nettest::Pump({&server}, frames); }
@@ -56,21 +103,28 @@ struct HandshakeAbuse : ::testing::Test {
 };
 
 // However a sender at one address and port confirms in a cookie window, the
-// host agrees at most one key with it there (counted where the host agrees
-// keys, not timed); every confirmation costs it only a keyed hash after that.
-TEST_F(HandshakeAbuse, OneAddressAndPortBuysAtMostOneKeyExchangeACookieWindow) {
+// host agrees at most one key with it there, and with one address at most a
+// few dozen however many ports it confirms from (counted where the host
+// agrees keys, not timed); every confirmation costs it only a keyed hash
+// after that, and a joiner elsewhere is seated in that very window.
+TEST_F(HandshakeAbuse, OneSenderBuysFewKeyExchangesACookieWindowAndKeepsNoPlayerOut) {
     std::mt19937 random(5);
     HandJoiner sender(net.Ip(9), net.Ip(1), net.gamePort);
+    // Two thousand ports of one machine fill the table of keys agreed twice
+    // over, unless what one address holds of it is bounded.
+    PortFlood flood(net, 8, 2000);
+    ASSERT_TRUE(flood.Opened());
     struct Way {
         const char* what;
-        std::function<void()> confirm;  // one confirmation, by this way
+        std::uint64_t most;             // key exchanges it may buy in a window
+        std::function<void()> confirm;  // one confirmation (from each of its ports), by this way
     };
     const std::vector<Way> ways = {
-        {"the cookie it was offered, with a random key each time",
+        {"the cookie it was offered, with a random key each time", 1,
          [&] { sender.SendRaw(UnsealedConfirmation(random, sender.cookie, RandomBytesKey(random))); }},
-        {"the cookie and key it was offered, each time under a broken seal",
+        {"the cookie and key it was offered, each time under a broken seal", 1,
          [&] { sender.SendRaw(UnsealedConfirmation(random, sender.cookie, sender.keys.publicKey)); }},
-        {"a fresh key pair each time, with a cookie asked for that key and a true seal",
+        {"a fresh key pair each time, with a cookie asked for that key and a true seal", 1,
          [&] {
              sender.keys = KeyPair::Make();
              FakeClock::now.fetch_add(101);  // past the quiet after an offer
@@ -78,23 +132,38 @@ TEST_F(HandshakeAbuse, OneAddressAndPortBuysAtMostOneKeyExchangeACookieWindow) {
              Run();
              if (sender.TakeOffer(50, 4)) sender.SendRaw(sender.Confirmation());
          }},
+        {"a key of low order, which agrees no keys, asked for and confirmed each time", 1,
+         [&] {
+             if (sender.keys.publicKey != LinkKey{}) {
+                 sender.keys.publicKey = LinkKey{};
+                 FakeClock::now.fetch_add(101);
+                 sender.Word();
+                 Run();
+                 sender.TakeOffer(50, 4);
+             }
+             sender.SendRaw(UnsealedConfirmation(random, sender.cookie, sender.keys.publicKey));
+         }},
+        {"two thousand ports of one address, each with a key and cookie of its own, under a broken seal",
+         Admission::PLACES_PER_ADDRESS, [&] { flood.Confirm(server, random); }},
     };
+    int host = 20;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         ToNextWindow();
         sender.Word();
         Run();
         ASSERT_TRUE(sender.TakeOffer());
-        const std::uint32_t window = FakeClock::now.load() / kWindowMs;
+        std::uint32_t window = FakeClock::now.load() / kWindowMs;
         const std::uint64_t before = server.KeyExchanges();
         for (int i = 0; i < 15; ++i) {
             way.confirm();
             server.DrainReceive();
         }
         ASSERT_EQ(FakeClock::now.load() / kWindowMs, window) << "the way left its window";
-        EXPECT_LE(server.KeyExchanges() - before, 1u);
-        // The next window buys one more at most.
+        EXPECT_LE(server.KeyExchanges() - before, way.most);
+        // The next window buys no more.
         ToNextWindow();
+        window = FakeClock::now.load() / kWindowMs;
         sender.keys = KeyPair::Make();
         sender.Word();
         Run();
@@ -104,11 +173,13 @@ TEST_F(HandshakeAbuse, OneAddressAndPortBuysAtMostOneKeyExchangeACookieWindow) {
             way.confirm();
             server.DrainReceive();
         }
-        EXPECT_LE(server.KeyExchanges() - next, 1u);
+        EXPECT_LE(server.KeyExchanges() - next, way.most);
+        // None of that keeps a player out: a joiner elsewhere is agreed with
+        // and seated while the way's keys of this window are held.
+        HandJoiner player(net.Ip(host++), net.Ip(1), net.gamePort);
+        EXPECT_TRUE(player.Join([&] { Run(); }, 40));
+        ASSERT_EQ(FakeClock::now.load() / kWindowMs, window) << "the join left the way's window";
     }
-    // None of that keeps a player out: a joiner elsewhere is agreed with and seated.
-    HandJoiner player(net.Ip(2), net.Ip(1), net.gamePort);
-    EXPECT_TRUE(player.Join([&] { Run(); }));
 }
 
 // Offers sent in the server's name (from its own address and port) that
