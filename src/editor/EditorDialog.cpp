@@ -16,6 +16,8 @@
 #include "framework/Level.h"
 #include "framework/State.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/Keyboard.h"
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
 #include "screens/MenuScreen.h"
@@ -171,6 +173,14 @@ void PressDefaultButton(Entity* box, Entity*) {
         Widgets::RaiseOwn(widget, "Logic", master != nullptr ? *master : nullptr);
         return;
     }
+}
+
+void EnterPressesDefault(Entity* level) {
+    if (level == nullptr || !Keyboard.Triggered(DIK_RETURN)) return;
+    ObjectData::TabManager::Variables* m = ObjectData::TabManager::Find(Widgets::FindTabManager(level));
+    if (m == nullptr || m->HasFocus()) return;
+    Keyboard.UseUpTrigger(DIK_RETURN);
+    PressDefaultButton(level, nullptr);
 }
 
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,

@@ -131,6 +131,11 @@ void PlaceBox(Entity* level, const char* name, float x, float y, bool keepX, flo
 // "Entered" of a dialog's text box (PlaceBox binds it): Enter typed in the
 // box presses the dialog's default button.
 void PressDefaultButton(Entity* box, Entity* other);
+// In a dialog's "Update": Enter pressed while no widget has the keyboard
+// (the open dialog's list is chosen from with the pointer; a click beside
+// the boxes) presses the default button, as Enter in a text box does. A
+// focused widget takes Enter itself (a button presses itself).
+void EnterPressesDefault(Entity* level);
 // Sets a dialog button's place, size, picture and "Logic".
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,
                  void (*logic)(Entity*, Entity*));
