@@ -121,8 +121,9 @@ void FocusFirst(Entity* level);
 // without a window of its own: a picture drawn headless shows no pointer.
 bool PointerInFront(const Entity* entity);
 // The editor's and its dialogs' pointer ("Cursor") is drawn only while
-// PointerInFront: a window behind a dialog, or a dialog whose text box keeps
-// the pointer parked while the hand is elsewhere, shows no second one.
+// PointerInFront, and then where the hand is: a window behind a dialog shows
+// no second one, and a widget that parks the pointer for a keyboard user
+// (a focused text box or button) does not move the one drawn.
 void DrawPointerOnlyInFront(Entity* cursor);
 
 // Places the text box `name` at (x, y) (x kept when keepX) with size (w, h);
