@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "editor/EditorTools.h"
@@ -15,7 +16,11 @@
 #include "framework/Globals.h"
 #include "framework/Level.h"
 #include "framework/State.h"
+#include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
 #include "screens/MenuScreen.h"
@@ -48,7 +53,17 @@ std::vector<Entity*>& OpenDialogs() {
     return dialogs;
 }
 
+// The system hides its own pointer over the picture, and the drawn one
+// stands in for it: it is drawn where the hand is, heading as the hand last
+// moved. A widget the keys reached parks it beside itself for a keyboard
+// user (a focused text box or button, a tool bar button an arrow chose),
+// which here would show a pointer where there is none.
 void PointerDrawnInFront(Entity* self, Entity* other) {
+    if (D3DXVECTOR3* at = FindVariable<D3DXVECTOR3>(self, enum_position))
+        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), at->x, at->y);
+    const D3DXVECTOR2* heading = FindVariable<D3DXVECTOR2>(self, enum_velocity);
+    if (float* rotation = FindVariable<float>(self, enum_rotation); rotation != nullptr && heading != nullptr)
+        *rotation = std::atan2(heading->y, heading->x);
     if (PointerInFront(self)) Entity::_DoEvent("Super.GraphicsDraw", other, self);
 }
 
@@ -171,6 +186,14 @@ void PressDefaultButton(Entity* box, Entity*) {
         Widgets::RaiseOwn(widget, "Logic", master != nullptr ? *master : nullptr);
         return;
     }
+}
+
+void EnterPressesDefault(Entity* level) {
+    if (level == nullptr || !Keyboard.Triggered(DIK_RETURN)) return;
+    ObjectData::TabManager::Variables* m = ObjectData::TabManager::Find(Widgets::FindTabManager(level));
+    if (m == nullptr || m->HasFocus()) return;
+    Keyboard.UseUpTrigger(DIK_RETURN);
+    PressDefaultButton(level, nullptr);
 }
 
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,

@@ -121,8 +121,9 @@ void FocusFirst(Entity* level);
 // without a window of its own: a picture drawn headless shows no pointer.
 bool PointerInFront(const Entity* entity);
 // The editor's and its dialogs' pointer ("Cursor") is drawn only while
-// PointerInFront: a window behind a dialog, or a dialog whose text box keeps
-// the pointer parked while the hand is elsewhere, shows no second one.
+// PointerInFront, and then where the hand is: a window behind a dialog shows
+// no second one, and a widget that parks the pointer for a keyboard user
+// (a focused text box or button) does not move the one drawn.
 void DrawPointerOnlyInFront(Entity* cursor);
 
 // Places the text box `name` at (x, y) (x kept when keepX) with size (w, h);
@@ -131,6 +132,11 @@ void PlaceBox(Entity* level, const char* name, float x, float y, bool keepX, flo
 // "Entered" of a dialog's text box (PlaceBox binds it): Enter typed in the
 // box presses the dialog's default button.
 void PressDefaultButton(Entity* box, Entity* other);
+// In a dialog's "Update": Enter pressed while no widget has the keyboard
+// (the open dialog's list is chosen from with the pointer; a click beside
+// the boxes) presses the default button, as Enter in a text box does. A
+// focused widget takes Enter itself (a button presses itself).
+void EnterPressesDefault(Entity* level);
 // Sets a dialog button's place, size, picture and "Logic".
 void PlaceButton(Object* object, float x, float y, float w, float h, const char* texture,
                  void (*logic)(Entity*, Entity*));

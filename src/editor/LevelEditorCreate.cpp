@@ -37,6 +37,7 @@ void Update(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     v.EnteredLevelName = EditorDialog::BoxText(self, "LevelNameTextBox");
     EditorDialog::ReadSizes(self, v);
+    EditorDialog::EnterPressesDefault(self);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void Load(Entity* self, Entity*) {
 
 void Update(Entity* self, Entity*) {
     VariablesOf<Variables>(self).EnteredLevelNameSaveAs = EditorDialog::BoxText(self, "LevelNameTextBoxSaveAs");
+    EditorDialog::EnterPressesDefault(self);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ void Load(Entity* self, Entity*) {
     // reaches the buttons.
 }
 
+// Nothing has the keyboard as the dialog opens: Enter opens the entry
+// chosen, as OK does.
+void Update(Entity* self, Entity*) { EditorDialog::EnterPressesDefault(self); }
+
 }  // namespace
 
 // Opens the chosen file as it was listed. The editor takes its name only
@@ -60,7 +64,7 @@ void ConfirmLogic(Entity* button, Entity*) {
 
 Level* _Init() {
     auto* prototype = EditorDialog::Register<Variables>(
-        "LevelEditorLoad", table, &EditorDialog::Copy<Variables, &Spawn>, &PreLoad, &Load, Event());
+        "LevelEditorLoad", table, &EditorDialog::Copy<Variables, &Spawn>, &PreLoad, &Load, &Update);
     // A double click on an entry opens it, as the confirm button does.
     prototype->_AddEvent("OpenChosen", &ConfirmLogic);
     return prototype;

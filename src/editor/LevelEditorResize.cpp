@@ -32,7 +32,10 @@ void Load(Entity* self, Entity*) {
     EditorDialog::FocusFirst(self);
 }
 
-void Update(Entity* self, Entity*) { EditorDialog::ReadSizes(self, VariablesOf<Variables>(self)); }
+void Update(Entity* self, Entity*) {
+    EditorDialog::ReadSizes(self, VariablesOf<Variables>(self));
+    EditorDialog::EnterPressesDefault(self);
+}
 
 // The boxes start with the level's size, so one side alone can be changed.
 void Opened(Entity* self, Entity* editor) {

@@ -439,6 +439,82 @@ TEST_F(DialogTest, EachDialogsTabOrderIsItsCreationOrder) {
     }
 }
 
+// The pointer the editor and its dialogs draw stands in for the system's,
+// which is hidden over their pictures: it is drawn where the hand is,
+// whatever the keys do (a focused box or button parks a keyboard user's
+// pointer beside itself: on a box, between two buttons, past the window's
+// edge).
+TEST_F(DialogTest, TheDrawnPointerStaysWhereTheHandIs) {
+    OpenMine();
+    WriteLevel("Taken", 20, 20);
+    auto tap = [&](SDL_Scancode key) {
+        Key(key, true);
+        AllFrame();
+        Key(key, false);
+        AllFrame();
+    };
+    // The hand at rest over a plain part of the window.
+    const float handX = 0.05f, handY = 0.3f;
+    auto expectAtHand = [&](Entity* cursor) {
+        ASSERT_NE(cursor, nullptr);
+        const auto* at = FindVariable<D3DXVECTOR3>(cursor, enum_position);
+        ASSERT_NE(at, nullptr);
+        EXPECT_NEAR(at->x, handX, 2.0f / 720.0f);
+        EXPECT_NEAR(at->y, handY, 2.0f / 720.0f);
+    };
+    const struct {
+        const char* what;
+        const char* dialog;
+        const char* box;  // filled before the keys, if any
+        const char* text;
+        std::vector<SDL_Scancode> keys;
+    } cases[] = {
+        {"Save As refusing a name on Enter",
+         "LevelEditorCreateAs",
+         "LevelNameTextBoxSaveAs",
+         "Taken",
+         {SDL_SCANCODE_RETURN}},
+        {"Resize refusing a height on Enter",
+         "LevelEditorResize",
+         "GridHeightTextBox",
+         "5",
+         {SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}},
+        {"Resize with the height box reached by Tab", "LevelEditorResize", nullptr, "", {SDL_SCANCODE_TAB}},
+        {"Open with OK reached by Tab", "LevelEditorLoad", nullptr, "", {SDL_SCANCODE_TAB}},
+        {"Open with Cancel reached by Tab", "LevelEditorLoad", nullptr, "", {SDL_SCANCODE_TAB, SDL_SCANCODE_TAB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDialog(c.dialog);
+        PointAt(handX, handY);
+        AllFrame();
+        if (c.box != nullptr) SetBox(c.box, c.text);
+        for (SDL_Scancode key : c.keys) tap(key);
+        AllFrame();
+        ASSERT_TRUE(DialogOpen());
+        expectAtHand(InDialog("Cursor"));
+        State::SetLevel(dialog, "Quit");
+        AllFrame();
+    }
+
+    // The editor, back from a test play that ended with an arrow key held
+    // (the player ran onto the goal), which gives the first tool bar button
+    // (Main Menu, at the right) the focus: its pointer too stays at the hand.
+    Grid().grid.SetCell(9.0f, 3.0f, 102);
+    AllClick(-0.45f, 0.38f);
+    for (int i = 0; i < 120 && editor->GetLevelName() != "Sandbox"; ++i) AllFrame();
+    ASSERT_EQ(editor->GetLevelName(), "Sandbox");
+    PointAt(handX, handY);
+    Key(SDL_SCANCODE_RIGHT, true);
+    AllFrame();
+    State::SetLevel(editor, "LevelEditor");
+    for (int i = 0; i < 3; ++i) AllFrame();
+    SCOPED_TRACE("the editor after a test play");
+    expectAtHand(Named("Cursor"));
+    Key(SDL_SCANCODE_RIGHT, false);
+    AllFrame();
+}
+
 TEST_F(DialogTest, LeavingTheEditorClosesItsDialogsAndAConfirmAfterOnlyCloses) {
     OpenMine();
     // The editor leaves (as Play leaves it) while the create dialog is open:

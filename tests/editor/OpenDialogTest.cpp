@@ -121,6 +121,52 @@ TEST_F(OpenDialogTest, ADoubleClickOnAnEntryOpensIt) {
     EXPECT_TRUE(DialogOpen());
 }
 
+// Enter presses OK, as in every dialog: it opens the entry the pointer chose
+// and, with none chosen, does what OK does then: nothing. A button Tab
+// reached takes Enter itself: OK opens, Cancel closes and opens nothing.
+TEST_F(OpenDialogTest, EnterOpensTheChosenEntryAsOKDoes) {
+    WriteLevel("Keyed", 40, 25);
+    WriteLevel("Tabbed", 30, 18);
+    OpenEditor();
+    const struct {
+        const char* what;
+        const char* chosen;  // the entry clicked first, if any
+        int tabs;            // Tab pressed before Enter
+        bool closes;
+        const char* levelName;  // the editor's level after it
+        int width;
+    } cases[] = {
+        {"nothing chosen", nullptr, 0, false, "Default", 20},
+        {"an entry chosen, Cancel reached by Tab", "Keyed.lvl", 2, true, "Default", 20},
+        {"an entry chosen", "Keyed.lvl", 0, true, "Keyed", 40},
+        {"an entry chosen, OK reached by Tab", "Tabbed.lvl", 1, true, "Tabbed", 30},
+    };
+    auto tap = [&](SDL_Scancode key) {
+        Key(key, true);
+        AllFrame();
+        Key(key, false);
+        AllFrame();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDialog("LevelEditorLoad");
+        const auto& names = List().levelNames;
+        if (c.chosen != nullptr)
+            ClickRow(static_cast<int>(std::find(names.begin(), names.end(), c.chosen) - names.begin()));
+        ASSERT_TRUE(DialogOpen()) << "one click chooses";
+        for (int i = 0; i < c.tabs; ++i) tap(SDL_SCANCODE_TAB);
+        tap(SDL_SCANCODE_RETURN);
+        AllFrame();
+        EXPECT_EQ(DialogOpen(), !c.closes);
+        EXPECT_EQ(Vars().LevelName, c.levelName);
+        EXPECT_EQ(Grid().grid.GetWidth(), c.width);
+        if (DialogOpen()) {
+            State::SetLevel(dialog, "Quit");
+            AllFrame();
+        }
+    }
+}
+
 TEST_F(OpenDialogTest, OnlyLevelFilesWithValidNamesAreListed) {
     WriteLevel("Good one", 20, 20);
     folder.Write("Upper.LVL", folder.Read("Good one.lvl"));

@@ -397,10 +397,6 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     if (input.toggleFullScreen) ToggleFullScreen();
     if (input.stretchSwitch != stretchPixels) ApplyStretch(!stretchPixels);
     FollowSystemSize();
-    if (!input.leftDown) {
-        moving = resizing = false;
-        resizeSide = RESIZE_NONE;
-    }
     const bool wanted = IsFullScreenWanted();
     const bool click = input.leftClicked;
     // A press is judged where it was, and a move or a resize it starts
@@ -458,6 +454,13 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     }
     if (moving && (mouseX != previousMouseX || mouseY != previousMouseY))
         window->SetPos(window->GetXpos() + mouseX - previousMouseX, window->GetYpos() + mouseY - previousMouseY);
+    // A move or a resize ends only after the let-go's frame has carried it to
+    // where the button came up: the pointer's last motion may reach the game
+    // in the same frame as the let-go, which reads the button up.
+    if (!input.leftDown) {
+        moving = resizing = false;
+        resizeSide = RESIZE_NONE;
+    }
     previousMouseX = mouseX;
     previousMouseY = mouseY;
 }

@@ -171,6 +171,67 @@ TEST_F(WindowTest, APressAfterAPointerJumpMovesTheWindowOnlyFromWhereItWas) {
     }
 }
 
+// The pointer's last motion of a drag may reach the game only in the frame
+// that also takes the let-go, where the button already reads up: the drag
+// still ends where the button came up, however many moves came before.
+TEST_F(WindowTest, ADragEndsWhereThePointerLetGo) {
+    struct Case {
+        const char* what;
+        bool resizable;
+        int pressX, pressY;
+        int moves;  // held moves of (10, 5) each before the let-go's frame
+        // The window after the let-go, 10 and 5 further on (a resize places
+        // the resized window itself: its place is not checked, -1).
+        int x, y, width, height;
+    } cases[] = {
+        {"title bar, no move held", false, 200, 115, 0, 110, 105, 220, 240},
+        {"title bar, four moves held", false, 200, 115, 4, 150, 125, 220, 240},
+        {"title bar, five moves held", false, 200, 115, 5, 160, 130, 220, 240},
+        {"right edge, four moves held", true, 320, 200, 4, -1, -1, 270, 240},
+        {"bottom edge, five moves held", true, 200, 340, 5, -1, -1, 220, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->SetResizable(c.resizable);
+        window->GetWindow()->Place(100, 100, 220, 240);
+        window->Activate();
+        GUI::WindowInput input;
+        input.mouseX = c.pressX;
+        input.mouseY = c.pressY;
+        window->UpdateWith(input);
+        input.leftDown = input.leftClicked = input.pressPlaced = true;
+        input.pressX = c.pressX;
+        input.pressY = c.pressY;
+        window->UpdateWith(input);
+        ASSERT_TRUE(window->IsMoving() || window->IsResizing());
+        input.leftClicked = input.pressPlaced = false;
+        for (int i = 1; i <= c.moves; ++i) {
+            input.mouseX = c.pressX + 10 * i;
+            input.mouseY = c.pressY + 5 * i;
+            window->UpdateWith(input);
+        }
+        // The last motion and the let-go in one frame.
+        input.mouseX = c.pressX + 10 * (c.moves + 1);
+        input.mouseY = c.pressY + 5 * (c.moves + 1);
+        input.leftDown = false;
+        window->UpdateWith(input);
+        EXPECT_FALSE(window->IsMoving());
+        EXPECT_FALSE(window->IsResizing());
+        if (c.x >= 0) {
+            EXPECT_EQ(window->GetWindow()->GetXpos(), c.x);
+            EXPECT_EQ(window->GetWindow()->GetYpos(), c.y);
+        }
+        EXPECT_EQ(window->GetWindow()->GetWidth(), c.width);
+        EXPECT_EQ(window->GetWindow()->GetHeight(), c.height);
+        // Nothing more once the button is up.
+        const int x = window->GetWindow()->GetXpos();
+        input.mouseX += 30;
+        window->UpdateWith(input);
+        EXPECT_EQ(window->GetWindow()->GetXpos(), x);
+        EXPECT_EQ(window->GetWindow()->GetWidth(), c.width);
+    }
+}
+
 TEST_F(WindowTest, HoverTintsAndCursor) {
     window->Activate();
     window->SetBorderColor(0xFF102030u);
