@@ -186,6 +186,13 @@ void ResultCardStep(State* state, int frame) {
     ObjectData::ResultCard::Show(state, goal, 0, run);
 }
 
+// The same card as a keyboard player meets it, with Retry chosen by the keys.
+void ResultCardKeysStep(State* state, int frame) {
+    ResultCardStep(state, frame);
+    if (frame != 40 || state->GetLevel() == nullptr) return;
+    if (Entity* retry = state->GetLevel()->GetMyObject("CardRetry")) Widgets::GiveFocus(retry);
+}
+
 // The editor's dialogs as a level maker meets them: what was typed, and
 // the dialog's answer in its message line.
 void CreateRefused(State* state, int frame) {
@@ -357,6 +364,7 @@ int main(int argc, char** argv) {
         {"MatchLevel", "Multiplayer", kWidth, kHeight, &MatchLevelStep, false},
         {"SinglePlayerMenu", "SinglePlayerMenu", kWidth, kHeight, {}, false},
         {"ResultCard", "SinglePlayer", kWidth, kHeight, &ResultCardStep, false},
+        {"ResultCard-keys", "SinglePlayer", kWidth, kHeight, &ResultCardKeysStep, false},
         {"EditorCreate", "LevelEditorCreate", 400, 225, &CreateRefused, false, true},
         {"EditorSaveAs", "LevelEditorCreateAs", 400, 250, &SaveAsRefused, false, true},
         {"EditorResize", "LevelEditorResize", 400, 250, &ResizeShowsTheSize, false, true},

@@ -11,6 +11,7 @@
 #include "framework/GameVariables.h"
 #include "framework/LevelCollision.h"
 #include "objects/GameplayHooks.h"
+#include "objects/LevelDepths.h"
 #include "objects/Player.h"
 #include "objects/PlayerTrail.h"
 #include "platform/graphics/GraphicsEngine.h"
@@ -436,9 +437,11 @@ void Draw(Entity* self, Entity*) {
         if (p.y <= -1.0f) continue;
         const D3DXVECTOR2& s = v.ballSize[i];
         if (std::fabs(p.x - centre->x) > hw + 0.5f * s.x || std::fabs(p.y - centre->y) > hh + 0.5f * s.y) continue;
-        gameplayHooks.addFrame(p.x, p.y, p.z, s.x, s.y, 0.0f, "playerCircle", paint);
+        // Over the rest of the level, under what is shown over it.
+        const float z = std::min(p.z, LevelDepths::kLevelTop);
+        gameplayHooks.addFrame(p.x, p.y, z, s.x, s.y, 0.0f, "playerCircle", paint);
         if (v.ballSplats[i])
-            gameplayHooks.addFrame(p.x, p.y, p.z - 0.0075f, s.x + 0.025f, s.y + 0.025f, 0.0f, "playerCircle", outline);
+            gameplayHooks.addFrame(p.x, p.y, z - 0.0075f, s.x + 0.025f, s.y + 0.025f, 0.0f, "playerCircle", outline);
     }
 }
 

@@ -76,11 +76,24 @@ bool EveryClientHasItAll() {
     return true;
 }
 
-void MatchUpdate(Entity* self, Entity* other) {
+// Notes this frame's press (one made in the screen's first kSettleFrames
+// frames is none) and keeps it until the screen acts on it; true once there
+// is one.
+bool NotePress(Entity* level) {
+    Variables& v = VariablesOf<Variables>(level);
+    if (v.framesShown < kSettleFrames) ++v.framesShown;
+    // Read every frame, so that a pad button pressed while the screen
+    // settles counts as held from before.
+    const bool press = v.press.Check();
+    if (press && v.framesShown >= kSettleFrames) v.pressed = true;
+    return v.pressed;
+}
+
+void MatchUpdate(Entity* self, Entity*) {
     // The host stays until every client has the ranking: leaving for the
-    // main menu ends the link, and with it the resends.
-    if (!EveryClientHasItAll()) return;
-    Update(self, other);
+    // main menu ends the link, and with it the resends. A press made
+    // meanwhile is kept, and acted on once they have.
+    if (NotePress(self) && EveryClientHasItAll()) State::SetLevel(self->_state, "MainMenu");
 }
 
 }  // namespace
@@ -180,7 +193,7 @@ ScreenSteps::LabelSetup Heading(const char* text) {
 }
 
 void Update(Entity* self, Entity*) {
-    if (VariablesOf<Variables>(self).press.Check()) State::SetLevel(self->_state, "MainMenu");
+    if (NotePress(self)) State::SetLevel(self->_state, "MainMenu");
 }
 
 Level* _Init() { return MenuScreen::Register<Variables>("GameResults", table, &_Copy, Event(), &Load, &MatchUpdate); }

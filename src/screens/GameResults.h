@@ -3,7 +3,8 @@
 // who scored, in the player's colour. It runs the network engine's update, so
 // that the host's last words reach every client, and the host leaves only
 // once they have. "SPResults" shares its title prompt and its "Update": both
-// leave for the main menu on a new press.
+// leave for the main menu on a new press made once the screen has been up a
+// moment.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,9 +15,18 @@
 
 namespace LevelData::GameResults {
 
+// A press in the screen's first frames was made before the player could
+// have seen it (a jump still going on as the last level ended): it leaves
+// nothing. A third of a second, shorter than anyone takes to read the screen.
+constexpr int kSettleFrames = 20;
+
 // No script variables; the press tracker is the screen's own.
 struct Variables {
     ScreenSteps::NewPress press;
+    int framesShown = 0;
+    // A press the screen has taken but not yet acted on: the host's ranking
+    // waits for its clients before it leaves, and keeps the press meanwhile.
+    bool pressed = false;
 };
 using _DATA = LevelTemplate::Data<Variables>;
 

@@ -5,6 +5,7 @@
 #include "framework/GameVariables.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
+#include "objects/LevelDepths.h"
 #include "screens/PlayHud.h"
 #include "screens/PlayLevel.h"
 #include "screens/SinglePlayer.h"
@@ -47,7 +48,7 @@ void AskBeforeLeaving(Entity* self, Entity*) { Ask(self, &FadeThenLeave, "#0x444
 // The resume button stands exactly as long as the menu: while it does, the
 // level and everything shown over it (the play counter, a result card)
 // lie dimmed under the menu's buttons.
-constexpr float kShadeDepth = 97.0f;
+constexpr float kShadeDepth = LevelDepths::kPauseShade;
 constexpr std::uint32_t kShade = 0xA6000008u;
 void ShadeTheLevel(Entity*, Entity*) { PlayHud::Picture("white", 0.0f, 0.0f, kShadeDepth, 8.0f, 2.0f, kShade); }
 

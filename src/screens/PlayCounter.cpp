@@ -2,6 +2,7 @@
 
 #include "framework/State.h"
 #include "objects/GameplayHooks.h"
+#include "objects/LevelDepths.h"
 #include "objects/Player.h"
 #include "screens/PlayHud.h"
 
@@ -15,9 +16,8 @@ constexpr float kMargin = 0.025f;
 constexpr float kPanelWidth = 0.5f, kPanelHeight = 0.07f;
 constexpr float kLetters = 0.034f;
 constexpr float kIcon = 0.05f;
-// In front of the level and its pick-ups, behind the pause menu's buttons
-// and the fade.
-constexpr float kDepth = 90.0f;
+// Over every object of the level, under the pause menu's shade.
+constexpr float kDepth = LevelDepths::kCounter;
 
 // Notes the level's pick-ups and goals, as the level built them.
 void Start(Entity* self, Variables& v) {

@@ -6,6 +6,7 @@
 #include "framework/LevelTemplate.h"
 #include "framework/State.h"
 #include "networking/Match.h"
+#include "objects/LevelDepths.h"
 #include "platform/input/Input.h"
 #include "platform/input/Mouse.h"
 #include "screens/MenuScreen.h"
@@ -19,8 +20,10 @@ namespace {
 
 VariableOffsetTable table;
 
-// The card over the level, under the buttons (100) and the fade.
-constexpr float kDepth = 95.0f;
+// The card over the level, under the buttons (100) and the fade; its
+// lettering over it.
+constexpr float kDepth = LevelDepths::kCard;
+constexpr float kLetteringDepth = kDepth + 0.05f;
 constexpr float kButtonY = -0.18f, kButtonX = 0.3f;
 constexpr D3DXVECTOR2 kButtonSize{0.27f, 0.072f};
 constexpr std::uint32_t kHeading = 0xFFE8E0FFu;
@@ -52,7 +55,7 @@ std::string Count(std::int32_t n, std::int32_t of) { return std::to_string(n) + 
 // "new best!" when the run broke the record, or the record it did not.
 void Line(float y, const char* what, const std::string& value, bool newBest, const std::string& former) {
     PlayHud::Lettering look;
-    look.z = kDepth + 1.0f;
+    look.z = kLetteringDepth;
     look.y = y;
     look.charHeight = 0.038f;
     look.x = -0.37f;
@@ -153,7 +156,7 @@ void Draw(Entity* self, Entity*) {
     PlayHud::Picture("resultCard", 0.0f, 0.02f, kDepth, 0.98f, 0.66f);
 
     PlayHud::Lettering title;
-    title.z = kDepth + 1.0f;
+    title.z = kLetteringDepth;
     title.hAlign = 1;
     title.y = 0.27f;
     title.charHeight = 0.075f;
@@ -184,7 +187,7 @@ void Draw(Entity* self, Entity*) {
     if (v.touched || v.chosen != Choice::None) return;
     const int seconds = (kWaitFrames - v.counter + 59) / 60;
     PlayHud::Lettering wait;
-    wait.z = kDepth + 1.0f;
+    wait.z = kLetteringDepth;
     wait.hAlign = 1;
     wait.y = -0.265f;
     wait.charHeight = 0.026f;

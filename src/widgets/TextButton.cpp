@@ -1,6 +1,8 @@
 #include "widgets/TextButton.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "framework/Object.h"
 #include "platform/input/Input.h"
@@ -76,15 +78,14 @@ void Press(Entity* self, bool& triggered, Entity* master) {
     Widgets::PlayClick();
 }
 
-// The pointer of a keyboard or pad user waits beside the focused button,
-// past its right end and pointing back at it, clear of the button as it is
-// drawn while focused (a tenth larger) and of its caption.
-void ParkPointer(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size) {
+// The pointer of a keyboard or pad user waits beside the focused button.
+void ParkPointer(Object* cursor, Entity* button) {
     D3DXVECTOR3* at = cursor != nullptr ? FindVariable<D3DXVECTOR3>(cursor, enum_position) : nullptr;
     if (at == nullptr) return;
-    at->x = ParkedPointerX(cursor, position, size);
-    at->y = position.y;
-    if (float* heading = FindVariable<float>(cursor, enum_rotation)) *heading = 3.14159265f;
+    const Parking parking = ParkedPointer(cursor, button);
+    at->x = parking.x;
+    at->y = parking.y;
+    if (float* heading = FindVariable<float>(cursor, enum_rotation)) *heading = parking.heading;
 }
 
 constexpr int kHeldDelay = 30;
@@ -92,14 +93,68 @@ constexpr int kHeldRate = 5;
 
 }  // namespace
 
-float ParkedPointerX(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size) {
+namespace {
+
+struct Box {
+    float left, right, bottom, top;
+    bool Meets(const Box& other) const {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+};
+
+// The box a widget covers, unfocused; none for one without a place or size.
+bool WidgetBox(Entity* widget, Box& box) {
+    const D3DXVECTOR3* position = FindVariable<D3DXVECTOR3>(widget, enum_position);
+    const D3DXVECTOR2* size = FindVariable<D3DXVECTOR2>(widget, enum_size);
+    if (position == nullptr || size == nullptr || size->x <= 0.0f || size->y <= 0.0f) return false;
+    box = {position->x - size->x / 2.0f, position->x + size->x / 2.0f, position->y - size->y / 2.0f,
+           position->y + size->y / 2.0f};
+    return true;
+}
+
+}  // namespace
+
+Parking ParkedPointer(Object* cursor, Entity* button) {
+    const D3DXVECTOR3* position = FindVariable<D3DXVECTOR3>(button, enum_position);
+    const D3DXVECTOR2* size = FindVariable<D3DXVECTOR2>(button, enum_size);
+    if (position == nullptr || size == nullptr) return {0.0f, 0.0f, 3.14159265f};
     // The pointer's picture is drawn from its point along its heading, at
-    // most its own width away: a point that far past the focused button's
-    // drawn end, and a little more, keeps it off the button whatever way it
-    // heads.
+    // most its own larger side away: a point that far past the focused
+    // button's drawn edge, and a little more, keeps it off the button.
     const D3DXVECTOR2* pixels = cursor != nullptr ? FindVariable<D3DXVECTOR2>(cursor, enum_size) : nullptr;
-    const float width = pixels != nullptr ? pixels->x / Widgets::WindowHeight() : 0.0f;
-    return position.x + size.x * 0.5f * newButton::kHoverScale + width * 1.4f;
+    const float height = Widgets::WindowHeight();
+    const float w = pixels != nullptr ? pixels->x / height : 0.0f, h = pixels != nullptr ? pixels->y / height : 0.0f;
+    const float reach = std::max(w, h);
+    const float halfX = size->x * 0.5f * newButton::kHoverScale, halfY = size->y * 0.5f * newButton::kHoverScale;
+    constexpr float kPi = 3.14159265f;
+    // Past the right end pointing back at it, then past the left end, under
+    // it and over it: the first whose picture is clear of every other widget
+    // of the screen (the next button of a row stands close beside it).
+    const Parking places[] = {
+        {position->x + halfX + reach * 1.4f, position->y, kPi},
+        {position->x - halfX - reach * 1.4f, position->y, 0.0f},
+        {position->x, position->y - halfY - reach * 1.4f, kPi / 2.0f},
+        {position->x, position->y + halfY + reach * 1.4f, -kPi / 2.0f},
+    };
+    std::vector<Box> others;
+    TabManager::Variables* m = TabManager::Find(Widgets::FindTabManager(button));
+    if (m != nullptr)
+        for (Entity* widget : m->objectList) {
+            Box box{};
+            if (widget != button && WidgetBox(widget, box)) others.push_back(box);
+        }
+    for (const Parking& place : places) {
+        // The picture: centred half a side along the heading from the point,
+        // turned a quarter from it.
+        const float c = std::cos(place.heading), s = std::sin(place.heading);
+        const float x = place.x + c * w * 0.5f, y = place.y + s * h * 0.5f;
+        const float extentX = (std::fabs(s) * w + std::fabs(c) * h) / 2.0f;
+        const float extentY = (std::fabs(c) * w + std::fabs(s) * h) / 2.0f;
+        const Box picture{x - extentX, x + extentX, y - extentY, y + extentY};
+        if (std::none_of(others.begin(), others.end(), [&](const Box& other) { return picture.Meets(other); }))
+            return place;
+    }
+    return places[0];
 }
 
 void AddTabbing(Entity* self, Entity*) {
@@ -188,7 +243,7 @@ void Step(Entity* self, bool* pressed) {
 
     if (moved) {
         Entity* target = self->GetInLineEntity(m->objectList, *p.position, *p.size, direction);
-        ParkPointer(cursor, *p.position, *p.size);
+        ParkPointer(cursor, self);
         if (m->alreadyTabbed || target == nullptr) return;
         for (auto it = m->objectList.begin(); it != m->objectList.end(); ++it) {
             if (*it == target) {
@@ -203,7 +258,7 @@ void Step(Entity* self, bool* pressed) {
     }
 
     *p.hover = true;
-    ParkPointer(cursor, *p.position, *p.size);
+    ParkPointer(cursor, self);
     if (inputEngine.SelectButtonPressed() && !m->selectButtonWasPressed)
         Press(self, *p.triggered, master);
     else

@@ -54,9 +54,13 @@ using _DATA = ObjectTemplate::Data<Variables>;
 
 void _Init(Object*& slot);
 
-// Where the pointer waits (its point's x) beside a focused button of that
-// place and size: clear of the button as it is drawn while focused.
-float ParkedPointerX(Object* cursor, const D3DXVECTOR3& position, const D3DXVECTOR2& size);
+// Where the pointer waits beside a focused button: its point and its
+// heading (pointing back at the button), clear of the button as it is drawn
+// while focused and, where there is room, of the screen's other widgets.
+struct Parking {
+    float x, y, heading;
+};
+Parking ParkedPointer(Object* cursor, Entity* button);
 
 // "AddTabbing": appends self to its state's focus manager, making the
 // manager (with no focus) when the state has none.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/GameVariables.h"
 #include "networking/Messages.h"
@@ -177,61 +178,102 @@ TEST_F(ResultsTest, SinglePlayerResultsShowTheCongratulationAndTheStory) {
     EXPECT_FLOAT_EQ(texts[1]->settings.width, 1.5f);
 }
 
-// The host's ranking: the match's last word (the switch to the results) may
-// still be on its way to a client, and only the network update resends it.
-// A press leaves for the main menu, which ends the link, only once every
-// client has acknowledged everything.
-TEST_F(ResultsTest, TheHostLeavesTheRankingOnlyOnceEveryClientHasItAll) {
-    if (Engine* plain = Engine::_engines["NetworkingUpdate"]) Entity::_Destroy(plain);
-    Engine::_IncludeEngine("NetworkingUpdate", EngineData::NetworkingUpdate::_Init());
-    nettest::LoopbackNet lan;
-    Networking::NetEngine host(lan.Config(1)), client(lan.Config(2));
-    ASSERT_TRUE(host.HostServer("Match"));
-    ASSERT_TRUE(nettest::Join(host, client, "Match"));
-    struct Untarget {
-        ~Untarget() { EngineData::NetworkingUpdate::SetTarget(nullptr); }
-    } untarget;
-    EngineData::NetworkingUpdate::SetTarget(&host);
-    nettest::TestSeam seam;
-    const std::string clientIp = lan.Ip(2);
-    seam.drop = [&](const nettest::SentDatagram& d) { return d.to == clientIp; };  // the client hears nothing yet
-    Networking::NetMessage::MSG_LoadLevel last;
-    last.levelName = std::string("GameResults");
-    host.PrivateSendNetMessage(last, true, false);
-    const unsigned int id = client.NetID();
-    auto frame = [&] {
-        client.DrainReceive();
-        client.Update(16);
-        host.DrainReceive();
+// The host's ranking, with one client linked through a loopback network whose
+// datagrams to the client the test can hold back: the match's last word (the
+// switch to the results) may still be on its way to the client, and only the
+// network update resends it.
+class HostRankingTest : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        if (Engine* plain = Engine::_engines["NetworkingUpdate"]) Entity::_Destroy(plain);
+        Engine::_IncludeEngine("NetworkingUpdate", EngineData::NetworkingUpdate::_Init());
+        host = std::make_unique<Networking::NetEngine>(lan.Config(1));
+        client = std::make_unique<Networking::NetEngine>(lan.Config(2));
+        ASSERT_TRUE(host->HostServer("Match"));
+        ASSERT_TRUE(nettest::Join(*host, *client, "Match"));
+        EngineData::NetworkingUpdate::SetTarget(host.get());
+        id = client->NetID();
+    }
+    void TearDown() override {
+        EngineData::NetworkingUpdate::SetTarget(nullptr);
+        if (host) host->Disconnect();
+        if (client) client->Disconnect();
+        client.reset();
+        host.reset();
+        ResultsTest::TearDown();
+    }
+    // The client hears nothing from the host until LetThrough.
+    void HoldBack() {
+        const std::string clientIp = lan.Ip(2);
+        seam.drop = [clientIp](const nettest::SentDatagram& d) { return d.to == clientIp; };
+    }
+    void LetThrough() { seam.drop = nullptr; }
+    // The host sends its last word: the switch to the results.
+    void SendTheSwitch() {
+        Networking::NetMessage::MSG_LoadLevel last;
+        last.levelName = std::string("GameResults");
+        host->PrivateSendNetMessage(last, true, false);
+    }
+    // A frame of both machines.
+    void Both() {
+        client->DrainReceive();
+        client->Update(16);
+        host->DrainReceive();
         clock.Advance(16);
         Frame();
-    };
-    Open("GameResults");
-    for (int i = 0; i < 5; ++i) frame();
-    Key(SDL_SCANCODE_SPACE, true);
-    frame();
-    frame();
-    Key(SDL_SCANCODE_SPACE, false);
-    frame();
-    EXPECT_EQ(LevelName(), "GameResults") << "left while the client still lacked the results";
-    seam.drop = nullptr;
-    for (int i = 0; i < 100 && host.GetSlotState(id).savedPacks > 0; ++i) frame();
-    ASSERT_EQ(host.GetSlotState(id).savedPacks, 0u) << "the host's update did not resend";
-    Key(SDL_SCANCODE_SPACE, true);
-    frame();
-    frame();
-    EXPECT_EQ(LevelName(), "MainMenu");
-    host.Disconnect();
-    client.Disconnect();
+    }
+    // Frames of both until the client has acknowledged everything (bounded).
+    bool UntilAcknowledged() {
+        for (int i = 0; i < 100 && host->GetSlotState(id).savedPacks > 0; ++i) Both();
+        return host->GetSlotState(id).savedPacks == 0;
+    }
+
+    nettest::LoopbackNet lan;
+    nettest::TestSeam seam;
+    std::unique_ptr<Networking::NetEngine> host, client;
+    unsigned int id = 0;
+};
+
+// A press leaves for the main menu, which ends the link, only once every
+// client has acknowledged everything. The press made while a client still
+// lacks something is not used up by the wait: once the client has it all,
+// the host leaves without a second press, however long the wait went on.
+TEST_F(HostRankingTest, TheHostLeavesTheRankingOnlyOnceEveryClientHasItAll) {
+    for (int framesHeldBack : {1, 5, 30}) {
+        SCOPED_TRACE(framesHeldBack);
+        Open("MainMenu");
+        Open("GameResults");
+        for (int i = 1; i < LevelData::GameResults::kSettleFrames; ++i) Both();
+        HoldBack();
+        SendTheSwitch();
+        for (int i = 0; i < framesHeldBack; ++i) Both();
+        Key(SDL_SCANCODE_SPACE, true);
+        Both();
+        Key(SDL_SCANCODE_SPACE, false);
+        for (int i = 0; i < 3; ++i) Both();
+        EXPECT_EQ(LevelName(), "GameResults") << "left while the client still lacked the results";
+        LetThrough();
+        ASSERT_TRUE(UntilAcknowledged()) << "the host's update did not resend";
+        Both();
+        EXPECT_EQ(LevelName(), "MainMenu") << "the press was lost while the host waited";
+    }
 }
 
-class ResultsLeaveTest : public ResultsTest, public ::testing::WithParamInterface<const char*> {};
+class ResultsLeaveTest : public ResultsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Frames until the screen, opened a frame ago, has been up long enough
+    // for a press to count.
+    void Settle() {
+        for (int i = 1; i < LevelData::GameResults::kSettleFrames; ++i) Frame();
+    }
+};
 
 TEST_P(ResultsLeaveTest, AKeyHeldFromBeforeDoesNotLeaveANewPressDoes) {
     Key(SDL_SCANCODE_SPACE, true);  // still held as the last level ends
     Frame();
     Open(GetParam());
-    for (int i = 0; i < 5; ++i) Frame();
+    Settle();
     EXPECT_EQ(LevelName(), GetParam());
     Key(SDL_SCANCODE_SPACE, false);
     Frame();
@@ -246,7 +288,7 @@ TEST_P(ResultsLeaveTest, ANewKeyWhileAnotherIsHeldLeaves) {
     Key(SDL_SCANCODE_RIGHT, true);
     Frame();
     Open(GetParam());
-    Frame();
+    Settle();
     Key(SDL_SCANCODE_A, true);
     Frame();
     Frame();
@@ -255,7 +297,7 @@ TEST_P(ResultsLeaveTest, ANewKeyWhileAnotherIsHeldLeaves) {
 
 TEST_P(ResultsLeaveTest, AMouseClickLeaves) {
     Open(GetParam());
-    Frame();
+    Settle();
     LeftButton(true);
     Frame();
     Frame();
@@ -266,7 +308,7 @@ TEST_P(ResultsLeaveTest, ARemoteButtonHeldFromBeforeDoesNotLeaveANewPressDoes) {
     remote = 0x0800;  // A, held as the screen opens
     Frame();
     Open(GetParam());
-    for (int i = 0; i < 5; ++i) Frame();
+    Settle();
     EXPECT_EQ(LevelName(), GetParam());
     remote = 0;
     Frame();
@@ -274,6 +316,43 @@ TEST_P(ResultsLeaveTest, ARemoteButtonHeldFromBeforeDoesNotLeaveANewPressDoes) {
     Frame();
     Frame();
     EXPECT_EQ(LevelName(), "MainMenu");
+}
+
+// A press made before the screen has been up a moment was not made at it
+// (a jump still going on as the level ended): it leaves nothing, whether a
+// key, the mouse or the remote, in the frame the screen opens or in the last
+// frame before the moment is over. The screen still leaves on a later press.
+TEST_P(ResultsLeaveTest, APressBeforeTheScreenHasBeenUpAMomentLeavesNothing) {
+    enum class Device { Key, Mouse, Remote };
+    const auto press = [&](Device device, bool down) {
+        if (device == Device::Key) Key(SDL_SCANCODE_SPACE, down);
+        if (device == Device::Mouse) LeftButton(down);
+        if (device == Device::Remote) remote = down ? 0x0800 : 0;
+    };
+    const int last = LevelData::GameResults::kSettleFrames - 1;
+    for (Device device : {Device::Key, Device::Mouse, Device::Remote}) {
+        for (int frame : {1, 2, last}) {  // the screen's frame the press comes in (1: it opens)
+            SCOPED_TRACE(::testing::Message() << "device " << static_cast<int>(device) << ", frame " << frame);
+            Open("MainMenu");
+            if (frame == 1) {
+                press(device, true);
+                Open(GetParam());
+            } else {
+                Open(GetParam());
+                for (int i = 2; i < frame; ++i) Frame();
+                press(device, true);
+                Frame();
+            }
+            press(device, false);
+            for (int i = 0; i < 2 * LevelData::GameResults::kSettleFrames; ++i) Frame();
+            EXPECT_EQ(LevelName(), GetParam()) << "left on a press made before the screen was seen";
+            press(device, true);
+            Frame();
+            press(device, false);
+            Frame();
+            EXPECT_EQ(LevelName(), "MainMenu") << "a press made at the screen leaves it";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResultsLeaveTest, ::testing::Values("GameResults", "SPResults"));

@@ -6,6 +6,8 @@
 // nothing, and left alone the card carries play on after six seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -236,6 +238,58 @@ TEST_F(ResultCardTest, APlayerWhoMovesTheFocusIsWaitedForAndSelectChoosesTheFocu
     EXPECT_EQ(CurrentLevelIndex, 4);
     EXPECT_TRUE(Progress::Current().levels[3].finished);
     EXPECT_TRUE(Progress::Current().levels[4].reached);
+}
+
+// A keyboard player moving along the card's row of buttons finds the
+// pointer beside the focused button, pointing at it, and clear of the
+// neighbouring buttons and their labels. The pointer's picture is drawn from
+// its point along its heading, at most its larger side long.
+TEST_F(ResultCardTest, ThePointerStandsBesideTheFocusedButtonClearOfItsNeighbours) {
+    struct Box {
+        float left, right, bottom, top;
+        bool Meets(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+        float GapTo(const Box& o) const {
+            return std::max({o.left - right, left - o.right, o.bottom - top, bottom - o.top, 0.0f});
+        }
+    };
+    const auto buttonBox = [](Entity* button, float scale) {
+        const D3DXVECTOR3 at = *FindVariable<D3DXVECTOR3>(button, enum_position);
+        const D3DXVECTOR2 size = *FindVariable<D3DXVECTOR2>(button, enum_size);
+        const float halfX = size.x * scale / 2.0f, halfY = size.y * scale / 2.0f;
+        return Box{at.x - halfX, at.x + halfX, at.y - halfY, at.y + halfY};
+    };
+    Start(3);
+    ToTheGoal();
+    ASSERT_TRUE(AwaitCard());
+    Step();
+    Entity* level = state->GetLevel();
+    const std::vector<Entity*> buttons = {level->GetMyObject("CardNext"), level->GetMyObject("CardRetry"),
+                                          level->GetMyObject("CardMenu")};
+    Entity* cursor = level->GetMyObject("Cursor");
+    ASSERT_NE(cursor, nullptr);
+    for (Entity* focused : buttons) {
+        ASSERT_NE(focused, nullptr);
+        Tap(SDL_SCANCODE_RIGHT);
+        ASSERT_EQ(Widgets::FocusedWidget(Card()), focused);
+        const D3DXVECTOR3 point = *FindVariable<D3DXVECTOR3>(cursor, enum_position);
+        const float heading = *FindVariable<float>(cursor, enum_rotation);
+        const D3DXVECTOR2 pixels = *FindVariable<D3DXVECTOR2>(cursor, enum_size);
+        const float side = std::max(pixels.x, pixels.y) / Widgets::WindowHeight();
+        const float x = point.x + std::cos(heading) * side / 2.0f, y = point.y + std::sin(heading) * side / 2.0f;
+        const Box picture{x - side / 2.0f, x + side / 2.0f, y - side / 2.0f, y + side / 2.0f};
+        const Box drawn = buttonBox(focused, 1.1f);  // a focused button is drawn a tenth larger
+        const std::string name = focused->GetName();
+        EXPECT_FALSE(picture.Meets(drawn)) << name << ": the pointer covers the button it points at";
+        EXPECT_LT(picture.GapTo(drawn), side) << name << ": the pointer stands away from its button";
+        // Pointing at it: the heading leads from the point towards the button.
+        const D3DXVECTOR3 centre = *FindVariable<D3DXVECTOR3>(focused, enum_position);
+        EXPECT_GT(std::cos(heading) * (centre.x - point.x) + std::sin(heading) * (centre.y - point.y), 0.0f) << name;
+        for (Entity* other : buttons) {
+            if (other == focused) continue;
+            EXPECT_FALSE(picture.Meets(buttonBox(other, 1.0f)))
+                << name << ": the pointer stands on " << other->GetName();
+        }
+    }
 }
 
 TEST_F(ResultCardTest, AfterTheLastLevelASelectGoesOnToTheResults) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "framework/PlayerNotice.h"
 #include "framework/Progress.h"
 #include "networking/Match.h"
+#include "objects/Checkpoint.h"
+#include "objects/Player.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
 #include "screens/LoadingLevel.h"
@@ -446,6 +449,82 @@ TEST_F(ScreenPicturesTest, MessageLinesStandWhereTheyCoverNothing) {
         EXPECT_GE(rows.front(), c.from) << c.level;
         EXPECT_LE(rows.back(), c.to) << c.level;
     }
+}
+
+// The single-play counter stands over every object of the level: a lit
+// checkpoint's lantern and its fireflies, or a death's balls, right under
+// its first figures near the top of the view leave its letters as they are.
+TEST_F(ScreenPicturesTest, TheCounterStandsOverEveryObjectOfTheLevel) {
+    const ObjectData::PlayCounter::Place p = ObjectData::PlayCounter::PanelPlace(kAspect);
+    const int x0 = static_cast<int>((p.x - p.width / 2.0f + kAspect / 2.0f) * kHeight);
+    const int x1 = static_cast<int>((p.x + p.width / 2.0f + kAspect / 2.0f) * kHeight);
+    const int y0 = static_cast<int>((0.5f - p.y - p.height / 2.0f) * kHeight);
+    const int y1 = static_cast<int>((0.5f - p.y + p.height / 2.0f) * kHeight);
+    // Where the objects go, in the view: over the shards' count, the first figures.
+    const float viewX = p.x - p.width / 2.0f + 0.09f, viewY = p.y;
+    // The level point under a point of the view, as the level's camera shows it.
+    const auto levelPoint = [&](State* state) {
+        Entity* camera = state->GetLevel()->GetMyObject("Camera");
+        const D3DXVECTOR3 at = *FindVariable<D3DXVECTOR3>(camera, enum_position);
+        const float scale = *FindVariable<float>(camera, enum_scale);
+        return D3DXVECTOR2{at.x + viewX * scale, at.y + viewY * scale};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(State*, D3DXVECTOR2)> place;
+    };
+    const Case cases[] = {
+        {"a lit checkpoint",
+         [](State* state, D3DXVECTOR2 at) {
+             Object* checkpoint = Object::MakeCopy(state, "Checkpoint", "");
+             ASSERT_NE(checkpoint, nullptr);
+             auto& v = VariablesOf<ObjectData::Checkpoint::Variables>(checkpoint);
+             v.position = {at.x, at.y, 0.0f};
+             v.follow = true;
+         }},
+        {"a death's balls",
+         [](State* state, D3DXVECTOR2 at) {
+             Entity* player = state->GetLevel()->GetMyObject("Player_0");
+             ASSERT_NE(player, nullptr);
+             auto& v = ObjectData::Player::Vars(player);
+             for (int i = 0; i < 12; ++i) {
+                 const float dx = 0.3f * static_cast<float>(i % 4 - 2), dy = 0.3f * static_cast<float>(i / 4 - 1);
+                 v.ballPosition[i] = {at.x + dx, at.y + dy, v.position.z + 100.0f};
+                 v.ballVelocity[i] = {0.0f, 0.0f};
+                 v.ballSize[i] = {0.4f, 0.4f};
+                 v.ballSplats[i] = false;
+             }
+         }},
+    };
+    const Progress::Record kept = Progress::Current();
+    Progress::Current().showCounter = true;
+    CurrentLevelIndex = 1;
+    constexpr int kFrames = 50;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> plain, covered;
+        ASSERT_EQ(screens.Shoot("SinglePlayer", plain, kFrames), "") << c.what;
+        ASSERT_EQ(screens.Shoot("SinglePlayer", covered, kFrames, kWidth, kHeight,
+                                [&](State* state, int frame) {
+                                    if (frame == kFrames - 1) c.place(state, levelPoint(state));
+                                }),
+                  "")
+            << c.what;
+        // The counter's letters as they stand alone, and how many of them
+        // the object changed.
+        int letters = 0, changed = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+                if (Luminance({plain[i], plain[i + 1], plain[i + 2]}) < 0.6) continue;
+                ++letters;
+                const int difference = std::abs(plain[i] - covered[i]) + std::abs(plain[i + 1] - covered[i + 1]) +
+                                       std::abs(plain[i + 2] - covered[i + 2]);
+                changed += difference > 60 ? 1 : 0;
+            }
+        ASSERT_GT(letters, 50) << c.what << ": the counter's letters";
+        EXPECT_LT(changed, letters / 50) << c.what << " is drawn over the counter's letters";
+    }
+    Progress::Current() = kept;
 }
 
 // Under the pause menu the single-play counter is dimmed with the level: its
