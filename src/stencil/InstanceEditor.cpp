@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "converter/CppConvert.h"
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -82,6 +83,7 @@ void Load(Entity* self, Entity*) {
     State* state = self->_state;
     State::SetTitle("Instance Editor");
     StencilRows::PlainBackdrop(state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 
     // The bar stands right of the values, not over them.
     v.sliderPos.x = v.ListPos.x + kValueDx + kValueWidth / 2 + v.sliderSize.x / 2 + 0.01f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -39,6 +40,7 @@ void Load(Entity* self, Entity*) {
     SetUpWindow();
     State::SetTitle("Code Block");
     StencilRows::PlainBackdrop(self->_state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 }
 
 // A "Text" of the window centred on (x, y), laid out at once.
