@@ -296,6 +296,51 @@ TEST_F(StencilBuildTest, AnEngineAndALevelAreBuiltAndReplacedAsAnObjectTypeIs) {
     }
 }
 
+// A failed build with more errors than its lines hold: the properties
+// window's report and the code block's message each scroll, and each bar,
+// both its arrows included, stands inside its window.
+TEST_F(StencilBuildTest, AFailedBuildsScrollBarsStandWholeInTheirWindows) {
+    const std::string compiler = working.Path() + "/many-errors";
+    std::ofstream(compiler) << "#!/bin/sh\n"
+                               "for last; do :; done\n"
+                               "line=$(grep -n undeclaredThing \"$last\" | head -n 1 | cut -d: -f1)\n"
+                               "for n in 1 2 3 4 5 6; do echo \"$last:$line:2: error: wrong thing $n\"; done\n"
+                               "exit 1\n";
+    ASSERT_EQ(::chmod(compiler.c_str(), 0755), 0);
+    DLL::BuildSettings().compiler = compiler;
+    Prepare("\n\tundeclaredThing = 2;\n");
+    AllTap(SDL_SCANCODE_F5);
+    FramesUntilBuilt();
+    PluginPrefix::Reset();  // a prefix made with that compiler fails too
+    ASSERT_EQ(StencilBuild::Current().phase, StencilBuild::Phase::Failed) << StencilBuild::Current().report;
+    // The function's code block, opened after the build, shows its errors.
+    AllClick(-0.05f, 0.3875f);
+    AllTap(SDL_SCANCODE_F6);
+    State* block = nullptr;
+    for (State* s : State::_list)
+        if (s->GetLevelName() == "StencilCodeBlock") block = s;
+    ASSERT_NE(block, nullptr);
+    AllFrames(2);
+    const struct {
+        const char* window;
+        Object* bar;
+    } bars[] = {
+        {"properties", LevelData::StencilObjPropLevel::Find(window->GetLevel())->reportBar},
+        {"code block", LevelData::StencilCodeBlock::Find(block->GetLevel())->messageBar},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.window);
+        const Widgets::ScrollBar::Variables& bar = Bar(b.bar);
+        ASSERT_GT(bar.ticks, 1) << "the lines do not all fit";
+        for (Object* part : {b.bar, bar.highButton, bar.lowButton}) {
+            const D3DXVECTOR3& at = Position(part);
+            const D3DXVECTOR2& size = *FindVariable<D3DXVECTOR2>(part, enum_size);
+            EXPECT_GE(at.y - size.y / 2, -0.5f) << "bottom";
+            EXPECT_LE(at.y + size.y / 2, 0.5f) << "top";
+        }
+    }
+}
+
 // A stand-in compiler that waits for the test's word: while it runs, every
 // frame returns at once and the window shows the build going on; the word
 // given, the build ends and its report follows.
