@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "converter/CppConvert.h"
 #include "converter/DLL.h"
@@ -249,6 +251,38 @@ TEST_F(StencilBuildTest, AnErrorInTheGeneratedCodeIsReportedAtTheRowThatCausedIt
     EXPECT_NE(Report(window).find("functions row 2 (Shine): "), std::string::npos) << Report(window);
     EXPECT_TRUE(MarkedRed(Functions().myReturnList[1])) << "the return type cell is marked";
     EXPECT_FALSE(MarkedRed(Variables().myTypeList[0])) << "the mended row is no longer marked";
+}
+
+// A build the compiler warns about is put into service, and its report
+// shows each warning where the stencil caused it, counted in words: a
+// helper that returns a number and has no body earns one.
+TEST_F(StencilBuildTest, ABuildsWarningsAreShownInItsReportAndCounted) {
+    Prepare("\n\tself->glow = 1;\n");
+    struct Case {
+        const char* helper;  // added before the build
+        const char* counted;
+    };
+    std::vector<std::string> helpers;
+    for (const Case& c : {Case{"Twice", " (1 warning)"}, Case{"Thrice", " (2 warnings)"}}) {
+        SCOPED_TRACE(c.counted);
+        helpers.emplace_back(c.helper);
+        AllClick(kAddX, kButtonsY);
+        StencilRows::SetText(Functions().myFuncTypeList[helpers.size()], "HELPER");
+        StencilRows::SetText(Functions().myReturnList[helpers.size()], "int");
+        StencilRows::SetText(Functions().myFuncNameList[helpers.size()], c.helper);
+        AllClick(kBuildX, kBuildY);
+        FramesUntilBuilt();
+        const StencilBuild::Status& status = StencilBuild::Current();
+        ASSERT_EQ(status.phase, StencilBuild::Phase::Replaced) << status.report;
+        const std::string report = Report(window);
+        const std::string headline = report.substr(0, report.find('\n'));
+        const std::string counted = c.counted;
+        EXPECT_EQ(headline.rfind("built and replaced Glowworm in ", 0), 0u) << report;
+        EXPECT_EQ(headline.substr(headline.size() - std::min(headline.size(), counted.size())), counted) << report;
+        for (const std::string& helper : helpers)
+            EXPECT_NE(report.find("warning: " + helper + ", line "), std::string::npos) << report;
+        EXPECT_NE(report.find("no return statement"), std::string::npos) << report;
+    }
 }
 
 // An engine and a level are built and put into service as an object type
