@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "converter/CppConvert.h"
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -43,12 +44,13 @@ void PreLoad(Entity*, Entity*) { StencilRows::SetUpWindow(800, 600, 4.0f / 3.0f)
 // How far right the value boxes wait while nothing is inspected.
 constexpr float kHiddenDx = 10.0f;
 
-// The value boxes come onto the window once an entity is inspected.
-void ShowValueBoxes(Variables& v) {
-    if (v.valuesShown) return;
-    v.valuesShown = true;
+// The value boxes come onto the window while an entity is inspected, and
+// leave it when a look-up finds none.
+void ShowValueBoxes(Variables& v, bool shown) {
+    if (v.valuesShown == shown) return;
+    v.valuesShown = shown;
     for (Object* box : v.ValueList)
-        if (D3DXVECTOR3* p = FindVariable<D3DXVECTOR3>(box, enum_position)) p->x -= kHiddenDx;
+        if (D3DXVECTOR3* p = FindVariable<D3DXVECTOR3>(box, enum_position)) p->x += shown ? -kHiddenDx : kHiddenDx;
 }
 
 // A cell of a column: left-aligned in its box, its text fitted to it. It
@@ -82,6 +84,7 @@ void Load(Entity* self, Entity*) {
     State* state = self->_state;
     State::SetTitle("Instance Editor");
     StencilRows::PlainBackdrop(state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 
     // The bar stands right of the values, not over them.
     v.sliderPos.x = v.ListPos.x + kValueDx + kValueWidth / 2 + v.sliderSize.x / 2 + 0.01f;
@@ -157,13 +160,16 @@ const std::string* NameAt(const Variables& v, int row) {
     return i < static_cast<int>(v.names.size()) ? &v.names[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void FillNames(Variables& v) {
+// Rows past the end of the list show dashes; with `blank` no row shows
+// anything (nothing was found to list).
+void FillNames(Variables& v, bool blank = false) {
     for (int r = 0; r < kRows && r < static_cast<int>(v.TypeList.size()) && r < static_cast<int>(v.NameList.size());
          ++r) {
         const std::string* name = NameAt(v, r);
+        const std::string empty = blank ? "" : kDashes;
         SetCell(v.TypeList[static_cast<std::size_t>(r)],
-                name ? v.types[static_cast<std::size_t>(Offset(v) + r)] : kDashes, kTypeWidth);
-        SetCell(v.NameList[static_cast<std::size_t>(r)], name ? *name : kDashes, kNameWidth);
+                name ? v.types[static_cast<std::size_t>(Offset(v) + r)] : empty, kTypeWidth);
+        SetCell(v.NameList[static_cast<std::size_t>(r)], name ? *name : empty, kNameWidth);
     }
 }
 
@@ -216,25 +222,31 @@ void SetRange(Entity* self, Variables& v, float max, std::int32_t ticks, bool to
     }
 }
 
-// The inspected entity is gone: dashes, empty values, a frozen bar, and
-// nothing inspected any more.
-void Forget(Entity* self, Variables& v) {
+// Nothing inspected any more, and a frozen bar. An entity that went away
+// leaves dashes and empty values in its rows; a look-up that found nothing
+// leaves no rows at all (the message line says what was not found).
+void Forget(Entity* self, Variables& v, bool foundNothing) {
     v.inspecting = false;
     v.inspectedOther = nullptr;
     v.theAlmightlyInstance = nullptr;
     v.names.clear();
     v.types.clear();
-    FillNames(v);
+    FillNames(v, foundNothing);
     for (Object* cell : v.ValueList) StencilRows::SetText(cell, "");
+    if (foundNothing) ShowValueBoxes(v, false);
     SetRange(self, v, 0.0f, 1, true);
+}
+
+void Say(Variables& v, const std::string& words) {
+    StencilRows::SetLabel(v.message, words);
+    StencilRows::FitLabel(v.message, 1.2f);
 }
 
 void Confirm(Variables& v) {
     const std::string stateName = StencilRows::Text(v.StateNameTextBox);
     State* state = State::GetState(stateName);
     if (state == nullptr || state->Deleted()) {
-        StencilRows::SetLabel(v.message, "No running state is named \"" + stateName + "\".");
-        StencilRows::FitLabel(v.message, 1.2f);
+        Say(v, "No running state is named \"" + stateName + "\".");
         return;
     }
     v.curState = stateName;
@@ -248,17 +260,18 @@ void Confirm(Variables& v) {
     v.inspectedOther = object == nullptr ? entity : nullptr;
     v.theAlmightlyInstance = v.inspecting ? entity : nullptr;
     v.hasSet = true;
-    if (v.inspecting) ShowValueBoxes(v);
-    StencilRows::SetLabel(
-        v.message, v.inspecting ? std::string(kHowToEdit)
-                                : "The state \"" + stateName + "\" has no entity named \"" + v.curObjName + "\".");
-    StencilRows::FitLabel(v.message, 1.2f);
+    if (v.inspecting) ShowValueBoxes(v, true);
+    Say(v, v.inspecting ? std::string(kHowToEdit)
+                        : "The state \"" + stateName + "\" has no entity named \"" + v.curObjName + "\".");
 }
 
 void Update(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     Entity* entity = FindInspected(v);
-    if (v.inspecting && entity == nullptr) Forget(self, v);
+    if (v.inspecting && entity == nullptr) {
+        Forget(self, v, false);
+        Say(v, "\"" + v.curObjName + "\" of the state \"" + v.curState + "\" is gone.");
+    }
     v.theAlmightlyInstance = entity;
 
     TakeEdits(v, entity);
@@ -272,8 +285,9 @@ void Update(Entity* self, Entity*) {
         if (v.clickedStencil == "confirm") Confirm(v);
         v.clickedStencil = "nothing";
         entity = FindInspected(v);
-        // Another state or an unknown name: the rows show nothing of the old entity.
-        if (v.hasSet && entity == nullptr) Forget(self, v);
+        // An unknown name: the rows show nothing of the old entity, and no
+        // rows for the one not found.
+        if (v.hasSet && entity == nullptr) Forget(self, v, true);
     }
 
     if (v.hasSet && entity != nullptr) {

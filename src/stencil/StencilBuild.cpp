@@ -175,6 +175,30 @@ std::string Describe(const Problem& p) {
     return "generated code, line " + std::to_string(p.line) + ": " + p.text;
 }
 
+// "1 warning", "2 warnings".
+std::string Counted(std::size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// The build's warnings in the stencil's own terms, placed as its errors
+// are: the first few for the report, every one for the log.
+void Warnings(std::string& shown, std::string& logged) {
+    if (DLL::buildWarnings.empty()) return;
+    const std::vector<std::string> lines = Lines(WorkingPath("TEMP.cpp"));
+    const std::vector<Placed> bodies = Bodies(lines, building);
+    std::size_t count = 0;
+    for (const BuildMessage& m : DLL::buildWarnings) {
+        std::string line = ModderWords(m.text, status.typeName);
+        if (m.file.size() >= 8 && m.file.compare(m.file.size() - 8, 8, "TEMP.cpp") == 0)
+            line = Describe(Place(lines, bodies, building, LineOf(m.where), line));
+        line = "warning: " + line + "\n";
+        logged += line;
+        if (count++ < kErrorsShown) shown += line;
+    }
+    if (count > kErrorsShown)
+        shown += "... and " + Counted(count - kErrorsShown, "more warning") + " (the log has them all)\n";
+}
+
 void Fail(const std::string& headline, const std::string& details) {
     status.phase = Phase::Failed;
     status.seconds = SecondsSince(started);
@@ -199,7 +223,7 @@ void BuildFailed() {
         if (shown++ < kErrorsShown) details += line + "\n";
     }
     if (shown > kErrorsShown)
-        details += "... and " + std::to_string(shown - kErrorsShown) + " more errors (the log has them all)\n";
+        details += "... and " + Counted(shown - kErrorsShown, "more error") + " (the log has them all)\n";
     // The builder has logged the compiler's whole report already.
     Fail("The build of " + status.typeName + " failed after " + Seconds(SecondsSince(started)) + " s; the old " +
              status.typeName + " stays in service.",
@@ -282,12 +306,13 @@ void Step() {
     cppConvert.TypeReplaced(building);
     status.phase = Phase::Replaced;
     status.seconds = SecondsSince(started);
-    std::string report = "built and replaced " + name + " in " + Seconds(status.seconds) + " s";
-    if (!DLL::buildWarnings.empty())
-        report += " (" + std::to_string(DLL::buildWarnings.size()) + " warnings, in the log)";
-    status.report = report;
-    DebugOutput((report + "\n").c_str());
-    if (!DLL::buildWarnings.empty()) DebugOutput((DLL::LastReport() + "\n").c_str());
+    std::string shown, logged;
+    Warnings(shown, logged);
+    const std::size_t warnings = DLL::buildWarnings.size();
+    std::string headline = "built and replaced " + name + " in " + Seconds(status.seconds) + " s";
+    if (warnings > 0) headline += " (" + Counted(warnings, "warning") + ")";
+    status.report = headline + (shown.empty() ? "" : "\n" + shown);
+    DebugOutput((headline + (logged.empty() ? "" : "\n" + logged) + "\n").c_str());
 }
 
 const Status& Current() { return status; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -39,6 +40,7 @@ void Load(Entity* self, Entity*) {
     SetUpWindow();
     State::SetTitle("Code Block");
     StencilRows::PlainBackdrop(self->_state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 }
 
 // A "Text" of the window centred on (x, y), laid out at once.
@@ -157,6 +159,20 @@ void ShowMessage(const Variables& v, const std::string& words) {
     if (StencilRows::LabelText(v.message) != words) StencilRows::SetParagraph({v.message, v.messageBar}, words);
 }
 
+const ObjectData::Text::Variables* BodyText(const Variables& v) {
+    const ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock);
+    return box != nullptr ? ObjectData::Text::Find(box->textObject) : nullptr;
+}
+
+// What a commit said goes once the body is edited past it: a tick that
+// did not reach the window leaves no word of an earlier one.
+void ForgetStaleCommit(Variables& v) {
+    const ObjectData::Text::Variables* t = BodyText(v);
+    if (!v.tellsCommit || t == nullptr || t->text == v.committedBody) return;
+    v.tellsCommit = false;
+    ShowMessage(v, "");
+}
+
 // Where the window's function stands in the opening panel's record now
 // (-1 when the panel is gone or the function was removed there).
 int PanelIndex(const Variables& v, ObjectData::StencilFuncProp::Variables* panel) {
@@ -180,9 +196,10 @@ std::string RecordName(const Variables& v) {
 // now and whatever it is called; the committed stencil keeps it when it
 // holds that function at that place under that name.
 void Commit(Variables& v) {
-    const ObjectData::TextBox::Variables* box = ObjectData::TextBox::Find(v.codeBlock);
-    const ObjectData::Text::Variables* t = box != nullptr ? ObjectData::Text::Find(box->textObject) : nullptr;
+    const ObjectData::Text::Variables* t = BodyText(v);
     if (t == nullptr || !FunctionFound(v.ObjData, v.functionIndex, v.desiredStencilName)) return;
+    v.tellsCommit = true;
+    v.committedBody = t->text;
     v.ObjData.functions[static_cast<std::size_t>(v.functionIndex)].code = t->text;
     ObjectData::StencilFuncProp::Variables* panel = Opener(v);
     const int inPanel = PanelIndex(v, panel);
@@ -223,14 +240,18 @@ void ShowBuild(Variables& v, const StencilBuild::Status& build) {
     v.errorLine = 0;
     const std::string name = RecordName(v);
     const std::string problems = StencilBuild::ProblemsIn(v.objType, v.objName, name);
+    std::string words;
     if (!problems.empty()) {
-        ShowMessage(v, "The build of " + v.objName + " failed here:\n" + problems);
+        words = "The build of " + v.objName + " failed here:\n" + problems;
         v.errorLine = StencilBuild::FirstProblemLine(v.objType, v.objName, name);
     } else if (build.phase == StencilBuild::Phase::Replaced) {
-        ShowMessage(v, build.report);
+        words = build.report;
     } else if (build.phase == StencilBuild::Phase::Failed) {
-        ShowMessage(v, "The build of " + v.objName + " failed elsewhere; its properties window tells why.");
+        words = "The build of " + v.objName + " failed elsewhere; its properties window tells why.";
     }
+    if (words.empty()) return;
+    v.tellsCommit = false;
+    ShowMessage(v, words);
 }
 
 // After a build of the stencil: what the compiler found in this body.
@@ -274,6 +295,7 @@ void Update(Entity* self, Entity*) {
     if (v.fail) return;
     FollowBuild(v);
     FollowName(v);
+    ForgetStaleCommit(v);
     StencilRows::FollowScroll({v.message, v.messageBar});
     PlaceErrorMark(v);
     if (v.clickedStencil == "nothing") return;

@@ -60,6 +60,10 @@ struct Variables {
     // (0: none), and the name the title shows: its name row's.
     std::int32_t functionId = 0;
     std::string shownName;
+    // The body the message lines speak of while they tell how a commit went:
+    // once the box holds another, they say nothing of it.
+    bool tellsCommit = false;
+    std::string committedBody;
 };
 
 using _DATA = LevelTemplate::Data<Variables>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converter/PluginPrefix.h"
+#include "editor/EditorDialog.h"
 #include "framework/Engine.h"
 #include "framework/ExObject.h"
 #include "framework/Level.h"
@@ -68,6 +69,7 @@ void Load(Entity* self, Entity*) {
     }
     State::SetTitle("Stencil Editor");
     StencilRows::PlainBackdrop(self->_state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
     if (Object* keys = StencilRows::Label(self->_state, kKeysHint, 0.0f, -0.465f, 0.026f)) {
         if (ObjectData::Text::Variables* t = ObjectData::Text::Find(keys))
             t->settings.primaryColor = StencilRows::kLightInk;

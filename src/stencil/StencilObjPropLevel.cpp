@@ -1,6 +1,7 @@
 #include "stencil/StencilObjPropLevel.h"
 
 #include "converter/CppData.h"
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -50,6 +51,7 @@ void Load(Entity* self, Entity*) {
     PreLoad(self, self);
     State::SetTitle("Properties");
     StencilRows::PlainBackdrop(self->_state);
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
 }
 
 void Show(Entity* level, const char* name, bool shown) {

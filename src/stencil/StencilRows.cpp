@@ -169,7 +169,7 @@ Object* Paragraph(State* state, const std::string& text, float x, float y, float
 }
 
 ScrollingParagraph MakeScrollingParagraph(State* state, float x, float y, float width, float height, float charHeight) {
-    constexpr float kBar = 0.03f;
+    constexpr float kBar = 0.025f;
     ScrollingParagraph made;
     made.text = Paragraph(state, "", x - kBar / 2, y, width - kBar, height, charHeight);
     // A text box's alignment, lines broken between words at its width: every
@@ -200,8 +200,11 @@ void FollowScroll(const ScrollingParagraph& paragraph) {
     const int fit = std::max(1, static_cast<int>(s.height / s.charHeight + 1e-3f));
     const int lines = s.information->lineCount;
     const int ticks = std::max(1, lines - fit + 1);
-    // Off the window while every line fits.
-    const float y = ticks > 1 ? s.y : 10.0f;
+    // Off the window while every line fits. A bar is never shorter than
+    // its two arrows and some travel, which may be more than a low
+    // paragraph's height: it stands on the paragraph's bottom, whose place
+    // is inside the window, and reaches up past its top.
+    const float y = ticks > 1 ? s.y - s.height / 2 + std::max(bar->size.y, s.height) / 2 : 10.0f;
     if (bar->ticks != ticks || bar->position.y != y) {
         bar->ticks = ticks;
         bar->max = static_cast<float>(ticks - 1);

@@ -88,7 +88,8 @@ Object* Paragraph(State* state, const std::string& text, float x, float y, float
 
 // A paragraph with a scroll bar at its right edge that shows while its
 // lines do not all fit: once a frame, the bar's range follows the lines and
-// the paragraph shows from the line the bar is at.
+// the paragraph shows from the line the bar is at. The bar stands on the
+// paragraph's bottom (a bar is at least its two arrows and a thumb long).
 struct ScrollingParagraph {
     Object* text = nullptr;
     Object* bar = nullptr;

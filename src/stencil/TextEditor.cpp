@@ -1,5 +1,6 @@
 #include "stencil/TextEditor.h"
 
+#include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -26,6 +27,7 @@ void PreLoad(Entity*, Entity*) { StencilRows::SetUpWindow(800, 600, 1.3333334f);
 void Load(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     MenuScreen::Backdrop("BACK StencilEditor");
+    EditorDialog::DrawPointerOnlyInFront(self->GetMyObject("Cursor"));
     if (Entity* close = self->GetMyObject("Quit")) {
         LevelTemplate::SetIfPresent<const char*>(close, enum_texture, "Close X");
         close->SetPosition(380, 280);

@@ -84,6 +84,11 @@ void Behavior(Entity* self, Entity*) {
         v.selected = false;
         v.pointer.dragging = false;
     } else {
+        // What was typed in the frame of a press that ends the typing came
+        // before it (a click on a commit button right after the last
+        // letter): it is the box's.
+        if (press == Widgets::TextEditing::Press::outside && v.selected && s.cursorLoc != -1)
+            Widgets::TextEditing::Keys(*t, v.validCharacterList, false);
         if (press != Widgets::TextEditing::Press::none) {
             v.selected = press == Widgets::TextEditing::Press::inside;
             if (v.selected) v.snapCursor = false;

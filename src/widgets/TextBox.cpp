@@ -72,9 +72,14 @@ void Behavior(Entity* self, Entity*) {
         v.selected = false;
         v.pointer.dragging = false;
     } else {
+        const bool typing = v.selected && s.cursorLoc != -1;
         const Widgets::TextEditing::Press press = Widgets::TextEditing::Pointer(*t, over, v.pointer, v.cursor);
         if (press == Widgets::TextEditing::Press::inside) v.selected = true;
         if (press == Widgets::TextEditing::Press::outside) {
+            // What was typed in the frame of the press that ends the typing
+            // came before it (a click on a commit button right after the
+            // last letter): it is the box's.
+            if (typing) Widgets::TextEditing::Keys(*t, v.validCharacterList, true);
             v.selected = false;
             s.cursorLoc = -1;
         }

@@ -1,5 +1,7 @@
 #include "widgets/WidgetSupport.h"
 
+#include <vector>
+
 #include "framework/Entity.h"
 #include "framework/Object.h"
 #include "framework/State.h"
@@ -78,18 +80,17 @@ int AtEachPress(const Entity* self, const std::function<void(Object* pointer)>& 
     D3DXVECTOR3* at = pointer != nullptr ? FindVariable<D3DXVECTOR3>(pointer, enum_position) : nullptr;
     if (at == nullptr) return 0;
     const D3DXVECTOR3 stood = *at;
-    bool first = true;
+    const std::vector<MouseClick>& clicks = Mouse.FramesClicks();
+    // The pointer stands where the frame's first press or let-go was (of
+    // any button): a busy frame may begin with the let-go of the click
+    // before, elsewhere.
     float firstX = 0.0f, firstY = 0.0f;
+    if (!clicks.empty()) graphicsEngine.ScreenToGame(clicks.front().x, clicks.front().y, firstX, firstY);
     int n = 0;
-    for (const MouseClick& click : Mouse.FramesClicks()) {
+    for (const MouseClick& click : clicks) {
         if (click.button != 0 || !click.down) continue;
         float x = 0.0f, y = 0.0f;
         graphicsEngine.ScreenToGame(click.x, click.y, x, y);
-        if (first) {
-            first = false;
-            firstX = x;
-            firstY = y;
-        }
         at->x = stood.x + (x - firstX);
         at->y = stood.y + (y - firstY);
         atPress(pointer);

@@ -45,8 +45,9 @@ Entity* FocusedWidget(const Entity* self);
 // in the order they came, with the state's pointer (given) standing where
 // that press was made, then puts the pointer back; returns how many ran
 // (none without a pointer). The pointer follows the mouse to the frame's
-// first press; a later one is placed as far from it as it came from the
-// first, so two clicks within one frame each act where they landed.
+// first press or let-go; each press is placed as far from it as it came
+// from that first one, so two clicks within one frame, or a press that
+// follows the let-go of a click elsewhere, each act where they landed.
 int AtEachPress(const Entity* self, const std::function<void(Object* pointer)>& atPress);
 // How many of this frame's left presses landed on `widget`: a widget that
 // steps on a click steps once for each.

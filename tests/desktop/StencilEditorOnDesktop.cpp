@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "desktop/GameOnDesktop.h"
 
@@ -309,6 +312,107 @@ TEST_F(StencilEditorOnDesktop, ABodyCommittedAfterItsFunctionsListWasCommittedIs
     session.Keep(session.Grab(), "error-mark");
     const double lineHeight = 0.025 * (block->box.height - 40);  // the frame's title band and edge
     EXPECT_NEAR(marks.front().box.CentreY(), code.top + 1.5 * lineHeight, lineHeight / 2) << "at the second line";
+
+    session.AskToClose(*editor);
+    const std::optional<int> status = run->process.WaitExit();
+    ASSERT_TRUE(status) << "the editor's windows did not close with it";
+    EXPECT_EQ(*status, 0) << run->ErrorText();
+    EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+}
+
+// Pixels that differ clearly between two grabs within a box: a drawn
+// pointer covers hundreds.
+int Changed(const Picture& a, const Picture& b, const Box& within) {
+    int n = 0;
+    const Box box = within.Intersect(a.Whole());
+    for (int y = box.top; y < box.Bottom(); ++y)
+        for (int x = box.left; x < box.Right(); ++x) {
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// A window draws its pointer only while it has the keyboard and the pointer
+// is over it: a new code block clicked into shows it where the click was
+// (not at its edge, where the pointer last stood beside it), and the
+// windows behind show none while the pointer passes over them. What the
+// pointer's leaving for a free spot of the desktop changes tells where a
+// pointer was drawn.
+TEST_F(StencilEditorOnDesktop, OnlyTheWindowInFrontWithThePointerOverItDrawsAPointer) {
+    DesktopSession session({2560, 1440, true});
+    ASSERT_TRUE(session.Ready());
+    ProgramRun* run = Start(session);
+    ASSERT_NE(run, nullptr);
+    const std::optional<TopWindow> editor = Named(session, "Stencil Editor");
+    ASSERT_TRUE(editor);
+    ChooseFirstObject(session, *editor);
+    session.Key("F6");
+    const std::optional<TopWindow> properties = Named(session, "Properties");
+    ASSERT_TRUE(properties);
+    std::vector<Picture::Region> cells = WaitForRegions(session, *properties, CellPaper(), 600, "function-row");
+    ASSERT_GE(cells.size(), 3u);
+    std::sort(cells.begin(), cells.begin() + 3, [](const auto& a, const auto& b) { return a.box.left < b.box.left; });
+    session.Click(cells[1].box.CentreX(), cells[1].box.CentreY());
+    session.Key("F6");
+    const std::optional<TopWindow> block = Named(session, "Code Block");
+    ASSERT_TRUE(block);
+    Box code;
+    ASSERT_TRUE(session.WaitForScreen(
+        [&](const Picture& screen) {
+            code = CodeBox(screen, *block);
+            return !code.Empty();
+        },
+        "code-box"));
+
+    // A spot of the desktop no window covers.
+    const std::vector<Box> windows = {editor->box, properties->box, block->box};
+    std::optional<std::pair<int, int>> free;
+    for (int y = 20; y < session.Height() && !free; y += 40)
+        for (int x = 20; x < session.Width() && !free; x += 40)
+            if (std::none_of(windows.begin(), windows.end(), [&](const Box& w) {
+                    return !w.Intersect(Box{x - 60, y - 60, 120, 120}).Empty();
+                }))
+                free = std::make_pair(x, y);
+    ASSERT_TRUE(free) << "no free spot on the desktop";
+    const auto leave = [&] {
+        session.MovePointer(free->first, free->second);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return session.Grab();
+    };
+
+    // The first move and click into the new code block, in its box's lower
+    // half (the caret goes to the body's end, far from it).
+    const int clickX = code.AtX(0.4), clickY = code.AtY(0.6);
+    session.Click(clickX, clickY);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const Picture clicked = session.Grab();
+    session.Keep(clicked, "pointer-in-code-block");
+    const Picture away = leave();
+    session.Keep(away, "pointer-away");
+    EXPECT_GT(Changed(clicked, away, Box{clickX - 50, clickY - 50, 100, 100}), 100) << "no pointer where it clicked";
+    // Out across the right edge, as a hand moves it, the code block keeping
+    // the keyboard: the pointer is no longer over it, and it draws none.
+    std::vector<std::pair<int, int>> path;
+    for (int x = clickX; x < block->box.Right() + 12; x += 24) path.emplace_back(x, clickY);
+    path.emplace_back(block->box.Right() + 12, clickY);
+    session.MovePointerAlong(path);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const Picture past = session.Grab();
+    session.Keep(past, "pointer-past-right-edge");
+    const Box rightEdge{block->box.Right() - 80, block->box.top, 80, block->box.height};
+    EXPECT_LT(Changed(past, leave(), rightEdge), 20) << "the code block draws a pointer at its right edge";
+
+    // The pointer over the windows behind, the code block keeping the
+    // keyboard (over their plain backdrop, below their rows): they draw none.
+    for (const std::optional<TopWindow>* behind : {&properties, &editor}) {
+        const Box w = (*behind)->box;
+        session.MovePointer(w.AtX(0.5), w.AtY(0.85));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const Picture over = session.Grab();
+        session.Keep(over, "pointer-over-" + (*behind)->name);
+        EXPECT_LT(Changed(over, leave(), w), 20) << (*behind)->name << " draws a pointer behind the code block";
+    }
 
     session.AskToClose(*editor);
     const std::optional<int> status = run->process.WaitExit();

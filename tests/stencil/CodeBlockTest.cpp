@@ -126,6 +126,69 @@ TEST_F(CodeBlockTest, ConfirmWritesOnlyThatBodyInBothRecordsAndKeepsMyFunc) {
     EXPECT_EQ(d.clickedStencil, "nothing");
 }
 
+// Every tick commits, however a busy frame gathers the clicks: the tick's
+// press alone, or after the let-go of a click in the box, or after that
+// whole click, all within one frame.
+TEST_F(CodeBlockTest, EveryTickCommitsWhateverElseItsFrameHolds) {
+    struct Case {
+        const char* name;
+        bool pressInTheBoxFirst;  // in the frame before, or in the tick's own
+        bool letGoInTheTicksFrame;
+        bool letterInTheTicksFrame = false;  // the body's last letter, typed just before
+    };
+    for (const Case& c : {Case{"the tick alone", false, false}, Case{"after a let-go in the box", true, true},
+                          Case{"after a whole click in the box", false, true},
+                          Case{"right after the last letter", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto& v = OpenPanel(Functions(3));
+        auto& d = Open(1, "f1");
+        AllClick(0.0f, 0.0f);
+        Type("xyz");
+        const D3DXVECTOR3 tick = Place(d.applyButton);
+        if (c.pressInTheBoxFirst) {
+            PointAt(0.0f, 0.1f);
+            LeftButton(true);
+            AllFrame();
+        } else if (c.letGoInTheTicksFrame) {
+            PointAt(0.0f, 0.1f);
+            LeftButton(true);
+        }
+        if (c.letGoInTheTicksFrame) LeftButton(false);
+        if (c.letterInTheTicksFrame) {
+            Key(SDL_SCANCODE_W, true);
+            Key(SDL_SCANCODE_W, false);
+        }
+        PointAt(tick.x, tick.y);
+        LeftButton(true);
+        LeftButton(false);
+        AllFrames(2);
+        const std::string typed = c.letterInTheTicksFrame ? "xyzw" : "xyz";
+        EXPECT_NE(d.ObjData.functions[1].code.find(typed), std::string::npos) << d.ObjData.functions[1].code;
+        EXPECT_EQ(v.ObjData.functions[1].code, Body().text);
+        EXPECT_EQ(Message(), LevelData::StencilCodeBlock::kInPanelOnly);
+        State::SetLevel(dialog, "Quit");
+        AllFrame();
+        panel->_Delete();
+        AllFrame();
+    }
+}
+
+// The line under the box speaks of the body last committed: once the body
+// is changed it says nothing until the next tick.
+TEST_F(CodeBlockTest, TheCommitsLineGoesWhenTheBodyChanges) {
+    OpenPanel(Functions(3));
+    Open(1, "f1");
+    AllClick(0.0f, 0.0f);
+    Type("x");
+    Confirm();
+    EXPECT_EQ(Message(), LevelData::StencilCodeBlock::kInPanelOnly);
+    AllClick(0.0f, 0.0f);
+    Type("y");
+    EXPECT_EQ(Message(), "") << "the body typed since is not committed";
+    Confirm();
+    EXPECT_EQ(Message(), LevelData::StencilCodeBlock::kInPanelOnly);
+}
+
 TEST_F(CodeBlockTest, ABodyTheOpenerNoLongerHoldsIsKeptInTheWindowAndSaidSo) {
     // The panel's list changed under the window: function 0 removed, so index
     // 1 is now "f2"; or the panel itself is gone.

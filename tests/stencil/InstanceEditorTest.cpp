@@ -145,6 +145,28 @@ TEST_F(InstanceEditorTest, ItStartsEmptyTellsOfUnknownNamesAndAConfirmClickInspe
     EXPECT_EQ(Column(V().NameList)[0], Sorted("Wide45")[0]);
 }
 
+// A look-up that finds nothing, at first or after an entity was shown,
+// leaves no rows (no dashes, the value boxes off the window) and says what
+// was not found.
+TEST_F(InstanceEditorTest, ANameNotFoundLeavesNoRowsAndSaysWhatWasNotFound) {
+    Make("Wide45", "W");
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "after an entity was shown" : "at first");
+        if (shownBefore) {
+            Inspect("Menu", "W");
+            ASSERT_EQ(Column(V().NameList)[0], Sorted("Wide45")[0]);
+        }
+        Inspect("Menu", "Nobody");
+        EXPECT_EQ(StencilRows::LabelText(V().message), "The state \"Menu\" has no entity named \"Nobody\".");
+        for (int r = 0; r < kRows; ++r) {
+            EXPECT_EQ(StencilRows::LabelText(V().TypeList[r]), "") << r;
+            EXPECT_EQ(StencilRows::LabelText(V().NameList[r]), "") << r;
+            EXPECT_GT(Position(V().ValueList[r]).x, 5.0f) << r;
+        }
+        EXPECT_FLOAT_EQ(Slider().max, 0.0f);
+    }
+}
+
 TEST_F(InstanceEditorTest, FortyFiveVariablesScrollByFifteenThenFiveShowDashesFromRowFive) {
     Make("Wide45", "W");
     Inspect("Menu", "W");
@@ -250,6 +272,7 @@ TEST_F(InstanceEditorTest, AnEntityFreedBetweenFramesAndThenItsWholeStateClosedL
     AllFrame();
     ExpectDashes(0);
     EXPECT_EQ(V().theAlmightlyInstance, nullptr);
+    EXPECT_EQ(StencilRows::LabelText(V().message), "\"W\" of the state \"Menu\" is gone.");
     EXPECT_FLOAT_EQ(Slider().max, 0.0f);
     // Another object under the same name is not the one inspected.
     Make("Narrow5", "W");

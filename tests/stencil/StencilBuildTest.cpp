@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "converter/CppConvert.h"
 #include "converter/DLL.h"
@@ -251,6 +253,38 @@ TEST_F(StencilBuildTest, AnErrorInTheGeneratedCodeIsReportedAtTheRowThatCausedIt
     EXPECT_FALSE(MarkedRed(Variables().myTypeList[0])) << "the mended row is no longer marked";
 }
 
+// A build the compiler warns about is put into service, and its report
+// shows each warning where the stencil caused it, counted in words: a
+// helper that returns a number and has no body earns one.
+TEST_F(StencilBuildTest, ABuildsWarningsAreShownInItsReportAndCounted) {
+    Prepare("\n\tself->glow = 1;\n");
+    struct Case {
+        const char* helper;  // added before the build
+        const char* counted;
+    };
+    std::vector<std::string> helpers;
+    for (const Case& c : {Case{"Twice", " (1 warning)"}, Case{"Thrice", " (2 warnings)"}}) {
+        SCOPED_TRACE(c.counted);
+        helpers.emplace_back(c.helper);
+        AllClick(kAddX, kButtonsY);
+        StencilRows::SetText(Functions().myFuncTypeList[helpers.size()], "HELPER");
+        StencilRows::SetText(Functions().myReturnList[helpers.size()], "int");
+        StencilRows::SetText(Functions().myFuncNameList[helpers.size()], c.helper);
+        AllClick(kBuildX, kBuildY);
+        FramesUntilBuilt();
+        const StencilBuild::Status& status = StencilBuild::Current();
+        ASSERT_EQ(status.phase, StencilBuild::Phase::Replaced) << status.report;
+        const std::string report = Report(window);
+        const std::string headline = report.substr(0, report.find('\n'));
+        const std::string counted = c.counted;
+        EXPECT_EQ(headline.rfind("built and replaced Glowworm in ", 0), 0u) << report;
+        EXPECT_EQ(headline.substr(headline.size() - std::min(headline.size(), counted.size())), counted) << report;
+        for (const std::string& helper : helpers)
+            EXPECT_NE(report.find("warning: " + helper + ", line "), std::string::npos) << report;
+        EXPECT_NE(report.find("no return statement"), std::string::npos) << report;
+    }
+}
+
 // An engine and a level are built and put into service as an object type
 // is: what is made of them afterwards has the script's variable at its
 // default and runs the script's event.
@@ -293,6 +327,51 @@ TEST_F(StencilBuildTest, AnEngineAndALevelAreBuiltAndReplacedAsAnObjectTypeIs) {
         EXPECT_EQ(*Own<int>(made, "glow"), 7);
         made->DoEvent(c.event);
         EXPECT_EQ(*Own<int>(made, "glow"), 8);
+    }
+}
+
+// A failed build with more errors than its lines hold: the properties
+// window's report and the code block's message each scroll, and each bar,
+// both its arrows included, stands inside its window.
+TEST_F(StencilBuildTest, AFailedBuildsScrollBarsStandWholeInTheirWindows) {
+    const std::string compiler = working.Path() + "/many-errors";
+    std::ofstream(compiler) << "#!/bin/sh\n"
+                               "for last; do :; done\n"
+                               "line=$(grep -n undeclaredThing \"$last\" | head -n 1 | cut -d: -f1)\n"
+                               "for n in 1 2 3 4 5 6; do echo \"$last:$line:2: error: wrong thing $n\"; done\n"
+                               "exit 1\n";
+    ASSERT_EQ(::chmod(compiler.c_str(), 0755), 0);
+    DLL::BuildSettings().compiler = compiler;
+    Prepare("\n\tundeclaredThing = 2;\n");
+    AllTap(SDL_SCANCODE_F5);
+    FramesUntilBuilt();
+    PluginPrefix::Reset();  // a prefix made with that compiler fails too
+    ASSERT_EQ(StencilBuild::Current().phase, StencilBuild::Phase::Failed) << StencilBuild::Current().report;
+    // The function's code block, opened after the build, shows its errors.
+    AllClick(-0.05f, 0.3875f);
+    AllTap(SDL_SCANCODE_F6);
+    State* block = nullptr;
+    for (State* s : State::_list)
+        if (s->GetLevelName() == "StencilCodeBlock") block = s;
+    ASSERT_NE(block, nullptr);
+    AllFrames(2);
+    const struct {
+        const char* window;
+        Object* bar;
+    } bars[] = {
+        {"properties", LevelData::StencilObjPropLevel::Find(window->GetLevel())->reportBar},
+        {"code block", LevelData::StencilCodeBlock::Find(block->GetLevel())->messageBar},
+    };
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.window);
+        const Widgets::ScrollBar::Variables& bar = Bar(b.bar);
+        ASSERT_GT(bar.ticks, 1) << "the lines do not all fit";
+        for (Object* part : {b.bar, bar.highButton, bar.lowButton}) {
+            const D3DXVECTOR3& at = Position(part);
+            const D3DXVECTOR2& size = *FindVariable<D3DXVECTOR2>(part, enum_size);
+            EXPECT_GE(at.y - size.y / 2, -0.5f) << "bottom";
+            EXPECT_LE(at.y + size.y / 2, 0.5f) << "top";
+        }
     }
 }
 

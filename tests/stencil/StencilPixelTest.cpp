@@ -164,7 +164,8 @@ TEST_F(StencilPixelTest, TheReportBreaksALongLineBetweenWordsInsideItsBoxAndScro
     const auto* bar = Widgets::ScrollBar::Find(props->reportBar);
     ASSERT_NE(bar, nullptr);
     EXPECT_GT(bar->ticks, 1);
-    EXPECT_NEAR(bar->position.y, s.y, 1e-4f) << "the bar shows";
+    EXPECT_NEAR(bar->position.y - bar->size.y / 2, s.y - s.height / 2, 1e-4f)
+        << "the bar shows, on the report's bottom";
     EXPECT_EQ(s.startLine, 0);
 }
 

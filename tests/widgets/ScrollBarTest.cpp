@@ -163,6 +163,9 @@ TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
         std::vector<D3DXVECTOR2> clicks;  // game points, all within one frame
         float value;
         int sounds;  // the arrows' clicks heard
+        // The frame opens with the let-go of a press off the bar made in
+        // the frame before: the pointer stands there for the frame.
+        bool letGoOffTheBarFirst = false;
     };
     const D3DXVECTOR2 down{0.0f, -0.275f}, up{0.0f, 0.275f}, below{0.0f, -0.2f}, off{0.5f, 0.0f};
     const Case cases[] = {
@@ -175,6 +178,8 @@ TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
         // The first page brings the thumb under the pointer: the second
         // press lands on the thumb, which pages no further.
         {"the second on the thumb the first moved", 0.0f, {{0.0f, 0.09f}, {0.0f, 0.09f}}, 30.0f, 0},
+        {"the let-go of a press off the bar, then on an arrow", 0.0f, {down}, 10.0f, 1, true},
+        {"the let-go of a press off the bar, then two on an arrow", 0.0f, {down, down}, 20.0f, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +187,13 @@ TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
         v.value = c.from;
         bar->DoEvent("UpdatePosition");
         Frame();
+        if (c.letGoOffTheBarFirst) {
+            PointAt(off.x, off.y);
+            LeftButton(true);
+            Frame();
+        }
         Clicks() = 0;
+        if (c.letGoOffTheBarFirst) LeftButton(false);
         for (const D3DXVECTOR2& at : c.clicks) {
             PointAt(at.x, at.y);
             LeftButton(true);

@@ -122,6 +122,20 @@ protected:
             const D3DXVECTOR2 end = to == "left" || to == "right" ? Beyond(box, to) : Before(box, std::stoi(to));
             return Drag(start, end);
         }
+        if (step.size() > 10 && step.compare(step.size() - 10, 10, "+click-out") == 0) {
+            // <letters>+click-out: the letters typed, then a click outside
+            // the box, all within one frame.
+            for (char c : step.substr(0, step.size() - 10)) {
+                const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+                Key(key, true);
+                Key(key, false);
+            }
+            PointAt(0.0f, -0.4f);
+            LeftButton(true);
+            LeftButton(false);
+            Frame();
+            return Frame();
+        }
         if (step == "home") return Tap(SDL_SCANCODE_HOME);
         if (step == "end") return Tap(SDL_SCANCODE_END);
         if (step == "up") return Tap(SDL_SCANCODE_UP);
@@ -250,6 +264,19 @@ TEST_P(TextBoxRules, OnlyTheBoxWithTheKeyboardShowsItsCaretAndSelection) {
          3, 3, false},
         {"the code block loses its caret and selection", kLines, "abcd", "drag-1-3 click-out", "abcd", -1, -1, false},
         {"clicked again, it takes keys at once", kBoth, "abcd", "drag-1-3 click-out click-4 x", "abcdx", 5, 5, true},
+    };
+    Run(rows);
+}
+
+// On a busy frame the last letters typed and the click that ends the typing
+// (on a commit button, say) come together: the letters are the box's.
+TEST_P(TextBoxRules, TheLettersTypedInTheFrameOfAClickElsewhereAreTheBoxs) {
+    const Row rows[] = {
+        {"one letter", kOneLine, "abc", "click-3 x+click-out", "abcx", 4, 4, false},
+        {"one letter in the code block", kLines, "abc", "click-3 x+click-out", "abcx", -1, -1, false},
+        {"two letters over a selection", kBoth, "abcd", "drag-1-3 xy+click-out", "axyd", Lines() ? -1 : 3,
+         Lines() ? -1 : 3, false},
+        {"a box without the keyboard takes none", kBoth, "abc", "x+click-out", "abc", -1, -1, false},
     };
     Run(rows);
 }
