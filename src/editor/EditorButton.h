@@ -1,7 +1,8 @@
 #pragma once
 // "EditorButton": a plain picture button of the editors. Its "Behavior" is
 // the editors' shared button step (ExObjectData::ButtonCursorBehavior):
-// under the pointer it raises "Logic" on a left click and "Hover" otherwise.
+// "Logic" for each left press that landed on it, "Hover" under the pointer
+// otherwise.
 #include "collision/CollisionEngine.h"
 #include "framework/ObjectTemplate.h"
 #include "framework/Vector.h"
@@ -28,9 +29,10 @@ void _Init(Object*& slot);
 
 namespace ExObjectData {
 
-// "Behavior" of the editors' picture buttons: while the pointer ("Cursor")
-// lies over the button, "Logic" on a left click and "Hover" otherwise, both
-// with the button as other.
+// "Behavior" of the editors' picture buttons: "Logic" for each of the
+// frame's left presses that landed on the button, judged where it landed;
+// "Hover" while the pointer ("Cursor") lies over it otherwise. Both with the
+// button as other.
 void ButtonCursorBehavior(Entity* self, Entity* other);
 
 }  // namespace ExObjectData

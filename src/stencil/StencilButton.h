@@ -2,18 +2,14 @@
 // The stencil screens' buttons. A `StencilButton` is a "Button" whose
 // `texture` is its label: a click writes that label into the
 // `clickedStencil` of the object its `master` names, and the owner handles
-// it in its next frame. Both answer the pointer whatever widget has the
-// keyboard, and act once for every press that lands on them. An
+// it in its next frame. Both answer the pointer through ButtonCursorBehavior
+// (editor/EditorButton.h), whatever widget has the keyboard, once for every
+// press that lands on them. An
 // `AddStencilButton` closes its window.
 class Entity;
 class Object;
 
 namespace ExObjectData {
-
-// "Behavior" of both: "Logic" for each of the frame's left presses that
-// landed on the button, judged where it landed; "Hover" while the pointer
-// is over it otherwise. Both with the button as other.
-void StencilButtonStep(Entity* self, Entity* other);
 
 // "Logic" of a StencilButton: its label into its master's `clickedStencil`.
 // Nothing when the master is missing or has no such string.

@@ -91,10 +91,6 @@ void ParkPointer(Object* cursor, Entity* button) {
 constexpr int kHeldDelay = 30;
 constexpr int kHeldRate = 5;
 
-}  // namespace
-
-namespace {
-
 struct Box {
     float left, right, bottom, top;
     bool Meets(const Box& other) const {
