@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
+#include "platform/input/Mouse.h"
 #include "widgets/WidgetSupport.h"
 
 namespace ObjectData::EditorButton {
@@ -50,13 +51,8 @@ namespace ExObjectData {
 
 void ButtonCursorBehavior(Entity* self, Entity*) {
     Object* cursor = Widgets::FindCursor(self);
-    if (cursor == nullptr) return;
-    // Each press judged where it landed: the pointer stands where the
-    // frame's first press or let-go was, which on a busy frame may be the
-    // let-go of the click before, elsewhere.
-    const int presses = Widgets::PressesOn(self);
-    for (int i = 0; i < presses; ++i) Widgets::RaiseOwn(self, "Logic", self);
-    if (presses == 0 && collisionEngine.Check(self, cursor)) Widgets::RaiseOwn(self, "Hover", self);
+    if (cursor == nullptr || !collisionEngine.Check(self, cursor)) return;
+    Widgets::RaiseOwn(self, Mouse.Triggered(0) ? "Logic" : "Hover", self);
 }
 
 }  // namespace ExObjectData

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "editor/EditorTools.h"
@@ -18,7 +17,6 @@
 #include "platform/input/InputHooks.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
-#include "widgets/WidgetSupport.h"
 
 namespace ObjectData::Grid {
 
@@ -91,22 +89,19 @@ void Wheel(Entity* self, LevelData::LevelEditor::Variables* editor, bool ctrl) {
         LevelData::LevelEditor::ScrollView(level, 0, notches * step, self);
 }
 
-// How often a Ctrl chord of key acts this frame: each press made under Ctrl,
-// however quickly both keys came and went, and the held key's repeat while
+// Whether a Ctrl chord of key acts this frame: the key pressed under Ctrl,
+// however quickly both keys came and went, or the held key's repeat while
 // Ctrl is still down.
-int CtrlStrokes(unsigned char key, bool ctrl) {
-    int n = 0;
+bool CtrlStroke(unsigned char key, bool ctrl) {
     for (const KeyPress& press : Keyboard.FramesPresses())
-        if (press.key == key && (press.repeat ? ctrl : press.ctrl)) ++n;
-    return n;
+        if (press.key == key && (press.repeat ? ctrl : press.ctrl)) return true;
+    return false;
 }
 
-// One change of the mouse buttons (or the whole frame, when it holds at most
-// one) as the tools see it.
-void MouseStep(Entity* self, Variables& v, LevelData::LevelEditor::Variables* editor, Entity* cursor, bool ctrl,
-               bool first) {
+// The frame's mouse as the tools see it.
+void MouseStep(Entity* self, Variables& v, LevelData::LevelEditor::Variables* editor, Entity* cursor, bool ctrl) {
     if (cursor != nullptr && collisionEngine.Check(self, cursor)) {
-        if (first) Wheel(self, editor, ctrl);
+        Wheel(self, editor, ctrl);
         if (Mouse.Triggered(0) || Mouse.Triggered(1)) v.drawing = true;
         // The level start is placed with the brush only.
         if (editor != nullptr && editor->SelectedValue == LevelCellValue::LevelStart) editor->ToolCursor = 0;
@@ -134,46 +129,19 @@ void Behavior(Entity* self, Entity*) {
     const bool ctrl = Keyboard.Pressed(kLeftCtrl) || Keyboard.Pressed(kRightCtrl);
     // A block lifted by the move tool is put down first, so undo and redo
     // never work under it. Every Ctrl+Z and Ctrl+Y typed counts.
-    for (int n = CtrlStrokes(kKeyZ, ctrl); n > 0; --n) {
+    if (CtrlStroke(kKeyZ, ctrl)) {
         EditorTools::DropLiftedBlock(self);
         v.grid.Undo();
     }
-    for (int n = CtrlStrokes(kKeyY, ctrl); n > 0; --n) {
+    if (CtrlStroke(kKeyY, ctrl)) {
         EditorTools::DropLiftedBlock(self);
         v.grid.Redo();
     }
 
-    // The tools act on the buttons' state (held, newly down, let go): a
-    // frame that holds several presses and let-gos (a click within one
-    // frame, a double click) gives them one at a time, each with the
-    // pointer where it came, so that none is lost.
-    // A frame with one press or let-go takes it where it was made too, when
-    // the pointer's picture stands elsewhere (by more than a pixel's
-    // rounding): on a slow frame it may still stand where the pointer was a
-    // frame before, and a press that came with the pointer's move would miss
-    // the grid and paint nothing while held.
-    Entity* cursor = self->GetMyObject("Cursor");
-    D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(cursor, enum_position);
-    const int steps = Mouse.Steps();
-    bool elsewhere = false;
-    if (pointer != nullptr && steps == 1 && !Mouse.FramesClicks().empty()) {
-        float x = 0.0f, y = 0.0f;
-        graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
-        const float pixel = Widgets::WindowHeight() > 0.0f ? 1.5f / Widgets::WindowHeight() : 0.0f;
-        elsewhere = std::fabs(x - pointer->x) > pixel || std::fabs(y - pointer->y) > pixel;
-    }
-    if (pointer == nullptr || (steps == 1 && !elsewhere)) {
-        MouseStep(self, v, editor, cursor, ctrl, true);
-    } else {
-        const D3DXVECTOR3 at = *pointer;
-        for (int i = 0; i < steps; ++i) {
-            Mouse.ShowStep(i);
-            graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), pointer->x, pointer->y);
-            MouseStep(self, v, editor, cursor, ctrl, i == 0);
-        }
-        Mouse.ShowWholeFrame();
-        *pointer = at;
-    }
+    // The tools act on the buttons' state (held, newly down, let go); a
+    // frame holds at most one change of each button, with the pointer where
+    // it came.
+    MouseStep(self, v, editor, self->GetMyObject("Cursor"), ctrl);
     // Choosing another tool ends a move in progress.
     if (editor == nullptr || editor->ToolCursor != 3) RaiseOnTool(self, v.MoveTool, "CleanUpBox");
     v.grid.SetCell(v.StartPos.x, v.StartPos.y, LevelCellValue::LevelStart);

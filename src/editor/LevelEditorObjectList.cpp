@@ -8,6 +8,7 @@
 #include "platform/graphics/Buffer.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
+#include "platform/input/Mouse.h"
 #include "widgets/Button.h"
 #include "widgets/Text.h"
 #include "widgets/WidgetSupport.h"
@@ -97,17 +98,15 @@ void Behavior(Entity* self, Entity*) {
         v.SelectedTab = 1;
 
     if (v.SelectedTab < 0 || v.SelectedTab >= kTabs || v.ObjectScaleX <= 0.0f || v.ObjectScaleY <= 0.0f) return;
-    // Every press on an entry picks it, where it landed: of two clicks
-    // within one frame, the later one's entry is the one picked.
-    Widgets::AtEachPress(self, [&](Object* cursor) {
-        const D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(cursor, enum_position);
-        if (pointer == nullptr || !collisionEngine.Check(self, cursor)) return;
-        const float column = std::fabs(pointer->x - (v.position.x - v.size.x / 2.0f)) / v.ObjectScaleX;
-        const float row = std::fabs(pointer->y - (v.position.y - v.size.y / 2.0f)) / v.ObjectScaleY;
-        const int value = v.ObjectListGrid[v.SelectedTab].GetCell(column, row);
-        LevelData::LevelEditor::Variables* editor = LevelData::LevelEditor::Of(self);
-        if (value >= 0 && editor != nullptr) editor->SelectedValue = value;
-    });
+    // A press on an entry picks it.
+    Object* cursor = Widgets::FindCursor(self);
+    const D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(cursor, enum_position);
+    if (!Mouse.Triggered(0) || pointer == nullptr || !collisionEngine.Check(self, cursor)) return;
+    const float column = std::fabs(pointer->x - (v.position.x - v.size.x / 2.0f)) / v.ObjectScaleX;
+    const float row = std::fabs(pointer->y - (v.position.y - v.size.y / 2.0f)) / v.ObjectScaleY;
+    const int value = v.ObjectListGrid[v.SelectedTab].GetCell(column, row);
+    LevelData::LevelEditor::Variables* editor = LevelData::LevelEditor::Of(self);
+    if (value >= 0 && editor != nullptr) editor->SelectedValue = value;
 }
 
 void GraphicsDraw(Entity* self, Entity*) {

@@ -137,8 +137,7 @@ void Behavior(Entity* self, Entity*) {
         // A second press on the same entry within the double-click time opens
         // it once the button is let go: the whole click belongs to the
         // dialog, so nothing of it reaches the window behind once it closes.
-        // Both presses may come within one frame.
-        const bool again = pressed >= 0 && (pressed == v.pressedEntry || Mouse.Presses(0) >= 2) && Mouse.DoubleClick();
+        const bool again = pressed >= 0 && pressed == v.pressedEntry && Mouse.DoubleClick();
         v.pressedEntry = again ? -1 : pressed;
         v.openOnRelease = again;
     } else if (v.openOnRelease && !Mouse._Pressed(0)) {

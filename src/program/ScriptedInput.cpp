@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "framework/Game.h"
 #include "framework/Quit.h"
@@ -117,11 +116,9 @@ void Runner::Frame() {
         SetQuitting(nullptr);
     }
     if (eachFrame) eachFrame(frame.load());
-    bool fed = false;
     for (auto it = releases.begin(); it != releases.end();) {
         if (frame.load() >= it->first) {
             Feed(it->second);
-            fed = true;
             it = releases.erase(it);
         } else {
             ++it;
@@ -168,6 +165,11 @@ void Runner::Frame() {
             break;
         }
         readyWaitStart.reset();
+        // A wait and a mark come after the input before them has been taken:
+        // a frame takes no more input than it can hold, so a burst of keys
+        // and clicks takes several frames, and what the script waits for or
+        // looks at is what that input did.
+        if ((s.command == "wait" || s.command == "mark") && inputEngine.QueuedEvents() > 0) break;
         if (s.command == "level") {
             if (!ShowsLevel(s.name)) {
                 if (WaitedPastLimit())
@@ -194,7 +196,6 @@ void Runner::Frame() {
             limit = s.count;
         } else if (s.command == "press" || s.command == "release" || s.command == "tap") {
             Feed(KeyEvent(s.name, s.command != "release"));
-            fed = true;
             if (s.command == "tap") releases.emplace_back(frame.load() + 2, KeyEvent(s.name, false));
         } else if (s.command == "point" || s.command == "click") {
             int px = 0, py = 0;
@@ -211,7 +212,6 @@ void Runner::Frame() {
             pointerX = px;
             pointerY = py;
             Feed(move);
-            fed = true;
             if (s.command == "click") {
                 Feed(ButtonEvent(true));
                 releases.emplace_back(frame.load() + 2, ButtonEvent(false));
@@ -239,7 +239,6 @@ void Runner::Frame() {
         if (eachStep) eachStep(s);
         ++next;
     }
-    if (fed) WaitForPoll();
     inputEngine.GameUpdate();
 }
 
@@ -332,20 +331,6 @@ bool Runner::ScreenPoint(float x, float y, int& px, int& py) const {
 }
 
 void Runner::Feed(const SDL_Event& event) { inputEngine.HandleEvent(event); }
-
-// Until the input thread has handed over a poll taken after the events
-// (bounded: a stopped input thread fails the run rather than hanging it).
-void Runner::WaitForPoll() {
-    const std::uint32_t seen = inputEngine.PollCount();
-    const auto end = std::chrono::steady_clock::now() + kPollWait;
-    while (inputEngine.PollCount() - seen < 2) {
-        if (std::chrono::steady_clock::now() > end) {
-            failure = "the input thread stopped polling";
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
 
 void Runner::Fail(const Step& s, const std::string& why) {
     failure = "script line " + std::to_string(s.line) + ": " + why;

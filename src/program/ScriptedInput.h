@@ -5,7 +5,9 @@
 // order at the top of a game frame, before the frame takes its input; a step
 // that waits ends the frame's steps. Commands:
 //
-//   wait N            let N game frames pass
+//   wait N            let N game frames pass once the input given so far
+//                     has been taken (a burst of keys and clicks takes a
+//                     frame or more a change)
 //   level NAME        wait until some state shows level NAME (its first frame
 //                     has run); at most `limit` frames, else the run fails
 //   limit N           frames a `level` wait may take (default 3000)
@@ -21,15 +23,16 @@
 //                     that shows LEVEL (the system's focus events for it and
 //                     the other windows); the pointer steps and close go to
 //                     that window until a newer state opens
-//   mark NAME         calls the test's callback NAME on the game thread
+//   mark NAME         calls the test's callback NAME on the game thread,
+//                     once the input given so far has been taken
 //   await NAME        waits until the test's condition NAME (asked on the
 //                     game thread once a frame) holds; at most `limit`
 //                     frames, else the run fails
 //
 // Events go through the input layer (Input_::HandleEvent, the entry the
-// window thread uses), and each fed frame waits for the input thread's next
-// poll, so the frame that follows sees them. The window close request goes
-// through the system's event queue to the window thread.
+// window thread uses) into the input queue, which the frame that follows
+// takes from. The window close request goes through the system's event
+// queue to the window thread.
 //
 // The game frames are the script's clock, not the other threads: a step
 // that gives input (a key, the pointer or the close request) waits, frame by
@@ -140,7 +143,6 @@ private:
     SDL_Event ButtonEvent(bool down) const;
     bool ScreenPoint(float x, float y, int& px, int& py) const;
     static void Feed(const SDL_Event& event);
-    void WaitForPoll();
     void Fail(const Step& s, const std::string& why);
 
     std::vector<Step> steps;
@@ -181,7 +183,6 @@ private:
     // which under the thread checker on a loaded machine takes about a
     // minute.
     static constexpr std::chrono::seconds kReadyWait{300};
-    static constexpr std::chrono::seconds kPollWait{60};
     static constexpr std::chrono::seconds kFocusAfter{2};
     static constexpr std::chrono::seconds kMaxRunTime{600};
     static inline Runner* active = nullptr;

@@ -100,17 +100,13 @@ void Refill(Variables& v, int first) {
 }
 
 // The pointer chooses: a click on a name row chooses the entry it shows, a
-// click anywhere else in the window lets the choice go. Each press chooses
-// where it landed: of two clicks within one frame, the later one's.
-void Choose(Entity* self, Variables& v) {
+// click anywhere else in the window lets the choice go.
+void Choose(Variables& v) {
     if (!inputHooks.windowActive() || !Mouse.Triggered(0)) return;
     v.chosenRow = -1;
-    Widgets::AtEachPress(self, [&](Object*) {
-        v.chosenRow = -1;
-        for (std::size_t r = 0; r < v.myStencilList.size(); ++r)
-            if (ShowsName(v, static_cast<int>(r)) && StencilRows::UnderPointer(v.myStencilList[r]))
-                v.chosenRow = static_cast<std::int32_t>(r);
-    });
+    for (std::size_t r = 0; r < v.myStencilList.size(); ++r)
+        if (ShowsName(v, static_cast<int>(r)) && StencilRows::UnderPointer(v.myStencilList[r]))
+            v.chosenRow = static_cast<std::int32_t>(r);
 }
 
 // Name rows show the pointer over them and the chosen one; empty rows the
@@ -133,7 +129,7 @@ void Behavior(Entity* self, Entity*) {
     Variables& v = VariablesOf<Variables>(self);
     if (v.clickedStencil != "nothing") v.clickedStencil = "nothing";
 
-    Choose(self, v);
+    Choose(v);
     const int first = FirstShown(v);
     v.idxToTextboxTable = v.chosenRow;
     v.selectedStencil =

@@ -59,10 +59,6 @@ bool Flag(Object* o, int number) {
     return flag != nullptr && *flag;
 }
 
-// How often an arrow acted this frame: once for each press on it, or once
-// when it repeated while held.
-int Strokes(Object* arrow) { return Flag(arrow, enum_triggered) ? std::max(1, Widgets::PressesOn(arrow)) : 0; }
-
 bool OnArrow(const Variables& v, Object* cursor) {
     for (Object* arrow : {v.highButton, v.lowButton}) {
         const D3DXVECTOR2* size = SizeOf(arrow);
@@ -155,14 +151,13 @@ void LoopBehavior(Entity* self, bool vertical) {
         Clamp(v);
         PlaceThumb(v, vertical);
     };
-    // A step for each press on an arrow (or its repeat while held), so two
-    // clicks within one frame step twice.
-    const bool arrowed = Flag(v.highButton, enum_triggered) || Flag(v.lowButton, enum_triggered);
-    if (arrowed) move(range * static_cast<float>(Strokes(v.highButton) - Strokes(v.lowButton)));
+    // A step for a press on an arrow, or its repeat while held.
+    const bool high = Flag(v.highButton, enum_triggered), low = Flag(v.lowButton, enum_triggered);
+    const bool arrowed = high || low;
+    if (arrowed) move(range * static_cast<float>((high ? 1 : 0) - (low ? 1 : 0)));
     if (thumb == nullptr || !thumb->dragging) {
-        // A page for each press on the plate, judged where it landed against
-        // the thumb as the pages before it left it, so two clicks within one
-        // frame page twice; a press held there pages on.
+        // A page for a press on the plate, toward the pointer from the
+        // thumb; a press held there pages on.
         const auto page = [&](Object* cursor, bool newPress) {
             const D3DXVECTOR3* pointer = PositionOf(cursor);
             if (pointer == nullptr || !collisionEngine.Check(self, cursor) ||
@@ -187,8 +182,9 @@ void LoopBehavior(Entity* self, bool vertical) {
                 move(-pageSize);
             }
         };
-        if (Widgets::AtEachPress(self, [&](Object* cursor) { page(cursor, true); }) == 0 && !arrowed &&
-            v.backTriggered != -1 && Mouse.Held(0, kPageDelay, kPageRate))
+        if (Mouse.Triggered(0))
+            page(Widgets::FindCursor(self), true);
+        else if (!arrowed && v.backTriggered != -1 && Mouse.Held(0, kPageDelay, kPageRate))
             page(Widgets::FindCursor(self), false);
     }
     if (!Mouse.Pressed(0)) v.backTriggered = -1;

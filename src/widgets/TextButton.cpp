@@ -195,15 +195,13 @@ void Step(Entity* self, bool* pressed) {
         return;
     }
     if (pressed != nullptr) {
-        // A held button steps once for every press that lands on it, also
-        // when two clicks come within one frame; without a new press, a
-        // press still held over it repeats.
-        const int presses = Widgets::PressesOn(self);
-        if (hit || presses > 0) {
+        // A held button steps on a press that lands on it; a press still
+        // held over it repeats.
+        if (hit) {
             *p.hover = true;
-            if (presses > 0 || (hit && *pressed && Mouse.Held(0, kHeldDelay, kHeldRate))) {
+            if (Mouse.Triggered(0) || (*pressed && Mouse.Held(0, kHeldDelay, kHeldRate))) {
                 *pressed = true;
-                for (int i = 0; i < std::max(presses, 1); ++i) Press(self, *p.triggered, master);
+                Press(self, *p.triggered, master);
             } else {
                 Widgets::RaiseOwn(self, "Hover", master);
             }

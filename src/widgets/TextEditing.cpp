@@ -222,8 +222,7 @@ Press Pointer(ObjectData::Text::Variables& text, bool over, PointerState& pointe
         }
         graphicsEngine.ScreenToGame(Mouse.GetScreenX(), Mouse.GetScreenY(), x, y);
         const int at = CaretAt(text, x, y, caretPlace);
-        // Both presses of a double click may come within one frame.
-        if (Mouse.DoubleClick() && (pointer.lastPress == at || Mouse.Presses(0) >= 2)) {
+        if (Mouse.DoubleClick() && pointer.lastPress == at) {
             int from = 0, to = 0;
             WordAt(text.text, at, from, to);
             s.selectedStart = from;

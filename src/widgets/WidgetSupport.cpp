@@ -1,14 +1,11 @@
 #include "widgets/WidgetSupport.h"
 
-#include <vector>
-
 #include "framework/Entity.h"
 #include "framework/Object.h"
 #include "framework/State.h"
 #include "platform/graphics/CameraGlobals.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Texture.h"
-#include "platform/input/Mouse.h"
 #include "widgets/TabManager.h"
 
 namespace Widgets {
@@ -73,37 +70,6 @@ Entity* FocusedWidget(const Entity* self) {
     ObjectData::TabManager::Variables* m =
         self != nullptr ? ObjectData::TabManager::Find(FindTabManager(self)) : nullptr;
     return m != nullptr ? m->Focused() : nullptr;
-}
-
-int AtEachPress(const Entity* self, const std::function<void(Object* pointer)>& atPress) {
-    Object* pointer = self != nullptr ? FindCursor(self) : nullptr;
-    D3DXVECTOR3* at = pointer != nullptr ? FindVariable<D3DXVECTOR3>(pointer, enum_position) : nullptr;
-    if (at == nullptr) return 0;
-    const D3DXVECTOR3 stood = *at;
-    const std::vector<MouseClick>& clicks = Mouse.FramesClicks();
-    // The pointer stands where the frame's first press or let-go was (of
-    // any button): a busy frame may begin with the let-go of the click
-    // before, elsewhere.
-    float firstX = 0.0f, firstY = 0.0f;
-    if (!clicks.empty()) graphicsEngine.ScreenToGame(clicks.front().x, clicks.front().y, firstX, firstY);
-    int n = 0;
-    for (const MouseClick& click : clicks) {
-        if (click.button != 0 || !click.down) continue;
-        float x = 0.0f, y = 0.0f;
-        graphicsEngine.ScreenToGame(click.x, click.y, x, y);
-        at->x = stood.x + (x - firstX);
-        at->y = stood.y + (y - firstY);
-        atPress(pointer);
-        ++n;
-    }
-    *at = stood;
-    return n;
-}
-
-int PressesOn(Entity* widget) {
-    int on = 0;
-    AtEachPress(widget, [&](Object* pointer) { on += collisionEngine.Check(widget, pointer) ? 1 : 0; });
-    return on;
 }
 
 void AddUnitBox(CollisionInfo2D& collision) { collision.AddRectangle(-0.5f, 0.5f, 0.5f, -0.5f); }

@@ -3,7 +3,6 @@
 // the current window's height and aspect, the state's pointer and focus
 // manager, the unit hit box, and the click sound.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "collision/CollisionEngine.h"
@@ -40,18 +39,6 @@ bool GiveFocus(Entity* widget);
 void DropFocus(const Entity* self);
 // The widget that holds the focus of self's state, or null.
 Entity* FocusedWidget(const Entity* self);
-
-// Runs `atPress` once for each of this frame's presses of the left button,
-// in the order they came, with the state's pointer (given) standing where
-// that press was made, then puts the pointer back; returns how many ran
-// (none without a pointer). The pointer follows the mouse to the frame's
-// first press or let-go; each press is placed as far from it as it came
-// from that first one, so two clicks within one frame, or a press that
-// follows the let-go of a click elsewhere, each act where they landed.
-int AtEachPress(const Entity* self, const std::function<void(Object* pointer)>& atPress);
-// How many of this frame's left presses landed on `widget`: a widget that
-// steps on a click steps once for each.
-int PressesOn(Entity* widget);
 
 // The button's hit area: one rectangle of 1 by 1 about the centre, which the
 // overlap test scales by "size" and places at "position".

@@ -108,9 +108,9 @@ TEST_F(DialogTest, CreateWritesTheNewLevelWithItsStartAndLaysTheViewOut) {
 }
 
 // Keys typed faster than the frames come, as a busy machine sees them: each
-// group of presses between two frames; what follows a Tab or an Enter goes
-// to the box the focus moves to, never into the one before it, and nothing
-// is typed twice.
+// group of presses given between two frames; what follows a Tab or an Enter
+// goes to the box the focus moves to, never into the one before it, and
+// nothing is typed twice.
 TEST_F(DialogTest, KeysTypedFasterThanFramesLandInTheBoxTheyWereTypedFor) {
     OpenEditor();
     auto press = [this](char c) {
@@ -140,6 +140,7 @@ TEST_F(DialogTest, KeysTypedFasterThanFramesLandInTheBoxTheyWereTypedFor) {
             for (char k : frame) press(k);
             AllFrame();
         }
+        for (int i = 0; i < 40 && inputEngine.QueuedEvents() > 0; ++i) AllFrame();
         for (int i = 0; i < 4; ++i) AllFrame();
         EXPECT_EQ(EditorDialog::BoxText(dialog->GetLevel(), "LevelNameTextBox"), "ab");
         EXPECT_EQ(EditorDialog::BoxText(dialog->GetLevel(), "GridWidthTextBox"), "30");

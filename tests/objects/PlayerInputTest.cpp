@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "ObjectWorld.h"
@@ -142,12 +143,17 @@ TEST_F(PlayerInputTest, DefaultDevicesReadTheInputLayer) {
     inputHooks.windowActive = [] { return active; };
     inputHooks.windowWasActive = [] { return active; };
     inputHooks.remoteButtons = [] { return std::uint16_t{0x0008}; };
+    inputEngine.ForgetQueuedInput();
     Keyboard.Init();
     Mouse.Init();
     inputEngine.Reset();
 
-    Keyboard.DeviceKey(57, true);
-    Keyboard.DeviceKey(208, true);
+    for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_DOWN}) {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.scancode = key;
+        inputEngine.HandleEvent(down);
+    }
     inputEngine.InternalUpdate();
     inputEngine.GameUpdate();
     EXPECT_EQ(Letters(ReadPlayerInputs(false, false, true)), "JjLD");
@@ -158,6 +164,7 @@ TEST_F(PlayerInputTest, DefaultDevicesReadTheInputLayer) {
     EXPECT_EQ(Letters(ReadPlayerInputs(true, false, true)), "L");
 
     Keyboard.Free();
+    inputEngine.ForgetQueuedInput();
     Mouse.Free();
     ResetInputHooks();
 }

@@ -14,7 +14,6 @@
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
 #include "support/ScriptedProgram.h"
-#include "support/WaitFor.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/Text.h"
 
@@ -76,12 +75,7 @@ bool NewestFullScreen() {
 // thread, through the input layer's entry as the scripted steps are.
 class SettingsRunTest : public ProgramRun {
 protected:
-    void Feed(SDL_Event event) {
-        inputEngine.HandleEvent(event);
-        const std::uint32_t seen = inputEngine.PollCount();
-        testsupport::WaitFor([&] { return inputEngine.PollCount() - seen >= 2; }, std::chrono::seconds(10),
-                             std::chrono::microseconds(100));
-    }
+    void Feed(SDL_Event event) { inputEngine.HandleEvent(event); }
     // The left button at game point (x, y) of the newest window.
     void Button(bool down, float x, float y) {
         State* state = State::_list.empty() ? nullptr : State::_list.back();

@@ -126,9 +126,10 @@ TEST_F(CodeBlockTest, ConfirmWritesOnlyThatBodyInBothRecordsAndKeepsMyFunc) {
     EXPECT_EQ(d.clickedStencil, "nothing");
 }
 
-// Every tick commits, however a busy frame gathers the clicks: the tick's
-// press alone, or after the let-go of a click in the box, or after that
-// whole click, all within one frame.
+// Every tick commits, however quickly the clicks and keys before it came:
+// the tick's press alone, or after the let-go of a click in the box, or
+// after that whole click, or right after the body's last letter, all given
+// between two frames.
 TEST_F(CodeBlockTest, EveryTickCommitsWhateverElseItsFrameHolds) {
     struct Case {
         const char* name;
@@ -161,7 +162,7 @@ TEST_F(CodeBlockTest, EveryTickCommitsWhateverElseItsFrameHolds) {
         PointAt(tick.x, tick.y);
         LeftButton(true);
         LeftButton(false);
-        AllFrames(2);
+        AllFramesUntilTaken();
         const std::string typed = c.letterInTheTicksFrame ? "xyzw" : "xyz";
         EXPECT_NE(d.ObjData.functions[1].code.find(typed), std::string::npos) << d.ObjData.functions[1].code;
         EXPECT_EQ(v.ObjData.functions[1].code, Body().text);

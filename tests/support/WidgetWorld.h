@@ -78,6 +78,19 @@ protected:
         State::EndOfFrame();
     }
 
+    // Frames until every input given so far has been taken: a frame takes
+    // no more than it can hold (each key and button changes at most once,
+    // a click's let-go waits for the frame after its press), so a burst of
+    // keys and clicks takes several. Then one more.
+    static void AllFramesUntilTaken() {
+        for (int i = 0; i < 1000 && inputEngine.QueuedEvents() > 0; ++i) AllFrame();
+        AllFrame();
+    }
+    void FramesUntilTaken() {
+        for (int i = 0; i < 1000 && inputEngine.QueuedEvents() > 0; ++i) Frame();
+        Frame();
+    }
+
     Object* Make(const std::string& type, const char* name = "") { return Object::MakeCopy(state, type, name); }
 
     // One game frame: the input thread's poll, the game thread's hand-over,

@@ -154,17 +154,17 @@ TEST_F(ScrollBarTest, WithTheDefaultsAnArrowMovesTenAPlateClickThirtyADragSnapsT
     EXPECT_FLOAT_EQ(v.value, 40.0f);
 }
 
-// Quick clicks come several to a frame on a busy machine: each is a step,
-// judged where it landed.
-TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
+// Quick clicks come faster than the frames on a busy machine: each is a
+// step, judged where it landed.
+TEST_F(ScrollBarTest, EveryQuickClickStepsWhereItLanded) {
     struct Case {
         const char* name;
         float from;
-        std::vector<D3DXVECTOR2> clicks;  // game points, all within one frame
+        std::vector<D3DXVECTOR2> clicks;  // game points, all given between two frames
         float value;
         int sounds;  // the arrows' clicks heard
-        // The frame opens with the let-go of a press off the bar made in
-        // the frame before: the pointer stands there for the frame.
+        // The clicks follow the let-go of a press off the bar made in the
+        // frame before.
         bool letGoOffTheBarFirst = false;
     };
     const D3DXVECTOR2 down{0.0f, -0.275f}, up{0.0f, 0.275f}, below{0.0f, -0.2f}, off{0.5f, 0.0f};
@@ -199,7 +199,7 @@ TEST_F(ScrollBarTest, EveryClickWithinOneFrameStepsWhereItLanded) {
             LeftButton(true);
             LeftButton(false);
         }
-        Frame();
+        FramesUntilTaken();
         EXPECT_FLOAT_EQ(v.value, c.value);
         EXPECT_EQ(Clicks(), c.sounds);
         Frame();

@@ -63,10 +63,10 @@ TEST_F(TextBoxTest, EditingTable) {
     }
 }
 
-// Keys come faster than the frames on a busy machine: every press since the
-// last frame edits, in the order it was made, with its own Shift. Each case
-// is one frame's presses after the box took the focus.
-TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
+// Keys come faster than the frames on a busy machine: every press edits, in
+// the order it was made, with its own Shift. Each case is presses given
+// between two frames after the box took the focus.
+TEST_F(TextBoxTest, EveryQuickPressEditsInItsOrder) {
     struct Case {
         const char* name;
         const char* start;
@@ -88,7 +88,7 @@ TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
          "ad",
          2,
          2},
-        {"seventy backspaces in one frame",
+        {"seventy backspaces between two frames",
          "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", seventyBacks, "abcdefgh", 8,
          8},
         {"each letter with its own shift", "", {letter('a', true), letter('b'), letter('c', true)}, "AbC", 3, 3},
@@ -107,7 +107,7 @@ TEST_F(TextBoxTest, EveryPressOfASlowFrameEditsInItsOrder) {
             Key(key, false);
             if (shift) Key(SDL_SCANCODE_LSHIFT, false);
         }
-        Frame();
+        FramesUntilTaken();
         const auto& s = TextOf(box).settings;
         EXPECT_EQ(TextOf(box).text, c.text);
         EXPECT_EQ(s.cursorLoc, c.caret);

@@ -124,7 +124,7 @@ protected:
         }
         if (step.size() > 10 && step.compare(step.size() - 10, 10, "+click-out") == 0) {
             // <letters>+click-out: the letters typed, then a click outside
-            // the box, all within one frame.
+            // the box, all given between two frames.
             for (char c : step.substr(0, step.size() - 10)) {
                 const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
                 Key(key, true);
@@ -133,8 +133,7 @@ protected:
             PointAt(0.0f, -0.4f);
             LeftButton(true);
             LeftButton(false);
-            Frame();
-            return Frame();
+            return FramesUntilTaken();
         }
         if (step == "home") return Tap(SDL_SCANCODE_HOME);
         if (step == "end") return Tap(SDL_SCANCODE_END);
@@ -268,9 +267,10 @@ TEST_P(TextBoxRules, OnlyTheBoxWithTheKeyboardShowsItsCaretAndSelection) {
     Run(rows);
 }
 
-// On a busy frame the last letters typed and the click that ends the typing
-// (on a commit button, say) come together: the letters are the box's.
-TEST_P(TextBoxRules, TheLettersTypedInTheFrameOfAClickElsewhereAreTheBoxs) {
+// On a busy machine the last letters typed and the click that ends the
+// typing (on a commit button, say) come before one frame: the letters are
+// the box's.
+TEST_P(TextBoxRules, TheLettersTypedJustBeforeAClickElsewhereAreTheBoxs) {
     const Row rows[] = {
         {"one letter", kOneLine, "abc", "click-3 x+click-out", "abcx", 4, 4, false},
         {"one letter in the code block", kLines, "abc", "click-3 x+click-out", "abcx", -1, -1, false},

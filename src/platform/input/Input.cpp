@@ -46,6 +46,7 @@ void ToScreen(Uint32 windowID, int x, int y, int* sx, int* sy) {
 }  // namespace
 
 bool Input_::Init() {
+    ForgetQueuedInput();
     bool ok = Keyboard.Init();
     ok = ok && Mouse.Init();
     ok = ok && inputHooks.remoteInit();
@@ -72,40 +73,68 @@ unsigned long Input_::Execute(void*) {
 }
 
 void Input_::InternalUpdate() {
-    Keyboard.Update();
-    Mouse.Update();
+    // The keyboard and the mouse are not polled: their events join the
+    // queue as they come (HandleEvent).
     inputHooks.remoteUpdate();
     XBox.Update();
-    std::lock_guard<std::recursive_mutex> hold(Critical);
-    Keyboard.SendStateToStream();
-    Mouse.SendStateToStream();
-    pollCount.fetch_add(1);
 }
 
 void Input_::GameUpdate() {
-    std::lock_guard<std::recursive_mutex> hold(Critical);
-    Keyboard.GetStateFromStream();
-    Mouse.GetStateFromStream();
+    std::vector<InputEvent> frame;
+    {
+        std::lock_guard<std::recursive_mutex> hold(Critical);
+        frame = queue.TakeFrame();
+    }
+    frameHasWindow = false;
+    for (const InputEvent& e : frame)
+        if (e.IsKey() || e.IsButton()) {
+            frameHasWindow = true;
+            frameWindow = e.window;
+            break;
+        }
+    Keyboard.GetStateFromStream(frame);
+    Mouse.GetStateFromStream(frame);
 }
 
 void Input_::Reset() {
     Mouse.Reset();
     Keyboard.Reset();
-    for (int i = 0; i < 2; ++i) {
-        std::lock_guard<std::recursive_mutex> hold(Critical);
-        // The keys typed and not yet taken are the next frame's.
-        Keyboard.GetStateFromStream(false);
-    }
-    // A button's presses and let-gos since the last frame count in the next
-    // one; nothing the frame took reads as new for the rest of it.
+    // Nothing the frame took reads as new for the rest of it. What is still
+    // queued came after it and nobody has seen it: it comes in the next
+    // frames, but a key pressed before a screen loads types in its first
+    // frame and presses none of its keys.
+    Keyboard.ForgetFrame();
+    Mouse.ForgetFrame();
+    frameHasWindow = false;
     std::lock_guard<std::recursive_mutex> hold(Critical);
-    Mouse.ForgetFramesClicks();
+    queue.MarkBeforeReset();
+}
+
+bool Input_::FrameWindow(std::uint32_t& window) const {
+    window = frameWindow;
+    return frameHasWindow;
+}
+
+void Input_::KeysGoTo(std::uint32_t window) {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    queue.KeysGoTo(window);
+}
+
+void Input_::ForgetQueuedInput() {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    queue.Clear();
+}
+
+std::size_t Input_::QueuedEvents() {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    return queue.Size();
 }
 
 void Input_::Free() {
     if (inputThread.joinable() && threadFinished.load()) inputThread.join();
     Mouse.Free();
     Keyboard.Free();
+    ForgetQueuedInput();
     inputHooks.remoteFree();
     // A pad is only closed once nothing polls it any more.
     if (!inputThread.joinable()) XBox.Free();
@@ -120,34 +149,37 @@ void Input_::DetachThread() {
 }
 
 void Input_::HandleEvent(const SDL_Event& event) {
+    // Asked before the lock: the window layer's answer takes its own.
+    const std::uint32_t window = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+                                         event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
+                                     ? inputHooks.activeWindow()
+                                     : 0;
+    std::lock_guard<std::recursive_mutex> hold(Critical);
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            Keyboard.DeviceCapsLock((event.key.keysym.mod & KMOD_CAPS) != 0);
+        case SDL_KEYUP:
             if (unsigned char key = DikFromScancode(event.key.keysym.scancode))
-                Keyboard.DeviceKey(key, event.type == SDL_KEYDOWN, event.key.repeat != 0, event.key.timestamp);
+                queue.Key(key, event.type == SDL_KEYDOWN, event.key.repeat != 0, event.key.timestamp,
+                          (event.key.keysym.mod & KMOD_CAPS) != 0, window);
             break;
-        }
         case SDL_MOUSEMOTION: {
-            Mouse.DeviceMove(event.motion.xrel, event.motion.yrel);
             int sx, sy;
             ToScreen(event.motion.windowID, event.motion.x, event.motion.y, &sx, &sy);
-            Mouse.DeviceCursor(sx, sy);
+            queue.Motion(sx, sy, event.motion.xrel, event.motion.yrel);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int sx, sy;
             ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
-            Mouse.DeviceCursor(sx, sy);
-            int b = MouseButton(event.button.button);
-            if (b >= 0) Mouse.DeviceButton(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN);
+            const int b = MouseButton(event.button.button);
+            if (b >= 0) queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window);
             break;
         }
         case SDL_MOUSEWHEEL: {
             int steps = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-            Mouse.DeviceWheel(steps * 120);
+            queue.Wheel(steps * 120);
             break;
         }
         default: break;

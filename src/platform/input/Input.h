@@ -1,13 +1,17 @@
 #pragma once
 // The input manager: starts the devices, runs the input thread that polls
-// them 120 times a second, hands their state to the game thread under the
-// input lock, names the keys and answers the menus' combined queries.
+// the pads 120 times a second, keeps the keyboard's and the mouse's events
+// in the order they came (the input queue) and hands each game frame its
+// share of them under the input lock, names the keys and answers the menus'
+// combined queries.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+
+#include "platform/input/InputQueue.h"
 
 union SDL_Event;
 
@@ -21,27 +25,38 @@ public:
     bool Init();
     // The input thread's body: one poll per 1/120 s until Quitting.
     static unsigned long Execute(void*);
-    // One poll of every device (input thread).
+    // One poll of the pads and the Wii remote (input thread).
     void InternalUpdate();
-    // The game thread's hand-over at the start of its frame: takes the
-    // keyboard's and the mouse's pending blocks as this frame's state.
+    // The game thread's hand-over at the start of its frame: the frame's
+    // share of the input queue becomes the keyboard's and the mouse's state.
     void GameUpdate();
-    // Forgets counts and makes the newest polled state both current and
-    // previous, so nothing reads as newly pressed or released.
+    // Forgets counts and this frame's presses, so nothing reads as newly
+    // pressed or released; what is still queued comes in the next frames
+    // (key presses among it type but press nothing).
     void Reset();
+    // Forgets every queued event and every key and button as down (the
+    // devices started afresh).
+    void ForgetQueuedInput();
     // Main thread at shut-down, after the input thread ended.
     void Free();
 
     // Window thread: one event from the system. Keyboard and mouse events
-    // feed the devices; everything else is ignored.
+    // join the input queue; everything else is ignored. The scripted input
+    // and the tests give theirs here too.
     void HandleEvent(const SDL_Event& event);
+    // Events given and not yet taken by a frame.
+    std::size_t QueuedEvents();
+    // Whether this frame took keys or buttons, and the window they were made
+    // in (InputHooks::activeWindow): the window whose state they are for,
+    // whichever has the keyboard by the time the frame takes them.
+    bool FrameWindow(std::uint32_t& window) const;
+    // The program gave the keyboard to another window (a dialog opened, or
+    // closed): the keys still queued go with it, as typed ahead for it.
+    void KeysGoTo(std::uint32_t window);
 
     // The input thread, for the shut-down's wait: it sets the flag as it ends.
     bool ThreadFinished() const { return threadFinished.load(); }
     bool ThreadRunning() const { return inputThread.joinable(); }
-    // How many polls have handed their state over so far; whoever feeds
-    // events can wait for the next poll to be sure the game sees them.
-    std::uint32_t PollCount() const { return pollCount.load(); }
     void JoinThread();
     void DetachThread();
 
@@ -67,7 +82,7 @@ public:
     bool LeftPressed() const;
     bool RightPressed() const;
 
-    // The input lock: the keyboard's and the mouse's pending blocks.
+    // The input lock: the input queue.
     std::recursive_mutex Critical;
 
     // Left-stick threshold of the menu directions (strict).
@@ -78,7 +93,9 @@ private:
     std::unordered_map<int, std::string> DIKNameTable;
     std::thread inputThread;
     std::atomic<bool> threadFinished{false};
-    std::atomic<std::uint32_t> pollCount{0};
+    InputQueue queue;
+    bool frameHasWindow = false;  // this frame took keys or buttons
+    std::uint32_t frameWindow = 0;
 };
 
 extern Input_ inputEngine;

@@ -11,10 +11,21 @@ void SameCoordinates(int x, int y, float* gx, float* gy) {
     if (gy) *gy = static_cast<float>(y);
 }
 std::uint32_t DefaultDoubleClickTime() { return 500; }
+std::uint32_t NoWindow() { return 0; }
 
 InputHooks Defaults() {
-    return InputHooks{
-        Yes, Yes, Yes, Yes, No, RemoteInitNone, Nothing, Nothing, NoButtons, SameCoordinates, DefaultDoubleClickTime};
+    return InputHooks{Yes,
+                      Yes,
+                      Yes,
+                      Yes,
+                      No,
+                      RemoteInitNone,
+                      Nothing,
+                      Nothing,
+                      NoButtons,
+                      SameCoordinates,
+                      DefaultDoubleClickTime,
+                      NoWindow};
 }
 }  // namespace
 

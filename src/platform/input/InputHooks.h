@@ -29,6 +29,11 @@ struct InputHooks {
     void (*screenToGame)(int screenX, int screenY, float* gameX, float* gameY);
     // The system's double-click time in milliseconds. Default: 500.
     std::uint32_t (*doubleClickTime)();
+    // The window that has the keyboard now, as the window thread knows it:
+    // an id of the window layer's, 0 for none of the program's. Each key
+    // and button event is marked with it as it joins the input queue.
+    // Default: 0.
+    std::uint32_t (*activeWindow)();
 };
 
 extern InputHooks inputHooks;

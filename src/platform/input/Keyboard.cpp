@@ -1,7 +1,5 @@
 #include "platform/input/Keyboard.h"
 
-#include <algorithm>
-
 #include "platform/input/InputHooks.h"
 #include "platform/input/KeyCodes.h"
 
@@ -10,26 +8,14 @@ Keyboard_ Keyboard;
 Keyboard_::Keyboard_() { DetermineKeyVisibility(); }
 
 bool Keyboard_::Init() {
-    for (int k = 0; k < NUM_KEYS; ++k) {
-        liveKeys[k].store(0, std::memory_order_relaxed);
-        latchedKeys[k].store(0, std::memory_order_relaxed);
-        lastPressAt[k].store(0, std::memory_order_relaxed);
-    }
-    {
-        std::lock_guard<std::recursive_mutex> hold(Critical);
-        current.fill(0);
-        previous.fill(0);
-        pending.fill(0);
-        pressedSince.fill(0);
-        lastPoll.fill(0);
-        poll.fill(0);
-        presses.clear();
-    }
-    pressesOf.fill(0);
+    current.fill(0);
+    previous.fill(0);
+    pressed.fill(false);
     pressModifiers.fill(0);
     framesPresses.clear();
     framesCarried.clear();
     framesKeys.clear();
+    tabTyped = enterTyped = capsLock = false;
     DetermineKeyVisibility();
     Reset();
     return true;
@@ -68,66 +54,7 @@ char Keyboard_::Translate(unsigned char key, bool shift, bool caps) const {
 }
 
 char Keyboard_::Character(unsigned char key) const {
-    return Translate(key, current[DIK_LSHIFT] || current[DIK_RSHIFT], CapsLockOn());
-}
-
-namespace {
-// The modifier keys a press records, one bit each in this order.
-constexpr unsigned char kModifierKeys[] = {DIK_LSHIFT, DIK_RSHIFT, DIK_LCONTROL, DIK_RCONTROL, DIK_LMENU, DIK_RMENU};
-
-int ModifierBit(unsigned char key) {
-    for (int i = 0; i < 6; ++i)
-        if (kModifierKeys[i] == key) return i;
-    return -1;
-}
-}  // namespace
-
-unsigned KeyPress::Modifiers() const {
-    return (shift ? Keyboard_::kShift : 0u) | (ctrl ? Keyboard_::kCtrl : 0u) | (alt ? Keyboard_::kAlt : 0u);
-}
-
-bool KeyPress::Under(unsigned char modifierKey) const {
-    const int bit = ModifierBit(modifierKey);
-    return bit >= 0 && (modifierKeys >> bit & 1u) != 0;
-}
-
-void Keyboard_::DeviceKey(unsigned char key, bool down, bool repeat, std::uint32_t at) {
-    if (!down) {
-        liveKeys[key].store(0, std::memory_order_relaxed);
-        return;
-    }
-    bool newPress = liveKeys[key].load(std::memory_order_relaxed) == 0 || !repeat;
-    // A "repeat" this soon after the key's press is a tap whose let-go the
-    // display library folded away.
-    const std::uint32_t last = lastPressAt[key].load(std::memory_order_relaxed);
-    if (!newPress && at != 0 && last != 0 && at - last < kFastestRepeatMs) newPress = true;
-    if (newPress) lastPressAt[key].store(at, std::memory_order_relaxed);
-    // The modifiers as they stood when the key went down (a modifier's own
-    // press is not counted among them).
-    auto live = [this](unsigned char k) { return liveKeys[k].load(std::memory_order_relaxed) != 0; };
-    KeyPress press;
-    press.key = key;
-    press.shift = live(DIK_LSHIFT) || live(DIK_RSHIFT);
-    press.ctrl = live(DIK_LCONTROL) || live(DIK_RCONTROL);
-    press.alt = live(DIK_LMENU) || live(DIK_RMENU);
-    press.caps = CapsLockOn();
-    for (int i = 0; i < 6; ++i)
-        if (live(kModifierKeys[i])) press.modifierKeys = static_cast<std::uint8_t>(press.modifierKeys | 1u << i);
-    latchedKeys[key].store(1, std::memory_order_relaxed);
-    liveKeys[key].store(1, std::memory_order_relaxed);
-    if (!newPress) return;
-    std::lock_guard<std::recursive_mutex> hold(Critical);
-    // Nobody takes them while no game frame runs: the oldest go first.
-    if (presses.size() >= kMostPresses) presses.erase(presses.begin());
-    presses.push_back(Queued{press, false});
-}
-
-void Keyboard_::Update() {
-    // A key reads as down when it is down now or went down since the last read.
-    for (int k = 0; k < NUM_KEYS; ++k) {
-        std::uint8_t latched = latchedKeys[k].exchange(0, std::memory_order_relaxed);
-        poll[k] = (liveKeys[k].load(std::memory_order_relaxed) | latched) ? 0x80 : 0;
-    }
+    return Translate(key, current[DIK_LSHIFT] || current[DIK_RSHIFT], capsLock);
 }
 
 void Keyboard_::Reset() {
@@ -139,53 +66,35 @@ void Keyboard_::Reset() {
     everUsed = false;
 }
 
-void Keyboard_::SendStateToStream() {
-    std::lock_guard<std::recursive_mutex> hold(Critical);
-    // The newest poll stands for the keys' state; a press (up in one poll,
-    // down in the next) is kept until the game thread takes it, so a tap
-    // between two frames is still seen, while a release is seen at once.
-    for (int k = 0; k < NUM_KEYS; ++k) {
-        if (poll[k] && !lastPoll[k]) pressedSince[k] = 0x80;
-        lastPoll[k] = poll[k];
-        pending[k] = poll[k];
-    }
-}
-
-void Keyboard_::GetStateFromStream(bool takeTyped) {
-    std::vector<Queued> taken;
-    {
-        std::lock_guard<std::recursive_mutex> hold(Critical);
-        if (takeTyped) {
-            taken.swap(presses);
-        } else {
-            // A screen loads: what was pressed before it types in its first
-            // frame, but presses none of its keys.
-            for (Queued& q : presses) q.beforeReset = true;
+void Keyboard_::GetStateFromStream(const std::vector<InputEvent>& frame) {
+    previous = current;
+    framesPresses.clear();
+    framesCarried.clear();
+    pressed.fill(false);
+    framesKeys.clear();
+    enterTyped = false;
+    // The frame's presses, in the order the keys went down, each as its own
+    // modifiers made it; the typed text is their characters.
+    for (const InputEvent& e : frame) {
+        if (!e.IsKey()) continue;
+        if (e.kind == InputEvent::Kind::KeyUp) {
+            current[e.code] = 0;
+            continue;
         }
-        // What follows the first Tab or Enter is the next frame's.
-        const auto step = std::find_if(taken.begin(), taken.end(), [](const Queued& q) {
-            return q.press.key == DIK_TAB || q.press.key == DIK_RETURN;
-        });
-        if (step != taken.end() && step + 1 != taken.end()) {
-            presses.insert(presses.begin(), step + 1, taken.end());
-            taken.erase(step + 1, taken.end());
-        }
-        previous = current;
-        // A key reads down when it is down now, as the window thread's
-        // events left it, or was pressed since the last frame. Not from the
-        // input thread's newest poll: a busy machine can keep that thread
-        // waiting for many frames, and a key it last saw down read as held
-        // all that while and repeated.
-        std::array<bool, NUM_KEYS> pressedNow{};
-        for (const Queued& q : taken)
-            if (!q.beforeReset) pressedNow[q.press.key] = true;
-        for (int k = 0; k < NUM_KEYS; ++k) {
-            pressedSince[k] = 0;
-            const bool live = liveKeys[k].load(std::memory_order_relaxed) != 0;
-            current[k] = live || pressedNow[k] ? 0x80 : 0;
+        current[e.code] = 0x80;
+        KeyPress press = e.press;
+        capsLock = press.caps;
+        press.character = press.ctrl ? '\0' : Translate(press.key, press.shift, press.caps);
+        framesPresses.push_back(press);
+        framesCarried.push_back(e.beforeReset);
+        pressModifiers[press.key] = static_cast<std::uint8_t>(press.Modifiers());
+        if (!e.beforeReset) {
+            pressed[press.key] = true;
             // A new press starts the held-key count afresh.
-            if (pressedNow[k]) pressCount[k] = 0;
+            pressCount[press.key] = 0;
         }
+        if (press.character != 0) framesKeys += press.character;
+        enterTyped = enterTyped || (press.key == DIK_RETURN && press.character != 0);
     }
     bool anyDown = false;
     for (int k = 0; k < NUM_KEYS; ++k) {
@@ -199,34 +108,19 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     lastUsed = anyDown ? 0 : lastUsed + 1;
     everUsed = everUsed || anyDown;
 
-    // This frame's presses: every press since the last frame, in the order
-    // the keys went down, as its own modifiers made it; then the keys held
-    // long enough to repeat by the held-key rule (the typing keys in list
-    // order, then the others), with this frame's modifiers. The typed text
-    // is their characters.
-    framesPresses.clear();
-    framesCarried.clear();
-    pressesOf.fill(0);
-    framesKeys.clear();
-    enterTyped = false;
-    for (const Queued& q : taken) {
-        KeyPress press = q.press;
-        press.character = press.ctrl ? '\0' : Translate(press.key, press.shift, press.caps);
-        framesPresses.push_back(press);
-        framesCarried.push_back(q.beforeReset);
-        pressModifiers[press.key] = static_cast<std::uint8_t>(press.Modifiers());
-        if (!q.beforeReset && pressesOf[press.key] < 0xFFFF) ++pressesOf[press.key];
-        if (press.character != 0) framesKeys += press.character;
-        enterTyped = enterTyped || (press.key == DIK_RETURN && press.character != 0);
-    }
+    // Then the keys held long enough to repeat by the held-key rule (the
+    // typing keys in list order, then the others), with this frame's
+    // modifiers.
     KeyPress held;
     held.repeat = true;
+    static constexpr unsigned char kModifierKeys[] = {DIK_LSHIFT,   DIK_RSHIFT, DIK_LCONTROL,
+                                                      DIK_RCONTROL, DIK_LMENU,  DIK_RMENU};
+    for (int i = 0; i < 6; ++i)
+        if (current[kModifierKeys[i]]) held.modifierKeys = static_cast<std::uint8_t>(held.modifierKeys | 1u << i);
     held.shift = current[DIK_LSHIFT] || current[DIK_RSHIFT];
     held.ctrl = current[DIK_LCONTROL] || current[DIK_RCONTROL];
     held.alt = current[DIK_LMENU] || current[DIK_RMENU];
-    for (int i = 0; i < 6; ++i)
-        if (current[kModifierKeys[i]]) held.modifierKeys = static_cast<std::uint8_t>(held.modifierKeys | 1u << i);
-    held.caps = CapsLockOn();
+    held.caps = capsLock;
     auto repeat = [&](unsigned char key) {
         held.key = key;
         held.character = held.ctrl ? '\0' : Translate(key, held.shift, held.caps);
@@ -243,18 +137,24 @@ void Keyboard_::GetStateFromStream(bool takeTyped) {
     tabTyped = framesKeys.find('\t') != std::string::npos;
 }
 
+void Keyboard_::ForgetFrame() {
+    previous = current;
+    pressed.fill(false);
+    UseUpFramesKeys();
+    tabTyped = enterTyped = false;
+}
+
 bool Keyboard_::RepeatsNow(unsigned char key) const {
     const int n = pressCount[key];
     return n >= DELAY && (n - RATE) % RATE == 0;
 }
 
 void Keyboard_::Free() {
-    for (int k = 0; k < NUM_KEYS; ++k) {
-        liveKeys[k].store(0, std::memory_order_relaxed);
-        latchedKeys[k].store(0, std::memory_order_relaxed);
-    }
-    std::lock_guard<std::recursive_mutex> hold(Critical);
-    presses.clear();
+    // Every key up, as a fresh start finds them.
+    current.fill(0);
+    previous.fill(0);
+    pressed.fill(false);
+    UseUpFramesKeys();
 }
 
 bool Keyboard_::Pressed(unsigned char key) const { return inputHooks.windowActive() && _Pressed(key); }
@@ -277,13 +177,6 @@ bool Keyboard_::Chord(unsigned char modifierKey, unsigned char key) const {
         if (p.key == key && !p.repeat && !framesCarried[i] && p.Under(modifierKey)) return true;
     }
     return false;
-}
-
-int Keyboard_::Presses(unsigned char key) const { return inputHooks.windowActive() ? pressesOf[key] : 0; }
-
-int Keyboard_::Strokes(unsigned char key) const {
-    if (!inputHooks.windowActive()) return 0;
-    return pressesOf[key] + (RepeatsNow(key) ? 1 : 0);
 }
 
 const std::vector<KeyPress>& Keyboard_::FramesPresses() const {
@@ -318,7 +211,7 @@ bool Keyboard_::AnyPressed() const {
 bool Keyboard_::AnyTriggered() const {
     if (!inputHooks.windowActive()) return false;
     for (int k = 0; k < NUM_KEYS; ++k)
-        if (pressesOf[k] != 0) return true;
+        if (pressed[k]) return true;
     return false;
 }
 

@@ -370,7 +370,6 @@ void GuiWindow::Update(float) {
     input.mouseY = Mouse.GetScreenY();
     input.leftDown = Mouse.Pressed(0);
     input.leftClicked = Mouse.Triggered(0);
-    input.pressPlaced = input.leftClicked && Mouse.PressedAt(0, input.pressX, input.pressY);
     // Alt+F4 closes the window, as a desktop's close does; where no window
     // manager takes it first, the keys reach the window itself.
     ReadWindowKeys(Keyboard, input);
@@ -399,21 +398,19 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     FollowSystemSize();
     const bool wanted = IsFullScreenWanted();
     const bool click = input.leftClicked;
-    // A press is judged where it was, and a move or a resize it starts
-    // follows the pointer from there: the pointer may have gone on before
-    // the frame that takes the press, and must not carry the window with it.
-    const bool placed = click && input.pressPlaced;
-    const int atX = placed ? input.pressX : mouseX, atY = placed ? input.pressY : mouseY;
+    // A frame that takes a press has the pointer where it was made (the
+    // input queue gives it no motion after the press): the press is judged
+    // there, and a move or a resize it starts follows the pointer from there.
     if (!wanted && GetActive()) {
-        if (IsMouseInsideWindow(atX, atY)) {
+        if (IsMouseInsideWindow(mouseX, mouseY)) {
             cursorStatus.store(CURSOR_FRAME);
             bool testMore = true;
-            if (IsMouseInsideCloseButton(atX, atY)) {
+            if (IsMouseInsideCloseButton(mouseX, mouseY)) {
                 closeColor.store(BUTTON_HOVER);
                 if (click) CloseClicked(owner);
                 testMore = !click;
             }
-            if (testMore && IsMouseInsideMinButton(atX, atY)) {
+            if (testMore && IsMouseInsideMinButton(mouseX, mouseY)) {
                 minimizeColor.store(BUTTON_HOVER);
                 if (click) window->Minimize();
                 testMore = !click;
@@ -421,24 +418,26 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
             if (!testMore) {
                 // The close and minimise buttons start no move.
             } else if (!resizable) {
-                if (IsMouseResizingLocation(atX, atY) != RESIZE_NONE && click) moving = true;
+                if (IsMouseResizingLocation(mouseX, mouseY) != RESIZE_NONE && click) moving = true;
             } else {
-                if (!resizing) resizeSide = IsMouseResizingLocation(atX, atY);
+                if (!resizing) resizeSide = IsMouseResizingLocation(mouseX, mouseY);
                 if (resizeSide != RESIZE_NONE) {
                     if (click) resizing = true;
                     testMore = false;
                 }
             }
             if (testMore) {
-                if (IsMouseInsideMoveSection(atX, atY)) {
+                if (IsMouseInsideMoveSection(mouseX, mouseY)) {
                     if (click) moving = true;
-                } else if (IsMouseInsideGuiWindow(atX, atY)) {
+                } else if (IsMouseInsideGuiWindow(mouseX, mouseY)) {
                     cursorStatus.store(CURSOR_GAME);
                 }
             }
+            // The motion that brought the pointer to the press, taken in the
+            // same frame, carries nothing.
             if (click && (moving || resizing)) {
-                previousMouseX = atX;
-                previousMouseY = atY;
+                previousMouseX = mouseX;
+                previousMouseY = mouseY;
             }
         } else {
             cursorStatus.store(CURSOR_OUTSIDE);
@@ -455,8 +454,8 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     if (moving && (mouseX != previousMouseX || mouseY != previousMouseY))
         window->SetPos(window->GetXpos() + mouseX - previousMouseX, window->GetYpos() + mouseY - previousMouseY);
     // A move or a resize ends only after the let-go's frame has carried it to
-    // where the button came up: the pointer's last motion may reach the game
-    // in the same frame as the let-go, which reads the button up.
+    // where the button came up: the motion before the let-go may come in its
+    // frame.
     if (!input.leftDown) {
         moving = resizing = false;
         resizeSide = RESIZE_NONE;

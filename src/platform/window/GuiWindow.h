@@ -37,11 +37,6 @@ struct WindowInput {
     bool toggleFullScreen = false;
     bool stretchSwitch = false;  // the game-wide switch stretch pixels follows
     bool closeKeys = false;      // Alt+F4
-    // Where that press was (screen pixels), when known: the pointer may have
-    // gone on before the frame that takes it. Unknown: at mouseX, mouseY.
-    bool pressPlaced = false;
-    int pressX = 0;
-    int pressY = 0;
 };
 
 // The window keys of this frame from the keyboard: F4 switches full screen,

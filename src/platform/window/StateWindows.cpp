@@ -12,6 +12,7 @@
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/Text.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputHooks.h"
 #include "platform/window/GuiManager.h"
 #include "platform/window/GuiWindow.h"
@@ -256,7 +257,18 @@ void InstallStateWindowHooks() {
     GraphicsEngine::currentGameArea = &CurrentGameArea;
     // The input layer asks the windows whether input counts and where the
     // cursor lies in game units.
-    inputHooks.windowActive = [] { return State::Active(); };
+    // Keys and buttons count in the window they were made in (a click in
+    // one window and a click in the next, faster than the frames, each act
+    // where they were made); with none this frame, where the keyboard is.
+    inputHooks.windowActive = [] {
+        std::uint32_t made = 0;
+        if (!inputEngine.FrameWindow(made)) return State::Active();
+        if (made == 0) return false;
+        if (State::_currentState == nullptr) return true;
+        GUI::GuiWindow* window = WindowOf(State::_currentState);
+        return window != nullptr && window->GetWindow() != nullptr && window->GetWindow()->Id() == made;
+    };
+    inputHooks.activeWindow = [] { return WindowClass::ActiveWindowId(); };
     inputHooks.windowWasActive = [] { return State::WasActive(); };
     inputHooks.screenToGame = [](int x, int y, float* gx, float* gy) { graphicsEngine.ScreenToGame(x, y, *gx, *gy); };
 }

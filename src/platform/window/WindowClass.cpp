@@ -263,11 +263,15 @@ void WindowClass::FocusGained(WindowClass& window) {
 
 void WindowClass::BlockBehind(WindowClass& front) {
     if (&front == this || front.hwnd == nullptr || hwnd == nullptr) return;
+    WindowClass* target = this;
     {
         std::lock_guard<std::recursive_mutex> lock(ListCritical);
         blocker.store(SDL_GetWindowID(front.hwnd));
-        MakeOnlyActive(Frontmost(this));
+        target = Frontmost(this);
+        MakeOnlyActive(target);
     }
+    // Keys typed as the dialog opens are the dialog's.
+    inputEngine.KeysGoTo(target->Id());
     WindowData request;
     request.kind = WINDOW_MODAL_FOR;
     request.hwnd = front.hwnd;
@@ -403,6 +407,8 @@ void WindowClass::Activate() {
         target = Frontmost(this);
         MakeOnlyActive(target);
     }
+    // Keys typed ahead go where the program sends the keyboard.
+    inputEngine.KeysGoTo(target->Id());
     target->Send(WINDOW_RAISE, 0, 0, 0, 0);
 }
 
@@ -414,6 +420,15 @@ void WindowClass::HideWindow() {
 }
 
 void WindowClass::Minimize() { Send(WINDOW_MINIMIZE, 0, 0, 0, 0); }
+
+std::uint32_t WindowClass::Id() const { return hwnd != nullptr ? SDL_GetWindowID(hwnd) : 0; }
+
+std::uint32_t WindowClass::ActiveWindowId() {
+    std::lock_guard<std::recursive_mutex> lock(ListCritical);
+    for (auto& [id, entry] : handles)
+        if (entry->active.load()) return id;
+    return 0;
+}
 
 bool WindowClass::GetActive(SDL_Window* window) {
     std::lock_guard<std::recursive_mutex> lock(ListCritical);

@@ -140,6 +140,10 @@ public:
     static bool AnyGone() { return anyGone.load(); }
 
     static bool GetActive(SDL_Window* window);
+    // The system's id of the window (0 before it is made), and of the one
+    // the program counts active (0 when none is).
+    std::uint32_t Id() const;
+    static std::uint32_t ActiveWindowId();
     static void HideAllWindows();
     // Main thread, at the very end: closes the video. The display's answers
     // still to come are taken first as the program takes them (refusals

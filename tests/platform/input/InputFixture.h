@@ -1,7 +1,8 @@
 #pragma once
 // Drives the input devices the way the program's threads do, from one test
-// thread: synthetic SDL events stand for the window thread, Poll for one
-// pass of the input thread, Frame for the game thread's hand-over.
+// thread: synthetic SDL events stand for the window thread (they join the
+// input queue), Poll for one pass of the input thread (the pads), Frame for
+// the game thread's hand-over.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ inline void StartDevices() {
     activeNow = activeBefore = true;
     inputHooks.windowActive = [] { return activeNow; };
     inputHooks.windowWasActive = [] { return activeBefore; };
+    inputEngine.ForgetQueuedInput();
     Keyboard.Init();
     Mouse.Init();
     inputEngine.InitDIKMap();
@@ -80,6 +82,7 @@ inline void StartDevices() {
 // by the next test of the program (a fixture that drives the game's
 // objects through fakes still reads the menus' keys from here).
 inline void StopDevices() {
+    inputEngine.ForgetQueuedInput();
     Keyboard.Init();
     Mouse.Init();
     inputEngine.Reset();

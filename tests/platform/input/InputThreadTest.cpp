@@ -1,10 +1,10 @@
 // The three threads that meet in the input layer, run for real: the window
-// thread feeding events, the input thread polling, the game thread taking the
-// pending blocks. The clock is injected: the input thread's frame sleeps only
-// advance it and yield, so nothing waits on real time.
-#include <array>
+// thread feeding events into the input queue, the input thread polling the
+// pads, the game thread taking its frames' share of the queue. The clock is injected: the input thread's frame sleeps
+// only advance it and yield, so nothing waits on real time.
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "InputFixture.h"
@@ -67,24 +67,21 @@ TEST_F(InputThread, EveryShortPressFromTheWindowThreadReachesTheGame) {
         windowDone.store(true);
     });
 
-    std::array<bool, 256> seen{};
+    // Every key types once, in the order it came, and every click is one
+    // press, however the frames fall among the events.
+    std::string typed;
+    int clicks = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::size_t count = 0;
     for (int frame = 0; frame < 2000000 && std::chrono::steady_clock::now() < deadline; ++frame) {
         inputEngine.GameUpdate();
-        for (SDL_Scancode sc : keys) {
-            unsigned char k = DikFromScancode(sc);
-            if (Keyboard.Pressed(k) && !seen[k]) {
-                seen[k] = true;
-                ++count;
-            }
-        }
-        (void)Mouse.Pressed(0);
-        if (windowDone.load() && count == keys.size()) break;
+        typed += Keyboard.GetFramesKeys(nullptr);
+        clicks += Mouse.Triggered(0) ? 1 : 0;
+        if (windowDone.load() && inputEngine.QueuedEvents() == 0) break;
         std::this_thread::yield();
     }
     window.join();
-    EXPECT_EQ(count, keys.size());
+    EXPECT_EQ(typed, "abcdefghijklmnopqrstuvwxyz1234567890");
+    EXPECT_EQ(clicks, static_cast<int>(keys.size()));
 
     StopThread();
     EXPECT_TRUE(inputEngine.ThreadFinished());

@@ -6,59 +6,56 @@
 using namespace inputtest;
 
 namespace {
-class KeyboardTest : public InputTest {};
+class KeyboardTest : public InputTest {
+protected:
+    // Frames until the input queue is empty, and one more: the text they
+    // typed, in order.
+    static std::string TypedUntilIdle() {
+        std::string typed;
+        for (int frame = 0; frame < 200 && inputEngine.QueuedEvents() > 0; ++frame) {
+            PollAndFrame();
+            typed += Keyboard.GetFramesKeys(nullptr);
+        }
+        PollAndFrame();
+        return typed + Keyboard.GetFramesKeys(nullptr);
+    }
+};
 }  // namespace
 
+// A tap whose press and let-go both came between two frames reads down for
+// one frame and up in the next: each change has a frame of its own.
 TEST_F(KeyboardTest, PressAndReleaseBetweenFramesIsSeenForExactlyOneFrame) {
-    // Down and up before the input thread polls at all: the latch keeps it.
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_SPACE, false);
     PollAndFrame();
     EXPECT_TRUE(Keyboard.Pressed(DIK_SPACE));
     EXPECT_TRUE(Keyboard.Triggered(DIK_SPACE));
+    EXPECT_FALSE(Keyboard.Released(DIK_SPACE));
     PollAndFrame();
     EXPECT_FALSE(Keyboard.Pressed(DIK_SPACE));
+    EXPECT_FALSE(Keyboard.Triggered(DIK_SPACE));
     EXPECT_TRUE(Keyboard.Released(DIK_SPACE));
+    EXPECT_EQ(Keyboard.PressCount(DIK_SPACE), 0);
+    EXPECT_EQ(Keyboard.LastPressed(DIK_SPACE), 1);
+    EXPECT_TRUE(Keyboard.EverPressed(DIK_SPACE));
     PollAndFrame();
     EXPECT_FALSE(Keyboard.Pressed(DIK_SPACE));
     EXPECT_FALSE(Keyboard.Released(DIK_SPACE));
-
-    // Down at one poll, up at the next, both before the game frame: the
-    // pending block keeps what any poll saw down.
-    Key(SDL_SCANCODE_Q, true);
-    Poll();
-    Key(SDL_SCANCODE_Q, false);
-    Poll();
-    Frame();
-    EXPECT_TRUE(Keyboard.Pressed(DIK_Q));
-    PollAndFrame();
-    EXPECT_FALSE(Keyboard.Pressed(DIK_Q));
-    EXPECT_EQ(Keyboard.PressCount(DIK_Q), 0);
-    EXPECT_EQ(Keyboard.LastPressed(DIK_Q), 1);
-    EXPECT_TRUE(Keyboard.EverPressed(DIK_Q));
 }
 
-// Each press of a key tapped again and again is a press of its own: a
-// release the input thread has seen before a frame shows in that frame, even
-// when polls since the last frame still saw the key down.
+// Five taps of one key before any frame: each is a press of its own, down
+// in one frame and up in the next, none lost and none merged.
 TEST_F(KeyboardTest, EveryTapOfARepeatedKeyIsTriggeredOnce) {
-    for (int pollsHeldAfterFrame : {0, 1, 3}) {
-        SCOPED_TRACE(pollsHeldAfterFrame);
-        Keyboard.Init();
-        inputEngine.Reset();
-        int triggers = 0;
-        for (int tap = 0; tap < 5; ++tap) {
-            Key(SDL_SCANCODE_BACKSPACE, true);
-            PollAndFrame();
-            if (Keyboard.Triggered(DIK_BACK)) ++triggers;
-            for (int i = 0; i < pollsHeldAfterFrame; ++i) Poll();
-            Key(SDL_SCANCODE_BACKSPACE, false);
-            Poll();
-            PollAndFrame();
-            EXPECT_FALSE(Keyboard.Pressed(DIK_BACK)) << "tap " << tap;
-        }
-        EXPECT_EQ(triggers, 5);
+    for (int tap = 0; tap < 5; ++tap) {
+        Key(SDL_SCANCODE_BACKSPACE, true);
+        Key(SDL_SCANCODE_BACKSPACE, false);
     }
+    std::string seen;
+    for (int frame = 0; frame < 12; ++frame) {
+        PollAndFrame();
+        seen += Keyboard.Triggered(DIK_BACK) ? 'v' : Keyboard.Released(DIK_BACK) ? '^' : '.';
+    }
+    EXPECT_EQ(seen, "v^v^v^v^v^..");
 }
 
 TEST_F(KeyboardTest, HeldKeyRepeatsOnFrames1And30Then33And36) {
@@ -124,7 +121,6 @@ TEST_F(KeyboardTest, InactiveWindowHidesKeysAndLosingFocusCountsAsRelease) {
 TEST_F(KeyboardTest, ResetLeavesNothingTriggeredOrReleased) {
     Key(SDL_SCANCODE_W, true);
     PollAndFrame();
-    Poll();
     inputEngine.Reset();
     EXPECT_TRUE(Keyboard.Pressed(DIK_W));
     EXPECT_FALSE(Keyboard.Triggered(DIK_W));
@@ -138,7 +134,7 @@ TEST_F(KeyboardTest, ResetLeavesNothingTriggeredOrReleased) {
 // The reset of a screen that loads (a dialog opening) forgets the keys'
 // states, not what was typed and not yet taken: a name typed as the dialog
 // opens is typed in its first frame. What a frame took is not typed again.
-TEST_F(KeyboardTest, KeysTypedBeforeAResetAreTypedInTheFrameAfterIt) {
+TEST_F(KeyboardTest, KeysTypedBeforeAResetAreTypedInTheFramesAfterIt) {
     Key(SDL_SCANCODE_X, true);
     Key(SDL_SCANCODE_X, false);
     PollAndFrame();
@@ -147,15 +143,23 @@ TEST_F(KeyboardTest, KeysTypedBeforeAResetAreTypedInTheFrameAfterIt) {
         Key(key, true);
         Key(key, false);
     }
-    Poll();
     inputEngine.Reset();
+    EXPECT_FALSE(Keyboard.Released(DIK_X)) << "nothing the frame took reads as new";
+    EXPECT_EQ(Keyboard.GetFramesKeys(nullptr), "");
     Key(SDL_SCANCODE_C, true);
     Key(SDL_SCANCODE_C, false);
-    PollAndFrame();
-    EXPECT_EQ(Keyboard.GetFramesKeys(nullptr), "abc");
-    EXPECT_FALSE(Keyboard.Triggered(DIK_A)) << "the states are forgotten";
-    PollAndFrame();
-    EXPECT_EQ(Keyboard.GetFramesKeys(nullptr), "");
+    std::string typed;
+    bool aTriggered = false, bTriggered = false, cTriggered = false;
+    for (int frame = 0; frame < 8; ++frame) {
+        PollAndFrame();
+        typed += Keyboard.GetFramesKeys(nullptr);
+        aTriggered = aTriggered || Keyboard.Triggered(DIK_A);
+        bTriggered = bTriggered || Keyboard.Triggered(DIK_B);
+        cTriggered = cTriggered || Keyboard.Triggered(DIK_C);
+    }
+    EXPECT_EQ(typed, "abc");
+    EXPECT_FALSE(aTriggered || bTriggered) << "keys pressed before the reset press nothing after it";
+    EXPECT_TRUE(cTriggered);
 }
 
 TEST_F(KeyboardTest, TypedCharactersFollowShiftAndCapsLock) {
@@ -210,10 +214,10 @@ TEST_F(KeyboardTest, TypedCharactersRepeatLikeHeldAndPassTheFilter) {
     EXPECT_EQ(digits, "7777");
 }
 
-// Typing faster than the frames come: every key pressed since the last
-// frame types once, in order, in the case and with the symbol its own Shift
-// gave it, whatever the keys' state at the frame. A press with Ctrl held
-// types nothing, and the system's repeat of a held key adds no press.
+// Typing faster than the frames come: every key pressed types once, in
+// order, in the case and with the symbol its own Shift gave it, whatever the
+// keys' state at the frames that take it. A press with Ctrl held types
+// nothing, and the system's repeat of a held key adds no press.
 TEST_F(KeyboardTest, EveryPressSinceTheLastFrameTypesInOrderWithItsOwnShift) {
     struct Tap {
         SDL_Scancode key;
@@ -230,7 +234,7 @@ TEST_F(KeyboardTest, EveryPressSinceTheLastFrameTypesInOrderWithItsOwnShift) {
             if (t.shift) Key(SDL_SCANCODE_LSHIFT, false);
         }
     };
-    // "jumpBoost = jumpBoost + 1;" in three frames, a poll in the middle of each.
+    // "jumpBoost = jumpBoost + 1;" given in three bursts.
     const std::vector<Tap> first{{SDL_SCANCODE_J}, {SDL_SCANCODE_U},       {SDL_SCANCODE_M},
                                  {SDL_SCANCODE_P}, {SDL_SCANCODE_B, true}, {SDL_SCANCODE_O},
                                  {SDL_SCANCODE_O}, {SDL_SCANCODE_S},       {SDL_SCANCODE_T}};
@@ -243,12 +247,8 @@ TEST_F(KeyboardTest, EveryPressSinceTheLastFrameTypesInOrderWithItsOwnShift) {
                                  {SDL_SCANCODE_1, true}};
     std::string typed;
     for (const auto* taps : {&first, &second, &third}) {
-        const std::size_t half = taps->size() / 2;
-        type(std::vector<Tap>(taps->begin(), taps->begin() + static_cast<std::ptrdiff_t>(half)));
-        Poll();
-        type(std::vector<Tap>(taps->begin() + static_cast<std::ptrdiff_t>(half), taps->end()));
-        PollAndFrame();
-        typed += Keyboard.GetFramesKeys(nullptr);
+        type(*taps);
+        typed += TypedUntilIdle();
     }
     EXPECT_EQ(typed, "jumpBoost = jumpBoost + 1;!");
 
@@ -300,18 +300,18 @@ TEST_F(KeyboardTest, EachKeyCodeTranslatesAsTypedTextDoes) {
 }
 
 // Every press counts, with the modifiers that were down at its moment,
-// wherever the input thread's polls and the game's frames fall: a chord or a
-// tap that comes and goes between two polls, or whose keys straddle a poll,
-// or many taps within one slow frame. Each case is a script of key events,
-// polls and frames; each frame records what it saw of the A key.
+// however the events fall between the frames: a chord that comes and goes
+// between two frames, or straddles one, and many taps before one frame.
+// Each case is a script of key events and frames; each frame records what
+// it saw of the A key.
 TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
-    enum Op { Down, Up, PollOnly, FrameSeen };
+    enum Op { Down, Up, FrameSeen };
     struct Step {
         Op op;
         SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
     };
     struct Seen {
-        int presses;     // Presses(DIK_A)
+        bool pressed;    // Triggered(DIK_A)
         bool ctrlA;      // Triggered(DIK_A, kCtrl): under exactly Ctrl, either side
         bool plainA;     // Triggered(DIK_A, kNoModifier)
         bool shiftA;     // Triggered(DIK_A, kShift)
@@ -322,45 +322,37 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
     const Step rctrlDown{Down, SDL_SCANCODE_RCTRL}, rctrlUp{Up, SDL_SCANCODE_RCTRL};
     const Step shiftDown{Down, SDL_SCANCODE_RSHIFT}, shiftUp{Up, SDL_SCANCODE_RSHIFT};
     const Step aDown{Down, SDL_SCANCODE_A}, aUp{Up, SDL_SCANCODE_A};
-    const Step poll{PollOnly}, frame{FrameSeen};
-    const Seen nothing{0, false, false, false, false};
+    const Step frame{FrameSeen};
+    const Seen nothing{false, false, false, false, false};
+    const Seen ctrlA{true, true, false, false, true};
+    const Seen plainA{true, false, true, false, false};
     struct Case {
         const char* name;
         std::vector<Step> steps;
         std::vector<Seen> frames;
     };
     const Case cases[] = {
-        {"Ctrl+A within one poll",
-         {ctrlDown, aDown, aUp, ctrlUp, poll, frame, poll, frame},
-         {{1, true, false, false, true}, nothing}},
+        {"Ctrl+A before a frame", {ctrlDown, aDown, aUp, ctrlUp, frame, frame, frame}, {ctrlA, nothing, nothing}},
         // The frame took Ctrl down alone; A came and Ctrl went before the next.
-        {"Ctrl+A straddling a frame",
-         {ctrlDown, poll, frame, aDown, aUp, ctrlUp, poll, frame, poll, frame},
-         {nothing, {1, true, false, false, true}, nothing}},
-        {"Ctrl+A straddling polls",
-         {ctrlDown, poll, aDown, poll, aUp, ctrlUp, poll, frame},
-         {{1, true, false, false, true}}},
+        {"Ctrl+A straddling a frame", {ctrlDown, frame, aDown, aUp, ctrlUp, frame, frame}, {nothing, ctrlA, nothing}},
         {"the right Ctrl is Ctrl, not the left one",
-         {rctrlDown, aDown, aUp, rctrlUp, poll, frame},
-         {{1, true, false, false, false}}},
+         {rctrlDown, aDown, aUp, rctrlUp, frame},
+         {{true, true, false, false, false}}},
         // Ctrl let go before A went down: a plain A.
-        {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, poll, frame}, {{1, false, true, false, false}}},
-        {"Shift+A then A in one frame",
-         {shiftDown, aDown, aUp, shiftUp, aDown, aUp, poll, frame},
-         {{2, false, true, true, false}}},
+        {"Ctrl before A, let go first", {ctrlDown, ctrlUp, aDown, aUp, frame, frame}, {nothing, plainA}},
+        {"Shift+A then A",
+         {shiftDown, aDown, aUp, shiftUp, aDown, aUp, frame, frame, frame, frame},
+         {{true, false, false, true, false}, nothing, plainA, nothing}},
         {"Ctrl+Shift+A is neither Ctrl+A nor Shift+A, but under the left Ctrl",
-         {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, poll, frame},
-         {{1, false, false, false, true}}},
-        {"three taps within one poll",
-         {aDown, aUp, aDown, aUp, aDown, aUp, poll, frame, poll, frame},
-         {{3, false, true, false, false}, nothing}},
-        {"taps across polls within one frame",
-         {aDown, poll, aUp, aDown, poll, aUp, poll, aDown, aUp, poll, frame},
-         {{3, false, true, false, false}}},
+         {ctrlDown, shiftDown, aDown, aUp, shiftUp, ctrlUp, frame},
+         {{true, false, false, false, true}}},
+        {"three taps before a frame",
+         {aDown, aUp, aDown, aUp, aDown, aUp, frame, frame, frame, frame, frame, frame, frame},
+         {plainA, nothing, plainA, nothing, plainA, nothing, nothing}},
         // Held across a frame, let go and pressed again before the next.
         {"held, then pressed again",
-         {aDown, poll, frame, aUp, aDown, poll, frame, poll, frame},
-         {{1, false, true, false, false}, {1, false, true, false, false}, nothing}},
+         {aDown, frame, aUp, aDown, frame, frame, frame},
+         {plainA, nothing, plainA, nothing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,19 +363,17 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
             switch (s.op) {
                 case Down: Key(s.key, true); break;
                 case Up: Key(s.key, false); break;
-                case PollOnly: Poll(); break;
                 case FrameSeen:
-                    Frame();
-                    seen.push_back({Keyboard.Presses(DIK_A), Keyboard.Triggered(DIK_A, Keyboard_::kCtrl),
+                    PollAndFrame();
+                    seen.push_back({Keyboard.Triggered(DIK_A), Keyboard.Triggered(DIK_A, Keyboard_::kCtrl),
                                     Keyboard.Triggered(DIK_A, Keyboard_::kNoModifier),
                                     Keyboard.Triggered(DIK_A, Keyboard_::kShift), Keyboard.Chord(DIK_LCONTROL, DIK_A)});
-                    EXPECT_EQ(Keyboard.Triggered(DIK_A), seen.back().presses > 0);
                     break;
             }
         }
         ASSERT_EQ(seen.size(), c.frames.size());
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_EQ(seen[i].presses, c.frames[i].presses) << "frame " << i;
+            EXPECT_EQ(seen[i].pressed, c.frames[i].pressed) << "frame " << i;
             EXPECT_EQ(seen[i].ctrlA, c.frames[i].ctrlA) << "frame " << i;
             EXPECT_EQ(seen[i].plainA, c.frames[i].plainA) << "frame " << i;
             EXPECT_EQ(seen[i].shiftA, c.frames[i].shiftA) << "frame " << i;
@@ -392,8 +382,8 @@ TEST_F(KeyboardTest, EveryPressCountsWithTheModifiersOfItsMoment) {
     }
 }
 
-// A burst of taps faster than the frames: each is one stroke of the key, in
-// the frame's list in the order it came, among the typed keys; a held key's
+// A burst of taps faster than the frames: each is one stroke of its key, in
+// the frames' lists in the order it came, among the typed keys; a held key's
 // repeats join the list after the presses.
 TEST_F(KeyboardTest, TheFramesPressesListEveryTapInOrderThenTheRepeats) {
     for (int tap = 0; tap < 5; ++tap) {
@@ -404,23 +394,23 @@ TEST_F(KeyboardTest, TheFramesPressesListEveryTapInOrderThenTheRepeats) {
             Key(SDL_SCANCODE_X, false);
         }
     }
-    PollAndFrame();
-    EXPECT_EQ(Keyboard.Presses(DIK_BACK), 5);
-    EXPECT_EQ(Keyboard.Strokes(DIK_BACK), 5);
     std::string order;
-    for (const KeyPress& p : Keyboard.FramesPresses()) order += p.key == DIK_BACK ? '<' : p.character;
+    for (int frame = 0; frame < 20; ++frame) {
+        PollAndFrame();
+        for (const KeyPress& p : Keyboard.FramesPresses()) order += p.key == DIK_BACK ? '<' : p.character;
+    }
     EXPECT_EQ(order, "<<<x<<");
-    EXPECT_EQ(Keyboard.GetFramesKeys(nullptr), "x");
 
     // Held from here: a stroke on frame 1, then by the held-key rule.
     Key(SDL_SCANCODE_LEFT, true);
     std::vector<int> strokes;
     for (int frame = 1; frame <= 36; ++frame) {
         PollAndFrame();
-        if (Keyboard.Strokes(DIK_LEFT) > 0) strokes.push_back(frame);
         const auto& list = Keyboard.FramesPresses();
-        EXPECT_EQ(list.size(), Keyboard.Strokes(DIK_LEFT) > 0 ? 1u : 0u) << frame;
         if (!list.empty()) {
+            strokes.push_back(frame);
+            EXPECT_EQ(list.size(), 1u) << frame;
+            EXPECT_EQ(list[0].key, DIK_LEFT);
             EXPECT_EQ(list[0].repeat, frame != 1);
         }
     }
@@ -428,11 +418,9 @@ TEST_F(KeyboardTest, TheFramesPressesListEveryTapInOrderThenTheRepeats) {
 
     // The window not active: nothing.
     Key(SDL_SCANCODE_DELETE, true);
-    Key(SDL_SCANCODE_DELETE, false);
     PollAndFrame();
     activeNow = false;
-    EXPECT_EQ(Keyboard.Presses(DIK_DELETE), 0);
-    EXPECT_EQ(Keyboard.Strokes(DIK_DELETE), 0);
+    EXPECT_FALSE(Keyboard.Triggered(DIK_DELETE));
     EXPECT_TRUE(Keyboard.FramesPresses().empty());
     EXPECT_FALSE(Keyboard.Triggered(DIK_DELETE, Keyboard_::kNoModifier));
 }
@@ -469,29 +457,29 @@ TEST_F(KeyboardTest, TapsWhoseLetGoTheDisplayFoldedIntoARepeatEachCount) {
             e.key.timestamp = start + at;
             inputEngine.HandleEvent(e);
         }
-        PollAndFrame();
-        EXPECT_EQ(Keyboard.Presses(DIK_BACK), c.presses);
-        EXPECT_EQ(Keyboard.Strokes(DIK_BACK), c.presses);
         Key(SDL_SCANCODE_BACKSPACE, false);
-        PollAndFrame();
-        PollAndFrame();
+        int presses = 0;
+        for (int frame = 0; frame < 3 * c.presses + 2; ++frame) {
+            PollAndFrame();
+            presses += Keyboard.Triggered(DIK_BACK) ? 1 : 0;
+        }
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_FALSE(Keyboard.Pressed(DIK_BACK));
     }
 }
 
-// A busy machine can keep the input thread from polling for many frames
-// while the game thread goes on: a key it last saw down, and that has been
-// let go since, is no key held, and never repeats; a key really held still
-// repeats by the frames' rule, polled or not.
-TEST_F(KeyboardTest, AKeyLetGoWhileTheInputThreadWaitsIsNotHeld) {
+// A key tapped once types once however many frames pass before the next
+// event, and reads up once let go; a key really held repeats by the
+// frames' rule.
+TEST_F(KeyboardTest, AKeyTappedOnceIsNotHeld) {
     for (const bool held : {false, true}) {
-        SCOPED_TRACE(held ? "held" : "tapped, the let-go never polled");
+        SCOPED_TRACE(held ? "held" : "tapped");
         PollAndFrame();
         Key(SDL_SCANCODE_SEMICOLON, true);
-        Poll();
         if (!held) Key(SDL_SCANCODE_SEMICOLON, false);
         int typed = 0;
         for (int frame = 0; frame < 60; ++frame) {
-            Frame();  // no poll: the input thread is kept waiting
+            Frame();  // no poll: the keyboard needs none
             for (char c : Keyboard.GetFramesKeys(nullptr)) typed += c == ';' ? 1 : 0;
         }
         EXPECT_EQ(typed, held ? 1 + 11 : 1) << "typed " << typed << " times";

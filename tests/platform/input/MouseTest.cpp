@@ -6,7 +6,12 @@
 using namespace inputtest;
 
 namespace {
-class MouseTest : public InputTest {};
+class MouseTest : public InputTest {
+protected:
+    // One frame's view of the left button: v pressed, ^ let go, - held, .
+    // up; and where the pointer stood.
+    static char LeftSeen() { return Mouse.Triggered(0) ? 'v' : Mouse.Released(0) ? '^' : Mouse.Pressed(0) ? '-' : '.'; }
+};
 }  // namespace
 
 TEST_F(MouseTest, ButtonsMapAndAShortClickIsSeenOnce) {
@@ -19,31 +24,40 @@ TEST_F(MouseTest, ButtonsMapAndAShortClickIsSeenOnce) {
     for (const Case& c : cases) {
         Button(c.sdl, true);
         Button(c.sdl, false);
+        // A click between two frames: pressed in one frame, let go in the next.
         PollAndFrame();
-        // A click within one frame: pressed and let go in that frame.
         for (unsigned char b = 0; b < Mouse_::NUM_BUTTONS; ++b) {
             EXPECT_EQ(Mouse.Triggered(b), b == c.button) << int(c.sdl) << " -> " << int(b);
-            EXPECT_EQ(Mouse.Released(b), b == c.button) << int(c.sdl) << " -> " << int(b);
+            EXPECT_FALSE(Mouse.Released(b)) << int(c.sdl) << " -> " << int(b);
         }
-        EXPECT_TRUE(Mouse.Pressed(c.button)) << "down for the frame of its click";
+        EXPECT_TRUE(Mouse.Pressed(c.button));
         PollAndFrame();
+        for (unsigned char b = 0; b < Mouse_::NUM_BUTTONS; ++b)
+            EXPECT_EQ(Mouse.Released(b), b == c.button) << int(c.sdl) << " -> " << int(b);
         EXPECT_FALSE(Mouse.AnyTriggered());
-        EXPECT_FALSE(Mouse.AnyReleased());
         EXPECT_FALSE(Mouse.AnyPressed());
+        PollAndFrame();
+        EXPECT_FALSE(Mouse.AnyReleased());
     }
     EXPECT_FALSE(Mouse.Pressed(8)) << "no ninth button";
+
+    // A press still held stays down from frame to frame.
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Mouse.Pressed(1));
+    EXPECT_FALSE(Mouse.Triggered(1));
+    EXPECT_EQ(Mouse.PressCount(1), 2);
 }
 
 TEST_F(MouseTest, MovementAddsUpUntilAFrameTakesItAndTheWheelCountsInSteps) {
     Motion(100, 50, 3, -2);
     Wheel(1);
-    Poll();
     Motion(104, 51, 4, 1);
     Wheel(2);
-    Poll();
-    Frame();
-    // Both polls' movement and every wheel notch reach the frame; the cursor
-    // is the newest poll's.
+    PollAndFrame();
+    // All the movement and every wheel notch reach the frame; the pointer
+    // is where the last motion left it.
     EXPECT_FLOAT_EQ(Mouse.DeltaX(), 7.0f);
     EXPECT_FLOAT_EQ(Mouse.DeltaY(), -1.0f);
     EXPECT_FLOAT_EQ(Mouse.DeltaZ(), 360.0f);
@@ -71,137 +85,86 @@ TEST_F(MouseTest, MovementAddsUpUntilAFrameTakesItAndTheWheelCountsInSteps) {
     EXPECT_FLOAT_EQ(Mouse.GetY(), -0.51f);
 }
 
-// A game frame longer than a click (a busy machine) still sees the click,
-// whatever the polls in between: the frame that takes it has it pressed and
-// let go, once.
-TEST_F(MouseTest, AClickBetweenFramesIsSeenWhateverThePollsInBetween) {
-    Button(SDL_BUTTON_LEFT, true);
-    Poll();
-    Button(SDL_BUTTON_LEFT, false);
-    for (int poll = 0; poll < 20; ++poll) Poll();
-    Frame();
-    EXPECT_EQ(Mouse.Presses(0), 1);
-    EXPECT_EQ(Mouse.LetGos(0), 1);
-    EXPECT_FLOAT_EQ(Mouse.DeltaX(), 0.0f);
-    Frame();  // no poll in between
-    EXPECT_FALSE(Mouse.Triggered(0));
-    EXPECT_FALSE(Mouse.Released(0));
-    EXPECT_FALSE(Mouse.AnyPressed());
-
-    // A press still held stays down from frame to frame.
-    Button(SDL_BUTTON_RIGHT, true);
-    Poll();
-    Frame();
-    Frame();
-    EXPECT_TRUE(Mouse.Pressed(1));
-    EXPECT_FALSE(Mouse.Triggered(1));
-    EXPECT_EQ(Mouse.PressCount(1), 2);
-}
-
 // A screen that loads resets the input: what the frame took reads as new no
 // more, a button held stays down without a new press; the presses and
-// let-gos that came since the frame began and were taken by nobody count in
-// the next frame (a click sent as a screen loads, or while another window's
-// level restarts, used to be dropped).
+// let-gos still queued were seen by nobody, and count in the next frames (a
+// click sent as a screen loads, or while another window's level restarts,
+// used to be dropped).
 TEST_F(MouseTest, AnInputResetForgetsTheFramesClicksButNotTheOnesStillToCome) {
     Button(SDL_BUTTON_RIGHT, true);
     Button(SDL_BUTTON_LEFT, true);
-    Button(SDL_BUTTON_LEFT, false);
     PollAndFrame();
     ASSERT_TRUE(Mouse.Triggered(0));
     inputEngine.Reset();
     EXPECT_FALSE(Mouse.AnyTriggered());
     EXPECT_FALSE(Mouse.AnyReleased());
     EXPECT_TRUE(Mouse.Pressed(1)) << "a button held stays down";
-    EXPECT_FALSE(Mouse.Pressed(0));
+    Button(SDL_BUTTON_LEFT, false, 20, 10);
 
-    // A click after the frame began, polled, then a reset: the next frame's.
+    // A click after the frame began, then a reset: the next frames'.
     Button(SDL_BUTTON_LEFT, true, 40, 30);
     Button(SDL_BUTTON_LEFT, false, 40, 30);
-    Poll();
     inputEngine.Reset();
     EXPECT_FALSE(Mouse.Triggered(0));
-    Frame();
-    EXPECT_EQ(Mouse.Presses(0), 1) << "the click was dropped by the reset";
-    EXPECT_EQ(Mouse.LetGos(0), 1);
-    EXPECT_EQ(Mouse.GetScreenX(), 40);
-    EXPECT_FALSE(Mouse.Triggered(1)) << "the held button is no new press";
+    std::string seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        PollAndFrame();
+        seen += LeftSeen();
+        if (Mouse.Triggered(0)) {
+            EXPECT_EQ(Mouse.GetScreenX(), 40);
+        }
+        EXPECT_FALSE(Mouse.Triggered(1)) << "the held button is no new press";
+    }
+    EXPECT_EQ(seen, "^v^.") << "the click was dropped by the reset";
     Button(SDL_BUTTON_RIGHT, false);
     PollAndFrame();
     EXPECT_TRUE(Mouse.Released(1));
 }
 
-// Every press and let-go since the last frame is the frame's, in order and
-// each where it came, whether the changes came within one poll of the input
-// thread or over several: a click within a frame is one press, a double
-// click two, a let-go and a new press both.
-TEST_F(MouseTest, EveryPressAndLetGoSinceTheLastFrameIsTheFrames) {
+// Every press and let-go comes in a frame of its own, in order, with the
+// pointer where it was made: however many came between two frames, each
+// frame sees at most one change of the button.
+TEST_F(MouseTest, EachPressAndLetGoHasAFrameOfItsOwnWhereItWasMade) {
     struct Case {
         const char* name;
         bool heldBefore;     // the left button is down from an earlier frame
-        const char* events;  // d = press, u = let-go; '|' = a poll between
-        int presses, letGos;
-        bool down;          // reads down in the frame
-        bool doubleClick;   // a double click's second press in the frame
-        const char* steps;  // the frame one change at a time: P pressed, R let go
+        const char* events;  // d = press, u = let-go, all before the next frame
+        const char* frames;  // what the frames see: v pressed, ^ let go, - held, . up
     };
     const Case cases[] = {
-        {"a click within one poll", false, "du", 1, 1, true, false, "PR"},
-        {"a click over two polls", false, "d|u", 1, 1, true, false, "PR"},
-        {"a double click within one poll", false, "dudu", 2, 2, true, true, "PRPR"},
-        {"a double click, a poll after each click", false, "du|du", 2, 2, true, true, "PRPR"},
-        {"held, let go and pressed anew", true, "ud", 1, 1, true, false, "RP"},
-        {"held, let go and pressed anew over two polls", true, "u|d", 1, 1, true, false, "RP"},
-        {"held, then a whole click", true, "udu", 1, 2, true, false, "RPR"},
-        {"a press held on", false, "d", 1, 0, true, false, "P"},
-        {"a let-go", true, "u", 0, 1, false, false, "R"},
+        {"a click", false, "du", "v^."},
+        {"a double click", false, "dudu", "v^v^."},
+        {"held, let go and pressed anew", true, "ud", "^v-"},
+        {"held, then a whole click", true, "udu", "^v^."},
+        {"a press held on", false, "d", "v--"},
+        {"a let-go", true, "u", "^.."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartDevices();
-        for (int i = 0; i < 40; ++i) PollAndFrame();  // long since any press
         if (c.heldBefore) {
-            // Held past the double-click time: pressing anew is a plain press.
             Button(SDL_BUTTON_LEFT, true, 5, 5);
-            for (int i = 0; i < 40; ++i) PollAndFrame();
+            PollAndFrame();
+            PollAndFrame();
         }
         int x = 100;
         std::vector<int> places;
         for (const char* e = c.events; *e != '\0'; ++e) {
-            if (*e == '|') {
-                Poll();
-                continue;
-            }
             Button(SDL_BUTTON_LEFT, *e == 'd', x, 7);
             places.push_back(x);
             x += 10;
         }
-        PollAndFrame();
-        EXPECT_EQ(Mouse.Presses(0), c.presses);
-        EXPECT_EQ(Mouse.LetGos(0), c.letGos);
-        EXPECT_EQ(Mouse.Triggered(0), c.presses > 0);
-        EXPECT_EQ(Mouse.Released(0), c.letGos > 0);
-        EXPECT_EQ(Mouse.Pressed(0), c.down);
-        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick);
-        EXPECT_EQ(Mouse.GetScreenX(), 100) << "the frame has the pointer at its first change";
-        ASSERT_EQ(Mouse.FramesClicks().size(), places.size());
-        for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(Mouse.FramesClicks()[i].x, places[i]);
-        const int steps = static_cast<int>(std::string(c.steps).size());
-        ASSERT_EQ(Mouse.Steps(), steps);
-        for (int i = 0; i < steps && steps > 1; ++i) {
-            Mouse.ShowStep(i);
-            const bool press = c.steps[i] == 'P';
-            EXPECT_EQ(Mouse.Triggered(0), press) << "step " << i;
-            EXPECT_EQ(Mouse.Released(0), !press) << "step " << i;
-            EXPECT_EQ(Mouse.Pressed(0), press) << "step " << i;
-            EXPECT_EQ(Mouse.GetScreenX(), places[static_cast<std::size_t>(i)]) << "step " << i;
+        std::string seen;
+        std::size_t change = 0;
+        for (std::size_t frame = 0; frame < std::string(c.frames).size(); ++frame) {
+            PollAndFrame();
+            seen += LeftSeen();
+            if (Mouse.Triggered(0) || Mouse.Released(0)) {
+                ASSERT_LT(change, places.size());
+                EXPECT_EQ(Mouse.GetScreenX(), places[change++]) << "frame " << frame;
+            }
         }
-        Mouse.ShowWholeFrame();
-        EXPECT_EQ(Mouse.Presses(0), c.presses);
-        EXPECT_EQ(Mouse.Pressed(0), c.down);
-        PollAndFrame();
-        EXPECT_FALSE(Mouse.AnyTriggered()) << "each change counts once";
-        EXPECT_FALSE(Mouse.AnyReleased());
+        EXPECT_EQ(seen, c.frames);
         Button(SDL_BUTTON_LEFT, false);
         PollAndFrame();
     }
@@ -212,28 +175,26 @@ TEST_F(MouseTest, EveryPressAndLetGoSinceTheLastFrameIsTheFrames) {
 // still a press, with a let-go before it, where it was made; before, it was
 // taken as the button still held and lost.
 TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
-    for (const bool samePoll : {false, true}) {
-        SCOPED_TRACE(samePoll ? "both presses within one poll" : "polls in between");
-        inputEngine.Reset();
+    for (const bool beforeAFrame : {false, true}) {
+        SCOPED_TRACE(beforeAFrame ? "both presses before a frame" : "frames in between");
+        StartDevices();
         Button(SDL_BUTTON_LEFT, true, 10, 10);
-        if (!samePoll) {
+        std::string seen;
+        if (!beforeAFrame) {
             PollAndFrame();
-            ASSERT_TRUE(Mouse.Triggered(0));
+            seen += LeftSeen();
             PollAndFrame();
+            seen += LeftSeen();
         }
         Button(SDL_BUTTON_LEFT, true, 300, 90);
-        Poll();
-        Frame();
-        EXPECT_EQ(Mouse.Presses(0), samePoll ? 2 : 1) << "the second press was lost";
-        EXPECT_EQ(Mouse.LetGos(0), 1);
-        EXPECT_TRUE(Mouse.Pressed(0)) << "the second press is held";
-        int x = 0, y = 0;
-        ASSERT_TRUE(Mouse.PressedAt(0, x, y));
-        EXPECT_EQ(x, samePoll ? 10 : 300);
-        Frame();
-        EXPECT_TRUE(Mouse.Pressed(0));
-        EXPECT_FALSE(Mouse.Triggered(0));
-        EXPECT_EQ(Mouse.GetScreenX(), 300);
+        for (int frame = 0; frame < 3; ++frame) {
+            PollAndFrame();
+            seen += LeftSeen();
+            if (Mouse.Triggered(0)) {
+                EXPECT_EQ(Mouse.GetScreenX(), seen.size() == 1 ? 10 : 300);
+            }
+        }
+        EXPECT_EQ(seen, beforeAFrame ? "v^v" : "v-^v-") << "the second press was lost";
         Button(SDL_BUTTON_LEFT, false, 300, 90);
         PollAndFrame();
         EXPECT_TRUE(Mouse.Released(0));
@@ -243,28 +204,28 @@ TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
 }
 
 // A busy frame comes after the pointer moved on: the frame that takes a
-// press and its let-go has the pointer where the press was (each press's
-// own place is kept), and the next one where the pointer is now; a pointer
-// that only moves is where it is now.
+// press has the pointer where the press was, and takes no motion after it;
+// the let-go's frame has it where the let-go was.
 TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
     Motion(100, 50, 0, 0);
     PollAndFrame();
+    Motion(150, 55, 50, 5);
     Button(SDL_BUTTON_LEFT, true, 200, 60);
     Motion(300, 70, 100, 10);
     Button(SDL_BUTTON_LEFT, false, 300, 70);
     Motion(400, 80, 100, 10);
-    Poll();
-    Frame();
-    EXPECT_TRUE(Mouse._Pressed(0));
-    EXPECT_EQ(Mouse.GetScreenX(), 200);
-    EXPECT_EQ(Mouse.GetScreenY(), 60);
-    Frame();
-    EXPECT_FALSE(Mouse._Pressed(0));
-    EXPECT_EQ(Mouse.GetScreenX(), 400);
-    EXPECT_EQ(Mouse.GetScreenY(), 80);
-    Motion(450, 90, 50, 10);
-    PollAndFrame();
-    EXPECT_EQ(Mouse.GetScreenX(), 450);
+    const struct {
+        char seen;
+        int x, y;
+        float dx;
+    } frames[] = {{'v', 200, 60, 50.0f}, {'^', 300, 70, 100.0f}, {'.', 400, 80, 100.0f}, {'.', 400, 80, 0.0f}};
+    for (const auto& f : frames) {
+        Frame();
+        EXPECT_EQ(LeftSeen(), f.seen);
+        EXPECT_EQ(Mouse.GetScreenX(), f.x);
+        EXPECT_EQ(Mouse.GetScreenY(), f.y);
+        EXPECT_FLOAT_EQ(Mouse.DeltaX(), f.dx);
+    }
 }
 
 TEST_F(MouseTest, DoubleClickWithinTheSystemTimeInFrames) {
@@ -293,38 +254,36 @@ TEST_F(MouseTest, DoubleClickWithinTheSystemTimeInFrames) {
     }
 }
 
-// The double-click time runs from press to press, whatever frames the
-// presses and let-gos fall in: an instant double click often puts its first
-// click in one frame and its second in the next, where the button never
-// read up in between; before, that was no double click.
+// The double-click time runs from press to press, however the presses and
+// let-gos fall between frames: an instant double click is a double click
+// (its second press comes two frames after its first), and so is a third
+// click within the time.
 TEST_F(MouseTest, ADoubleClickIsTwoPressesWithinTheTimeWhateverFramesTheyFallIn) {
     struct Case {
-        const char* frames;  // d = press, u = let-go, '|' = the next frame
-        bool doubleClick;    // in the last frame
+        const char* events;   // d = press, u = let-go, '|' = a frame
+        const char* presses;  // each press in turn: D a double click's second, p a plain press
     };
     const Case cases[] = {
-        {"du|du", true},    {"d|udu", true},   {"d|ud", true},
-        {"du||||du", true}, {"dudu|du", true},  // a third click within the time
-        {"d|u|d", true},
+        {"dudu", "pD"}, {"du|du", "pD"}, {"d|udu", "pD"}, {"dududu", "pDD"}, {"d|u|d|u", "pD"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.frames);
-        inputEngine.Reset();
+        SCOPED_TRACE(c.events);
+        StartDevices();
         for (int i = 0; i < 100; ++i) PollAndFrame();  // long since any press
-        bool down = false;
-        for (const char* e = c.frames;; ++e) {
-            if (*e == '|' || *e == '\0') {
-                PollAndFrame();
-                if (*e == '\0') break;
-                continue;
-            }
-            down = *e == 'd';
-            Button(SDL_BUTTON_LEFT, down);
+        std::string presses;
+        auto frame = [&] {
+            PollAndFrame();
+            if (Mouse.Triggered(0)) presses += Mouse.DoubleClick() ? 'D' : 'p';
+            EXPECT_TRUE(Mouse.Triggered(0) || !Mouse.DoubleClick()) << "only a press is a double click";
+        };
+        for (const char* e = c.events; *e != '\0'; ++e) {
+            if (*e == '|')
+                frame();
+            else
+                Button(SDL_BUTTON_LEFT, *e == 'd');
         }
-        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick);
-        if (down) Button(SDL_BUTTON_LEFT, false);
-        PollAndFrame();
-        EXPECT_FALSE(Mouse.DoubleClick()) << "a let-go is no double click";
+        for (int i = 0; i < 10; ++i) frame();
+        EXPECT_EQ(presses, c.presses);
     }
 }
 
@@ -340,56 +299,4 @@ TEST_F(MouseTest, InactiveWindowHidesButtons) {
     EXPECT_TRUE(inputEngine.AnythingReleased());
     activeBefore = false;
     EXPECT_FALSE(Mouse.Released(0));
-}
-
-// The window thread's events come at any moment, also in the middle of the
-// input thread's read of the device (a busy machine stops the input thread
-// anywhere): a press, a let-go or a whole click that comes then is seen
-// once, at its place, by the frames after the next poll.
-TEST_F(MouseTest, AButtonChangeInTheMiddleOfAPollIsSeenOnce) {
-    struct Case {
-        const char* name;
-        bool heldBefore;     // the button is down before the poll
-        bool letGoBefore;    // and let go before the poll starts
-        const char* during;  // what comes in the middle: d = press, u = let-go
-        std::vector<bool> frames;
-    };
-    const Case cases[] = {
-        {"a press", false, false, "d", {true, true}},
-        {"a let-go", true, false, "u", {false, false}},
-        {"a whole click", false, false, "du", {true, false, false}},
-        {"a press after a let-go", true, true, "d", {true, true, true}},
-    };
-    static const char* during = nullptr;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        inputEngine.Reset();
-        if (c.heldBefore) {
-            Button(SDL_BUTTON_LEFT, true, 10, 10);
-            PollAndFrame();
-            ASSERT_TRUE(Mouse.Pressed(0));
-        }
-        if (c.letGoBefore) Button(SDL_BUTTON_LEFT, false, 10, 10);
-        during = c.during;
-        Mouse.duringPoll = [] {
-            for (const char* step = during; *step != '\0'; ++step) Button(SDL_BUTTON_LEFT, *step == 'd', 200, 60);
-            Mouse.duringPoll = nullptr;
-        };
-        Poll();
-        Poll();
-        for (std::size_t f = 0; f < c.frames.size(); ++f) {
-            Frame();
-            EXPECT_EQ(Mouse._Pressed(0), c.frames[f]) << "frame " << f;
-            EXPECT_EQ(Mouse._Triggered(0), f == 0 && std::string(c.during).find('d') != std::string::npos);
-            int x = 0, y = 0;
-            if (Mouse.PressedAt(0, x, y)) {
-                EXPECT_EQ(x, 200) << "the press's place";
-            }
-        }
-        EXPECT_EQ(Mouse.duringPoll, nullptr);
-        Button(SDL_BUTTON_LEFT, false);
-        PollAndFrame();
-        PollAndFrame();
-        EXPECT_FALSE(Mouse.AnyPressed());
-    }
 }

@@ -152,9 +152,6 @@ TEST_F(WindowTest, APressAfterAPointerJumpMovesTheWindowOnlyFromWhereItWas) {
         input.mouseX = c.x;
         input.mouseY = c.y;
         input.leftDown = input.leftClicked = true;
-        input.pressPlaced = true;
-        input.pressX = c.x;
-        input.pressY = c.y;
         window->UpdateWith(input);
         EXPECT_EQ(window->IsMoving(), c.moves);
         EXPECT_EQ(window->GetWindow()->GetXpos(), 100) << "the press itself moves nothing";
@@ -199,12 +196,10 @@ TEST_F(WindowTest, ADragEndsWhereThePointerLetGo) {
         input.mouseX = c.pressX;
         input.mouseY = c.pressY;
         window->UpdateWith(input);
-        input.leftDown = input.leftClicked = input.pressPlaced = true;
-        input.pressX = c.pressX;
-        input.pressY = c.pressY;
+        input.leftDown = input.leftClicked = true;
         window->UpdateWith(input);
         ASSERT_TRUE(window->IsMoving() || window->IsResizing());
-        input.leftClicked = input.pressPlaced = false;
+        input.leftClicked = false;
         for (int i = 1; i <= c.moves; ++i) {
             input.mouseX = c.pressX + 10 * i;
             input.mouseY = c.pressY + 5 * i;
@@ -561,11 +556,10 @@ TEST_F(StateWindowTest, ADialogStandsInFrontOfTheWindowThatOpenedIt) {
     EXPECT_TRUE(behind.Blocked());
     EXPECT_FALSE(front.Blocked());
 
+    inputEngine.ForgetQueuedInput();
     Mouse.Init();
     auto leftDownAfterPoll = [] {
-        Mouse.Update();
-        Mouse.SendStateToStream();
-        Mouse.GetStateFromStream();
+        inputEngine.GameUpdate();
         return Mouse._Pressed(0);
     };
     auto push = [](Uint32 type, Uint8 windowEvent, Uint32 windowId) {
@@ -899,7 +893,7 @@ TEST_F(StateWindowTest, AltF4ActsAsTheCloseButton) {
 
 // The window keys read from the keyboard as real key events come: the Alt of
 // Alt+F4 counts when it was down as F4 went down, even when a quick chord let
-// both keys go before the frame (the Alt is no longer down when it is read).
+// both keys go before the frames that take it; each acts once.
 namespace {
 class WindowKeysTest : public inputtest::InputTest {};
 }  // namespace
@@ -914,7 +908,7 @@ TEST_F(WindowKeysTest, AltF4ClosesByTheAltDownAtItsMomentAndF4AloneSwitchesFullS
         bool closes;
     };
     const Case cases[] = {
-        {"a quick Alt+F4 in one frame", false, false, true},
+        {"a quick Alt+F4 between two frames", false, false, true},
         {"Alt held from the frame before, all let go before the next", true, false, true},
         {"F4 alone", false, true, false},
     };
@@ -929,10 +923,15 @@ TEST_F(WindowKeysTest, AltF4ClosesByTheAltDownAtItsMomentAndF4AloneSwitchesFullS
         Key(SDL_SCANCODE_F4, true, c.altLetGoBeforeF4 ? KMOD_NONE : KMOD_LALT);
         Key(SDL_SCANCODE_F4, false, c.altLetGoBeforeF4 ? KMOD_NONE : KMOD_LALT);
         if (!c.altLetGoBeforeF4) Key(SDL_SCANCODE_LALT, false);
-        PollAndFrame();
-        GUI::WindowInput input;
-        GUI::ReadWindowKeys(Keyboard, input);
-        EXPECT_EQ(input.closeKeys, c.closes);
-        EXPECT_EQ(input.toggleFullScreen, !c.closes);
+        int closes = 0, toggles = 0;
+        for (int frame = 0; frame < 6; ++frame) {
+            PollAndFrame();
+            GUI::WindowInput input;
+            GUI::ReadWindowKeys(Keyboard, input);
+            closes += input.closeKeys ? 1 : 0;
+            toggles += input.toggleFullScreen ? 1 : 0;
+        }
+        EXPECT_EQ(closes, c.closes ? 1 : 0);
+        EXPECT_EQ(toggles, c.closes ? 0 : 1);
     }
 }

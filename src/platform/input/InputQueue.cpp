@@ -1,0 +1,162 @@
+#include "platform/input/InputQueue.h"
+
+#include <bitset>
+#include <optional>
+
+#include "platform/input/KeyCodes.h"
+
+namespace {
+// The modifier keys a press records, one bit each in this order.
+constexpr unsigned char kModifierKeys[] = {DIK_LSHIFT, DIK_RSHIFT, DIK_LCONTROL, DIK_RCONTROL, DIK_LMENU, DIK_RMENU};
+constexpr unsigned kShiftBits = 0x03, kCtrlBits = 0x0C, kAltBits = 0x30;
+// Keyboard_::kShift, kCtrl, kAlt.
+constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
+
+int ModifierBit(unsigned char key) {
+    for (int i = 0; i < 6; ++i)
+        if (kModifierKeys[i] == key) return i;
+    return -1;
+}
+}  // namespace
+
+unsigned KeyPress::Modifiers() const { return (shift ? kShift : 0u) | (ctrl ? kCtrl : 0u) | (alt ? kAlt : 0u); }
+
+bool KeyPress::Under(unsigned char modifierKey) const {
+    const int bit = ModifierBit(modifierKey);
+    return bit >= 0 && (modifierKeys >> bit & 1u) != 0;
+}
+
+void InputQueue::Push(const InputEvent& event) {
+    // Movement in a row is one movement: a frame takes all of it anyway.
+    if (event.kind == InputEvent::Kind::Motion && !events.empty() && events.back().kind == InputEvent::Kind::Motion) {
+        InputEvent& last = events.back();
+        last.x = event.x;
+        last.y = event.y;
+        last.dx += event.dx;
+        last.dy += event.dy;
+        return;
+    }
+    if (events.size() >= kMostEvents) events.pop_front();
+    events.push_back(event);
+}
+
+void InputQueue::Key(unsigned char key, bool down, bool repeat, std::uint32_t at, bool caps, std::uint32_t window) {
+    InputEvent event;
+    event.code = key;
+    event.window = window;
+    if (!down) {
+        if (!keysDown[key]) return;
+        keysDown[key] = false;
+        event.kind = InputEvent::Kind::KeyUp;
+        Push(event);
+        return;
+    }
+    if (keysDown[key]) {
+        // The system's repeat of a held key changes nothing, unless it came
+        // so soon after the key's press that it is a tap whose let-go the
+        // display library folded away; a plain press of a key still down
+        // lost its let-go. Either way the key went up first.
+        const bool tap = at != 0 && lastPressAt[key] != 0 && at - lastPressAt[key] < kFastestRepeatMs;
+        if (repeat && !tap) return;
+        InputEvent up;
+        up.kind = InputEvent::Kind::KeyUp;
+        up.code = key;
+        up.window = window;
+        Push(up);
+    }
+    lastPressAt[key] = at;
+    // The modifiers as they stood when the key went down (a modifier's own
+    // press is not counted among them).
+    KeyPress& press = event.press;
+    press.key = key;
+    for (int i = 0; i < 6; ++i)
+        if (keysDown[kModifierKeys[i]]) press.modifierKeys = static_cast<std::uint8_t>(press.modifierKeys | 1u << i);
+    press.shift = (press.modifierKeys & kShiftBits) != 0;
+    press.ctrl = (press.modifierKeys & kCtrlBits) != 0;
+    press.alt = (press.modifierKeys & kAltBits) != 0;
+    press.caps = caps;
+    keysDown[key] = true;
+    event.kind = InputEvent::Kind::KeyDown;
+    Push(event);
+}
+
+void InputQueue::Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window) {
+    if (button >= kButtons) return;
+    InputEvent event;
+    event.code = button;
+    event.window = window;
+    event.x = x;
+    event.y = y;
+    if (!down && !buttonsDown[button]) return;
+    if (down && buttonsDown[button]) {
+        event.kind = InputEvent::Kind::ButtonUp;
+        Push(event);
+    }
+    buttonsDown[button] = down;
+    event.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    Push(event);
+}
+
+void InputQueue::Motion(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Motion;
+    event.x = x;
+    event.y = y;
+    event.dx = dx;
+    event.dy = dy;
+    Push(event);
+}
+
+void InputQueue::Wheel(std::int32_t dz) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Wheel;
+    event.dz = dz;
+    Push(event);
+}
+
+std::vector<InputEvent> InputQueue::TakeFrame() {
+    std::vector<InputEvent> frame;
+    std::bitset<kKeys> keysChanged;
+    unsigned buttonsChanged = 0;
+    bool keyTaken = false, focusMoved = false;
+    std::optional<std::uint32_t> window;  // of the frame's keys and buttons
+    while (!events.empty()) {
+        const InputEvent& e = events.front();
+        const bool keyOrButton = e.IsKey() || e.IsButton();
+        if (keyOrButton && window && e.window != *window) break;
+        if (e.IsKey()) {
+            if (keysChanged[e.code] || buttonsChanged != 0 || focusMoved) break;
+            keysChanged.set(e.code);
+            keyTaken = true;
+            focusMoved = e.kind == InputEvent::Kind::KeyDown && (e.code == DIK_TAB || e.code == DIK_RETURN);
+        } else if (e.IsButton()) {
+            if ((buttonsChanged >> e.code & 1u) != 0 || keyTaken) break;
+            buttonsChanged |= 1u << e.code;
+        } else if (buttonsChanged != 0) {
+            break;
+        }
+        if (keyOrButton) window = e.window;
+        frame.push_back(e);
+        events.pop_front();
+    }
+    return frame;
+}
+
+void InputQueue::MarkBeforeReset() {
+    for (InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::KeyDown) e.beforeReset = true;
+}
+
+void InputQueue::KeysGoTo(std::uint32_t window) {
+    for (InputEvent& e : events)
+        if (e.IsKey()) e.window = window;
+}
+
+void InputQueue::Clear() {
+    events.clear();
+    for (int k = 0; k < kKeys; ++k) {
+        keysDown[k] = false;
+        lastPressAt[k] = 0;
+    }
+    for (bool& down : buttonsDown) down = false;
+}
