@@ -24,7 +24,6 @@ VariableOffsetTable table;
 constexpr unsigned kGroundList = 3;
 constexpr unsigned kBreakableList = 4;
 constexpr unsigned kGrassList = 7;
-constexpr unsigned kDebrisList = 14;
 // Spikes draw in their own pale colours (a list with no tiled texture), over
 // the ground, and their cold glow goes into the light map, so a row of
 // spikes lights the ground about it and reads as danger on any ground.
@@ -186,7 +185,7 @@ void SetUpTileLists(Buffer& b) {
         {7, "grass", "TechniqueTileGroup2D"},
         {8, nullptr, "TechniqueTile2D"},
         {9, "moon", "TechniqueTileColor2D"},
-        {14, "breakableGround", "TechniqueTileGroup2D"},
+        {kDebrisList, "breakableGround", "TechniqueTileGroup2D"},
     };
     for (const Row& row : rows) {
         if (row.texture) b.tileTexture[row.list] = FindTiledTexture(row.texture);

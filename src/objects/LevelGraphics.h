@@ -15,6 +15,11 @@ namespace ObjectData::LevelGraphics {
 
 constexpr int kDebrisSlots = 8192;
 constexpr int kPiecesPerBreak = 64;
+// The tile list the debris is drawn in: one of those drawn before the general
+// list, as every tile of the level, so that the pieces stay under what is
+// shown over the level (the play counter, the card after a level, the pause
+// menu); the lists after the general list are drawn over all of it.
+constexpr unsigned kDebrisList = 10;
 
 struct Variables {
     D3DXVECTOR2 newBreak{0.0f, 0.0f};

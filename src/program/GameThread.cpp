@@ -32,9 +32,11 @@ void GameThread() {
     Entity::_FirstInit();
     TraceStartup("game thread: types registered, game loaded");
 
-    // The settings of the last run, whichever screen comes first: a first
-    // screen other than the licence must not save defaults over them.
+    // The settings and the progress of the last run, whichever screen comes
+    // first: a first screen other than the licence must not save defaults
+    // over them.
     DataLoad();
+    Progress::Load();
     if (startupHooks.replaceFirstWindow != nullptr) startupHooks.replaceFirstWindow();
     // Between the start-up window and the first screen's: the box the
     // display library places covers neither.

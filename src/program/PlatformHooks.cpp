@@ -124,11 +124,14 @@ void CreateFirstState(const char* levelName) {
 }
 
 // The player's windowed choice is the first window's: the program's main
-// window (the editors' dialogs come and go in windows of their own).
+// window (the editors' dialogs come and go in windows of their own). A main
+// window no choice was given to (a screen the command line started on: an
+// editor, framed as the editor needs) leaves the kept choice as it was.
 bool MainWindowWindowed() {
     State* main = State::_list.empty() ? nullptr : State::_list.front();
-    if (main == nullptr || WindowOf(main) == nullptr) return Progress::Current().windowed;
-    return !WindowOf(main)->IsFullScreenChosen();
+    GUI::GuiWindow* window = main != nullptr ? WindowOf(main) : nullptr;
+    if (window == nullptr || !window->HasFullScreenChoice()) return Progress::Current().windowed;
+    return !window->IsFullScreenChosen();
 }
 
 // The main window's size as the player gave it.

@@ -14,6 +14,7 @@
 #include "objects/LevelGraphics.h"
 #include "objects/PickupSupport.h"
 #include "platform/graphics/Buffer.h"
+#include "platform/graphics/DrawOrder.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
@@ -209,9 +210,12 @@ TEST_F(LevelGraphicsTest, DrawSetsUpTheTileListsOnlyWithALocalPlayer) {
     graphicsEngine.SetCurrentBuffer(&buffer);
     buffer.Clear();
     graphics->DoEvent("GraphicsDraw");
-    EXPECT_EQ(buffer.tiles[4].size(), 1u);    // the breakable block
-    EXPECT_EQ(buffer.tiles[14].size(), 64u);  // every piece is in view
-    EXPECT_EQ(buffer.tiles[14][0].colour, static_cast<std::int32_t>(0xFFCCCCCCu));
+    EXPECT_EQ(buffer.tiles[4].size(), 1u);                 // the breakable block
+    EXPECT_EQ(buffer.tiles[LG::kDebrisList].size(), 64u);  // every piece is in view
+    EXPECT_EQ(buffer.tiles[LG::kDebrisList][0].colour, static_cast<std::int32_t>(0xFFCCCCCCu));
+    // The pieces are drawn before the general list, which holds what stands
+    // over the level (the counter, the card, the pause menu).
+    EXPECT_LT(DrawOrder::TileRank(LG::kDebrisList), DrawOrder::kFramesRank);
     EXPECT_EQ(buffer.tileTechnique[3], "TechniqueTile2D");  // untouched
 
     MakePlayer("Player_0", 1.5f, 2.5f);
@@ -219,7 +223,7 @@ TEST_F(LevelGraphicsTest, DrawSetsUpTheTileListsOnlyWithALocalPlayer) {
     graphics->DoEvent("GraphicsDraw");
     EXPECT_EQ(buffer.tileTechnique[3], "TechniqueTileGroup2DDepth");
     EXPECT_EQ(buffer.tileTechnique[5], "TechniqueTileSplatter2D");
-    EXPECT_EQ(buffer.tileTechnique[14], "TechniqueTileGroup2D");
+    EXPECT_EQ(buffer.tileTechnique[LG::kDebrisList], "TechniqueTileGroup2D");
     EXPECT_EQ(buffer.layerColor[0], 0x8C8C8Cu);
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "framework/GameVariables.h"
@@ -13,6 +15,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
+#include "program/CommandLine.h"
 #include "support/ScriptedProgram.h"
 #include "widgets/ScrollBar.h"
 #include "widgets/Text.h"
@@ -310,6 +313,57 @@ wait 40
         EXPECT_EQ(atLicence, r.startsFull);
         EXPECT_EQ(atMenu, r.startsFull);
         EXPECT_EQ(after, r.leavesFull);
+    }
+}
+
+// A screen the command line starts on (an editor, in a window of the shape
+// it needs) leaves the player's windowed choice as the home kept it: the run
+// after it shows the licence full screen on a fresh home, in a window on a
+// home that keeps windowed play.
+TEST_F(SettingsRunTest, AStartScreenFromTheCommandLineLeavesTheKeptWindowedChoiceAlone) {
+    struct Home {
+        const char* what;
+        const char* kept;  // the progress file the home holds (null: none)
+        bool licenceFull;
+    };
+    const Home homes[] = {
+        {"a fresh home", nullptr, true},
+        {"a home that keeps windowed play", "Glimmerfall progress 1\ncounter shown\nwindow windowed\n", false},
+    };
+    const std::filesystem::path progress = home / "Documents/Tavelin/Progress.txt";
+    for (const Home& h : homes) {
+        SCOPED_TRACE(h.what);
+        if (&h != homes) {
+            TearDown();
+            SetUp();
+        }
+        std::filesystem::remove(progress);
+        if (h.kept != nullptr) {
+            std::filesystem::create_directories(progress.parent_path());
+            std::ofstream(progress) << h.kept;
+        }
+        const std::string before = scripted::ReadFile(progress);
+
+        SetStartScreen("StencilEditor");
+        bool editorFull = true;
+        const int editor =
+            Run("level StencilEditor\nwait 20\nmark shown\nwait 5\nmark quit\n",
+                {{"shown", [&] { editorFull = NewestFullScreen(); }}, {"quit", [] { SetQuitting(nullptr); }}});
+        SetStartScreen("");
+        EXPECT_EQ(runner->Failure(), "");
+        EXPECT_EQ(editor, 0);
+        EXPECT_FALSE(editorFull) << "the stencil editor opens in a window";
+        EXPECT_EQ(scripted::ReadFile(progress), before) << "the editor's run wrote the progress file";
+
+        TearDown();
+        SetUp();
+        bool licenceFull = !h.licenceFull;
+        const int ordinary =
+            Run("level Eula\nwait 10\nmark licence\nwait 5\nmark quit\n",
+                {{"licence", [&] { licenceFull = NewestFullScreen(); }}, {"quit", [] { SetQuitting(nullptr); }}});
+        EXPECT_EQ(runner->Failure(), "");
+        EXPECT_EQ(ordinary, 0);
+        EXPECT_EQ(licenceFull, h.licenceFull);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "framework/Progress.h"
 #include "networking/Match.h"
 #include "objects/Checkpoint.h"
+#include "objects/LevelGraphics.h"
 #include "objects/Player.h"
 #include "platform/graphics/SheetData.h"
 #include "platform/graphics/Texture.h"
@@ -366,6 +367,84 @@ TEST_F(ScreenPicturesTest, TheResultCardLettersItsLinesAndItsNewBest) {
     EXPECT_EQ(Count(730, 385, 900, 420, gold), 0) << "none beside the deaths";
 }
 
+// Breaks a block at every cell of the level under a rectangle of the view
+// (in units of the view's height about its centre, y up), as a player's
+// touches break them: each break throws its pieces about its cell.
+void BreakBlocksUnder(State* state, float left, float bottom, float right, float top) {
+    namespace LG = ObjectData::LevelGraphics;
+    Entity* camera = state->GetLevel()->GetMyObject("Camera");
+    Entity* graphics = state->GetLevel()->GetMyObject("LevelGraphics");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    const D3DXVECTOR3 at = *FindVariable<D3DXVECTOR3>(camera, enum_position);
+    const float scale = *FindVariable<float>(camera, enum_scale);
+    int breaks = 0;
+    for (float y = std::floor(at.y + bottom * scale); y < at.y + top * scale; y += 1.0f)
+        for (float x = std::floor(at.x + left * scale); x < at.x + right * scale; x += 1.0f) {
+            VariablesOf<LG::Variables>(graphics).newBreak = {x, y};
+            graphics->DoEvent("AddParticles");
+            ++breaks;
+        }
+    ASSERT_LE(breaks * LG::kPiecesPerBreak, LG::kDebrisSlots) << "every piece stays in the ring";
+}
+
+// How many pixels of the rectangle differ clearly between two frames.
+int PixelsChanged(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int x0, int y0, int x1,
+                  int y1) {
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+            const int difference =
+                std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+            changed += difference > 60 ? 1 : 0;
+        }
+    return changed;
+}
+
+// The card after a level stands over the level's objects: blocks broken
+// all under it and beside it leave its picture as it was, while their debris
+// shows beside it.
+TEST_F(ScreenPicturesTest, TheResultCardStandsOverTheDebrisOfBrokenBlocks) {
+    const Progress::Record kept = Progress::Current();
+    CurrentLevelIndex = 1;
+    constexpr int kFrames = 60;
+    // The card: 0.98 by 0.66 about (0, 0.02); its inside, clear of its rim.
+    constexpr float kLeft = -0.45f, kRight = 0.45f, kBottom = 0.02f - 0.3f, kTop = 0.02f + 0.3f;
+    // Blocks break under the card and a band left and right of it.
+    constexpr float kBand = 0.15f;
+    const auto shoot = [&](std::vector<std::uint8_t>& rgba, bool breaking) {
+        return screens.Shoot("SinglePlayer", rgba, kFrames, kWidth, kHeight, [&](State* state, int frame) {
+            if (frame == 20) {
+                Entity* goal = nullptr;
+                for (Object* object : state->Objects())
+                    if (object->GetType() == "LevelGoal") goal = object;
+                Progress::Run run;
+                run.frames = 4000;
+                ObjectData::ResultCard::Show(state, goal, 1, run);
+            }
+            if (breaking && frame == kFrames - 1) BreakBlocksUnder(state, kLeft - kBand, kBottom, kRight + kBand, kTop);
+        });
+    };
+    std::vector<std::uint8_t> plain, broken;
+    ASSERT_EQ(shoot(plain, false), "");
+    ASSERT_EQ(shoot(broken, true), "");
+    Progress::Current() = kept;
+    CurrentLevelIndex = 0;
+    testsupport::WritePng(std::filesystem::path(GF_BINARY_DIR) / "screen-shots" / "ResultCardOverDebris.png", kWidth,
+                          kHeight, 4, broken.data());
+    const int x0 = static_cast<int>((kLeft + kAspect / 2.0f) * kHeight);
+    const int x1 = static_cast<int>((kRight + kAspect / 2.0f) * kHeight);
+    const int y0 = static_cast<int>((0.5f - kTop) * kHeight), y1 = static_cast<int>((0.5f - kBottom) * kHeight);
+    const int changed = PixelsChanged(plain, broken, x0, y0, x1, y1);
+    EXPECT_LT(changed, (x1 - x0) * (y1 - y0) / 100) << "the debris is drawn over the card";
+    // Left of the card, from where the blocks broke to its edge (-0.49).
+    const int bandX0 = static_cast<int>((kLeft - kBand + kAspect / 2.0f) * kHeight);
+    const int bandX1 = static_cast<int>((-0.5f + kAspect / 2.0f) * kHeight);
+    const int beside = PixelsChanged(plain, broken, bandX0, y0, bandX1, y1);
+    EXPECT_GT(beside, (bandX1 - bandX0) * (y1 - y0) / 10) << "the debris shows beside the card";
+}
+
 // A name typed of wide letters stops where the card under the character
 // would no longer hold it: on the custom-game set-up the name stands whole
 // on the card, none of it past the card's right edge (the card is 0.3 wide
@@ -452,8 +531,9 @@ TEST_F(ScreenPicturesTest, MessageLinesStandWhereTheyCoverNothing) {
 }
 
 // The single-play counter stands over every object of the level: a lit
-// checkpoint's lantern and its fireflies, or a death's balls, right under
-// its first figures near the top of the view leave its letters as they are.
+// checkpoint's lantern and its fireflies, a death's balls, or the debris of
+// blocks broken all about it, right under its first figures near the top of
+// the view leave its letters as they are.
 TEST_F(ScreenPicturesTest, TheCounterStandsOverEveryObjectOfTheLevel) {
     const ObjectData::PlayCounter::Place p = ObjectData::PlayCounter::PanelPlace(kAspect);
     const int x0 = static_cast<int>((p.x - p.width / 2.0f + kAspect / 2.0f) * kHeight);
@@ -494,6 +574,11 @@ TEST_F(ScreenPicturesTest, TheCounterStandsOverEveryObjectOfTheLevel) {
                  v.ballSize[i] = {0.4f, 0.4f};
                  v.ballSplats[i] = false;
              }
+         }},
+        {"the debris of broken blocks",
+         [&](State* state, D3DXVECTOR2) {
+             BreakBlocksUnder(state, p.x - p.width / 2.0f, p.y - p.height / 2.0f, p.x + p.width / 2.0f,
+                              p.y + p.height / 2.0f);
          }},
     };
     const Progress::Record kept = Progress::Current();

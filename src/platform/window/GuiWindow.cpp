@@ -341,6 +341,7 @@ void GuiWindow::ResolveResizing(RESIZE_SIDE side) {
 void GuiWindow::ToggleFullScreen() {
     const bool full = !fullScreenChosen.load();
     fullScreenChosen.store(full);
+    fullScreenChoiceGiven.store(true);
     Progress::KeepWindowChoice();
     fullScreenWanted.store(full);
 }

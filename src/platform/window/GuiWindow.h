@@ -119,6 +119,11 @@ public:
     bool IsFullScreenWanted() const;
     // The player's latest choice: the wish once it is kept on the disk.
     bool IsFullScreenChosen() const { return fullScreenChosen.load(); }
+    // Whether the window was ever given a full-screen choice (the kept one
+    // at the licence, or the player's F4 or options toggle). A window that
+    // was not keeps the full-screen state it was made with, which is no
+    // choice of the player's.
+    bool HasFullScreenChoice() const { return fullScreenChoiceGiven.load(); }
     static bool IsAnyFullScreen() { return false; }
     void SetResolution(float value);
     float GetResolution() const { return published.Load().resolution; }
@@ -200,6 +205,7 @@ private:
     bool resizable = false;
     std::atomic<bool> fullScreenWanted{false};
     std::atomic<bool> fullScreenChosen{false};
+    std::atomic<bool> fullScreenChoiceGiven{false};
     std::atomic<bool> fullScreen{false};
     int savedWidth = 0, savedHeight = 0, savedX = 0, savedY = 0, savedRenderWidth = 0, savedRenderHeight = 0;
     int resizeMargin = 10;
