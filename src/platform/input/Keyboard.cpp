@@ -226,6 +226,7 @@ bool Keyboard_::AnyReleased() const {
 }
 
 std::string Keyboard_::GetFramesKeys(const bool* filter) const {
+    if (!inputHooks.windowActive()) return {};
     if (!filter) return framesKeys;
     std::string out;
     for (char c : framesKeys)

@@ -89,7 +89,7 @@ public:
     // keeps all. Every press types once, in the order the keys went down and
     // with the Shift, Caps Lock and Ctrl of that moment (a press with Ctrl
     // held types nothing); then the keys held long enough repeat, as Held
-    // does.
+    // does. Empty while the window is not active.
     std::string GetFramesKeys(const bool* filter) const;
     // The text widget that took this frame's typed text uses it up: nothing
     // else this frame (the box the focus moves to on Enter) types it again.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "platform/graphics/DirectX.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/graphics/TripleBuffer.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputHooks.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/window/GuiManager.h"
 #include "platform/window/GuiWindow.h"
@@ -533,6 +536,87 @@ TEST_F(StateWindowTest, APressInAnInactiveWindowMakesItActive) {
     WindowClass::PumpOnce();
     EXPECT_TRUE(first.GetActive());
     EXPECT_FALSE(second.GetActive()) << "one window is active at a time";
+}
+
+// Keys and clicks faster than the frames, in two windows: each counts in
+// the window it was made in, however late the frame that takes it, also
+// after a click in the other window has taken the keyboard there. Keys
+// typed ahead as the program gives the keyboard to another window (a
+// dialog opening) go with it.
+TEST_F(StateWindowTest, KeysAndClicksCountInTheWindowTheyWereMadeIn) {
+    world::RegisterLevel("Eula");
+    world::RegisterLevel("Title");
+    State* eula = NewState("Eula");
+    State* title = NewState("Title");
+    WindowClass& first = *WindowOf(eula)->GetWindow();
+    WindowClass& second = *WindowOf(title)->GetWindow();
+    inputEngine.ForgetQueuedInput();
+    Keyboard.Init();
+    Mouse.Init();
+    first.Activate();
+    WindowClass::PumpOnce();
+    auto push = [](SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        WindowClass::PumpOnce();
+    };
+    auto key = [&](SDL_Scancode code, bool down, WindowClass& in) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.windowID = SDL_GetWindowID(in.GetHwnd());
+        push(e);
+    };
+    auto button = [&](bool down, WindowClass& in) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.windowID = SDL_GetWindowID(in.GetHwnd());
+        push(e);
+    };
+    // What each window's state sees in a frame: its typed text and its
+    // presses, in order.
+    std::string seenFirst, seenSecond;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            inputEngine.GameUpdate();
+            for (State* s : {eula, title}) {
+                State::_currentState = s;
+                std::string& seen = s == eula ? seenFirst : seenSecond;
+                seen += Keyboard.GetFramesKeys(nullptr);
+                if (Mouse.Triggered(0)) seen += '*';
+            }
+            State::_currentState = nullptr;
+        }
+    };
+
+    // Typed and clicked in the first window, then a click in the second
+    // (which takes the keyboard there at once) and keys typed into it.
+    key(SDL_SCANCODE_A, true, first);
+    key(SDL_SCANCODE_A, false, first);
+    button(true, first);
+    button(false, first);
+    button(true, second);
+    ASSERT_TRUE(second.GetActive());
+    button(false, second);
+    key(SDL_SCANCODE_B, true, second);
+    key(SDL_SCANCODE_B, false, second);
+    frames(12);
+    EXPECT_EQ(seenFirst, "a*");
+    EXPECT_EQ(seenSecond, "*b");
+
+    // Keys typed ahead in the second window, then the program gives the
+    // keyboard to the first before a frame takes them.
+    seenFirst.clear();
+    seenSecond.clear();
+    key(SDL_SCANCODE_C, true, second);
+    key(SDL_SCANCODE_C, false, second);
+    first.Activate();
+    frames(4);
+    EXPECT_EQ(seenFirst, "c");
+    EXPECT_EQ(seenSecond, "");
+    inputEngine.ForgetQueuedInput();
 }
 
 // A dialog stands in front of the window that opened it: it is the active
