@@ -1,5 +1,5 @@
-// "GameInput": each frame takes the input thread's pending keyboard and mouse
-// blocks as the frame's input. No level and not the game take it: the game
+// "GameInput": each frame takes its share of the input queue as the frame's
+// keyboard and mouse. No level and not the game take it: the game
 // entity's own "Update" does the same hand-over.
 #include "platform/engines/PlatformEngines.h"
 #include "platform/input/Input.h"

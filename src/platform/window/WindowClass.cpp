@@ -325,8 +325,9 @@ void WindowClass::PumpOnce() {
         // and the press would be hidden as one in an inactive window.
         // A press in a window behind a dialog reaches nothing.
         if (event.type == SDL_MOUSEBUTTONDOWN && !TakeFocusOnPress(event.button.windowID)) continue;
-        // Keys and the mouse go to the input layer, which latches them for
-        // the input thread's next poll.
+        // Keys and the mouse go to the input layer's queue, in the order they
+        // came, each key and click marked with the window that has the
+        // keyboard now.
         inputEngine.HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT) {
             // Activity follows the keyboard focus; where the window lies follows
