@@ -700,6 +700,11 @@ void DesktopSession::InstantClick(int px, int py, int button) {
     RunTool({"xdotool", "mousemove", std::to_string(px), std::to_string(py), "click", std::to_string(button)});
 }
 
+void DesktopSession::InstantClickAfterRest(int px, int py, int restMs, int button) {
+    RunTool({"xdotool", "sleep", Seconds(restMs), "mousemove", std::to_string(px), std::to_string(py), "click",
+             std::to_string(button)});
+}
+
 void DesktopSession::QuickDoubleClick(int px, int py) {
     RunTool({"xdotool", "mousemove", std::to_string(px), std::to_string(py), "sleep", "0.1", "click", "--repeat", "2",
              "--delay", "1", "1"});

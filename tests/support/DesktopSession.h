@@ -177,6 +177,10 @@ public:
     // `xdotool click` does: the press and its let-go come within
     // microseconds, well inside one game frame.
     void InstantClick(int x, int y, int button = 1);
+    // Leaves the pointer where it is for restMs, then moves there and clicks
+    // at once as InstantClick does: the jump and the click come a moment
+    // after the last input, with no motion during the rest.
+    void InstantClickAfterRest(int x, int y, int restMs, int button = 1);
     // Moves there, rests, then two clicks a millisecond apart: a double click
     // faster than the program's frames, all of it between two of them.
     void QuickDoubleClick(int x, int y);

@@ -1,0 +1,214 @@
+// The code block's tick clicked as a quick modder clicks it: a body typed
+// fast (a millisecond between keys) after Ctrl+A has chosen the box's text,
+// then the tick clicked at once (press and let-go within microseconds), with
+// the pointer resting on it while typing, jumping onto it from the box a
+// moment after typing, or coming over from a commit in the properties
+// window. Every tick commits its body: the stencil's script holds it. Each
+// case ticks twenty times in one run of the program and names every tick
+// whose body the script did not get. Every place clicked is found from the
+// screen's pixels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/StencilOnDesktop.h"
+
+namespace desktop {
+namespace {
+
+// A stencil whose one function, an engine function, has a body of one line.
+constexpr char kScript[] =
+    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
+    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
+
+constexpr int kTicks = 20;
+
+// The body typed before tick `tick` (from 0) of a case: a declaration whose
+// name starts with "a" at every other tick and with "u" at the others, the
+// numbers telling the ticks apart ("int a5101 = 5101;"). The menus read A
+// (as W, S and D) as a direction; typed into a box it is a letter only, and
+// a body with it must commit as one without it.
+std::string Body(int firstNumber, int tick) {
+    const std::string number = std::to_string(firstNumber + tick);
+    return std::string("int ") + (tick % 2 == 0 ? "a" : "u") + number + " = " + number + ";";
+}
+
+class StencilTicksOnDesktop : public StencilDesktopCase {
+protected:
+    StencilTicksOnDesktop() : session({2560, 1440, true}) {}
+
+    // The editor, the first object's properties window and its function's
+    // code block, with the places a modder clicks in them.
+    void SetUp() override {
+        ASSERT_TRUE(session.Ready());
+        run = Start(session, kScript);
+        ASSERT_NE(run, nullptr);
+        editor = Named(session, "Stencil Editor");
+        ASSERT_TRUE(editor);
+        ChooseFirstObject(session, *editor);
+        session.Key("F6");
+        properties = Named(session, "Properties");
+        ASSERT_TRUE(properties);
+        const std::vector<Box> columns = WaitForColumns(session, *properties, 1, 0);
+        ASSERT_EQ(columns.size(), 3u) << "returns, name and kind";
+        kindCell = columns[2];
+        const std::vector<Box> buttons = RoundButtons(session.Grab(), *properties);
+        ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
+        commit = buttons[2];
+
+        // F6 on the function's name: its code block.
+        session.Click(columns[1].CentreX(), columns[1].CentreY());
+        session.Key("F6");
+        block = Named(session, "Code Block");
+        ASSERT_TRUE(block);
+        std::vector<Box> ticks;
+        session.WaitForScreen(
+            [&](const Picture& screen) {
+                code = CodeBox(screen, *block);
+                // Above the box: the scroll bar's arrows are pale as well.
+                ticks.clear();
+                for (const Box& b : RoundButtons(screen, *block))
+                    if (b.Bottom() <= code.top) ticks.push_back(b);
+                return !code.Empty() && ticks.size() == 1;
+            },
+            "code-block");
+        ASSERT_FALSE(code.Empty());
+        ASSERT_EQ(ticks.size(), 1u) << "the code block's tick";
+        tick = ticks[0];
+    }
+
+    // Clicks into the box's first line and chooses all its text with Ctrl+A.
+    void ChooseTheBody() {
+        session.Click(code.left + 30, code.top + 10);
+        session.Key("ctrl+a");
+    }
+
+    // Types the body with a millisecond between keys.
+    void TypeFast(const std::string& body) { session.Type(body, 1); }
+
+    // Whether the screen shows the window's pointer at a spot of the box's
+    // lower part, where the one-line body leaves nothing but the box's beige.
+    bool PointerAt(const Picture& screen, int x, int y) const {
+        return screen.Count(NotTest(CodeBeige()), Box{x - 40, y - 40, 80, 80}) > 100;
+    }
+
+    // Waits until the program has taken all input given so far and gone on
+    // at least a frame. A held click beside the box, where nothing answers,
+    // gives the code block the keyboard should the tick not have; then the
+    // pointer, moved to two spots of the box's lower part in turn, is drawn
+    // at the second: the program takes the input in the order it came, and
+    // draws the pointer where a frame read it.
+    bool CaughtUp() {
+        session.Click(code.left - 25, code.CentreY());
+        for (const double along : {0.3, 0.7}) {
+            const int x = code.AtX(along), y = code.AtY(0.7);
+            session.MovePointer(x, y);
+            if (!session.WaitForScreen([&](const Picture& screen) { return PointerAt(screen, x, y); },
+                                       "pointer-in-the-box"))
+                return false;
+        }
+        return true;
+    }
+
+    // The function's body as the stencil's script holds it now.
+    std::string SavedBody() const {
+        const std::string script = SavedScript();
+        const std::size_t from = script.find("Behavior\n{");
+        if (from == std::string::npos) return "(no function Behavior in the script)\n" + script;
+        const std::size_t to = script.find('}', from);
+        return script.substr(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+    }
+
+    // After a tick: the program has caught up with it, and the script holds
+    // the body (a short bounded wait on top, for the file's write); else the
+    // tick and its body go on the list of lost ones.
+    void ExpectSaved(int at, const std::string& body) {
+        ASSERT_TRUE(CaughtUp()) << "tick " << at + 1 << ": the code block did not draw its pointer in its box";
+        if (WaitUntil([&] { return SavedBody().find(body) != std::string::npos; }, std::chrono::seconds(3))) return;
+        lost.push_back("tick " + std::to_string(at + 1) + " of " + std::to_string(kTicks) + ", body \"" + body +
+                       "\": the script's body is\n" + SavedBody());
+    }
+
+    // No tick lost; the editor closed, the program ends well.
+    void ExpectEveryTickTakenAndEndsWell() {
+        std::string list;
+        for (const std::string& l : lost) list += "\n" + l;
+        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kTicks << " ticks lost:" << list;
+        session.AskToClose(*editor);
+        const std::optional<int> status = run->process.WaitExit();
+        ASSERT_TRUE(status) << "the editor's windows did not close with it";
+        EXPECT_EQ(*status, 0) << run->ErrorText();
+        EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+    }
+
+    DesktopSession session;
+    ProgramRun* run = nullptr;
+    std::optional<TopWindow> editor, properties, block;
+    Box kindCell, commit, code, tick;
+    std::vector<std::string> lost;
+};
+
+// The pointer goes to the tick (a fifth of a second from Ctrl+A to the
+// first key) and rests there while the body is typed; then a click at once.
+TEST_F(StencilTicksOnDesktop, ATickClickedAtOnceAfterTypingWithThePointerRestingOnItCommitsTheBody) {
+    for (int i = 0; i < kTicks; ++i) {
+        const std::string body = Body(5101, i);
+        ChooseTheBody();
+        // As a hand moves it: a few steps from the box to the tick.
+        std::vector<std::pair<int, int>> path;
+        for (int step = 1; step <= 7; ++step)
+            path.emplace_back(code.left + 30 + (tick.CentreX() - code.left - 30) * step / 7,
+                              code.top + 10 + (tick.CentreY() - code.top - 10) * step / 7);
+        session.MovePointerAlong(path);
+        TypeFast(body);
+        session.InstantClick(tick.CentreX(), tick.CentreY());
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
+    }
+    ExpectEveryTickTakenAndEndsWell();
+}
+
+// The body typed with the pointer resting in the box; 0.4 s later the
+// pointer jumps onto the tick and clicks at once, the motion and the click
+// within microseconds.
+TEST_F(StencilTicksOnDesktop, ATickJumpedOntoAndClickedAtOnceShortlyAfterTypingCommitsTheBody) {
+    for (int i = 0; i < kTicks; ++i) {
+        const std::string body = Body(5201, i);
+        ChooseTheBody();
+        TypeFast(body);
+        session.InstantClickAfterRest(tick.CentreX(), tick.CentreY(), 400);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
+    }
+    ExpectEveryTickTakenAndEndsWell();
+}
+
+// The body typed, then the function's kind changed and committed in the
+// properties window (its commit button clicked as a hand does); the first
+// tick after that commit, the pointer jumping onto it from the properties
+// window and clicking at once, as soon as the script shows the commit.
+TEST_F(StencilTicksOnDesktop, TheFirstTickAfterACommitInThePropertiesWindowCommitsTheBody) {
+    for (int i = 0; i < kTicks; ++i) {
+        const std::string body = Body(5301, i);
+        ChooseTheBody();
+        TypeFast(body);
+        const bool engine = i % 2 == 1;
+        session.Click(kindCell.CentreX(), kindCell.CentreY());
+        session.Key("ctrl+a");
+        session.Type(engine ? "ENGINE" : "EVENT", 12);
+        session.Click(commit.CentreX(), commit.CentreY());
+        const std::string bound = std::string("// Function bound to ") + (engine ? "engine" : "event") + "\nBehavior";
+        ASSERT_TRUE(WaitUntil([&] { return SavedScript().find(bound) != std::string::npos; }))
+            << "tick " << i + 1 << ": the functions list was not committed with the kind changed:\n"
+            << SavedScript();
+        session.InstantClick(tick.CentreX(), tick.CentreY());
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
+    }
+    ExpectEveryTickTakenAndEndsWell();
+}
+
+}  // namespace
+}  // namespace desktop
