@@ -13,6 +13,7 @@
 #include "platform/graphics/GLTexture.h"
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/input/InputHooks.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/window/GuiManager.h"
@@ -371,6 +372,7 @@ void GuiWindow::Update(float) {
     input.mouseY = Mouse.GetScreenY();
     input.leftDown = Mouse.Pressed(0);
     input.leftClicked = Mouse.Triggered(0);
+    input.madeHere = inputHooks.windowActive();
     // Alt+F4 closes the window, as a desktop's close does; where no window
     // manager takes it first, the keys reach the window itself.
     ReadWindowKeys(Keyboard, input);
@@ -402,7 +404,7 @@ void GuiWindow::UpdateWith(const WindowInput& input) {
     // A frame that takes a press has the pointer where it was made (the
     // input queue gives it no motion after the press): the press is judged
     // there, and a move or a resize it starts follows the pointer from there.
-    if (!wanted && GetActive()) {
+    if (!wanted && (GetActive() || input.madeHere)) {
         if (IsMouseInsideWindow(mouseX, mouseY)) {
             cursorStatus.store(CURSOR_FRAME);
             bool testMore = true;

@@ -37,6 +37,9 @@ struct WindowInput {
     bool toggleFullScreen = false;
     bool stretchSwitch = false;  // the game-wide switch stretch pixels follows
     bool closeKeys = false;      // Alt+F4
+    // The frame's click was made in this window, which may have lost the
+    // keyboard since (a click in another window came before the frame).
+    bool madeHere = false;
 };
 
 // The window keys of this frame from the keyboard: F4 switches full screen,
