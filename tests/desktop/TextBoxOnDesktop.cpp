@@ -3,13 +3,19 @@
 // places the caret, Ctrl+A, Shift with Home and End, and typing that
 // replaces a selection; a drag that starts on a colour slider moves the
 // slider and leaves the name alone (nothing selected in it, no key typed
-// into it); only the box that has the keyboard shows a selection. What the
-// box holds at the end is read back from the save file the screen writes as
-// it is left.
+// into it); only the box that has the keyboard shows a selection; a name
+// typed and partly erased a millisecond a key, with Back clicked at once
+// after, is kept as the box showed it. What the box holds at the end is
+// read back from the save file the screen writes as it is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +85,20 @@ std::vector<int> WordGaps(const Picture& screen, const Box& box, std::size_t cou
     for (const Gap& g : gaps) starts.push_back(g.from);
     std::sort(starts.begin(), starts.end());
     return starts;
+}
+
+// How many columns of the box's middle rows hold letters' ink (an empty
+// box shows only its caret, a column or two).
+int InkedColumns(const Picture& screen, const Box& box) {
+    const Box middle = box.Within(0.02, 0.2, 0.98, 0.8);
+    int columns = 0;
+    for (int x = middle.left; x < middle.Right(); ++x)
+        for (int y = middle.top; y < middle.Bottom(); ++y)
+            if (Ink()(screen.At(x, y))) {
+                ++columns;
+                break;
+            }
+    return columns;
 }
 
 // The name the save file keeps (its fourth line).
@@ -233,6 +253,107 @@ TEST_F(TextBoxOnDesktop, TheFirstInstantClickOnBackLeavesWhileTheBoxHasTheKeys) 
     // Only one click: the screen fades out.
     seen = game->WaitFor([](const Picture& s, const Box& p) { return !IsCustomize(s, p); }, "left");
     ASSERT_TRUE(seen) << "the first click on Back was lost";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+// The options screen's buttons: two rows of four pale plates below the
+// sliders; Customize is the first of the upper row.
+std::vector<Box> OptionsButtons(const Picture& screen, const Box& picture) {
+    std::vector<Box> buttons;
+    if (picture.Empty()) return buttons;
+    for (const auto& region :
+         screen.Regions(ButtonPale(), picture.Within(0.1, 0.6, 1.0, 1.0), picture.width * picture.height / 400))
+        if (region.box.width > picture.width / 10 && region.box.width < picture.width / 4 &&
+            region.box.height > picture.height / 20)
+            buttons.push_back(region.box);
+    if (buttons.size() != 8) return {};
+    std::sort(buttons.begin(), buttons.end(), [&](const Box& a, const Box& b) {
+        const bool sameRow = std::abs(a.top - b.top) < picture.height / 20;
+        return sameRow ? a.left < b.left : a.top < b.top;
+    });
+    return buttons;
+}
+
+bool IsOptions(const Picture& screen, const Box& picture) {
+    return GameOnDesktop::SliderKnobs(screen, picture).size() == 2 && OptionsButtons(screen, picture).size() == 8;
+}
+
+// The options screen, from which a player opens Customize again and again.
+class CustomizeFromOptions : public DesktopCase {
+protected:
+    CustomizeFromOptions() : DesktopCase({1280, 720, false}, {"--start-screen", "Options"}) {}
+};
+
+// A name typed quickly, a few of its last letters erased with BackSpaces, a
+// millisecond a key, and Back clicked a millisecond after the last key (the
+// press and its let-go within microseconds): the save file keeps the name
+// as typed, every time.
+TEST_F(CustomizeFromOptions, ANameTypedAndErasedQuicklyThenBackAtOnceIsSavedAsTyped) {
+    struct Name {
+        const char* typed;
+        int backSpaces;
+    };
+    const Name names[] = {
+        {"abcdefgh", 5}, {"abcde", 0},    {"lantern", 3}, {"moth", 1},    {"quickfox", 4},
+        {"pip", 0},      {"orchard", 6},  {"zephyr", 2},  {"Rowan", 2},   {"wick", 1},
+        {"ember", 4},    {"dusk", 0},     {"harbour", 5}, {"kestrel", 3}, {"noon", 2},
+        {"yarrow", 4},   {"brambles", 6}, {"Juniper", 1}, {"vesper", 3},  {"cobalt", 0},
+    };
+    std::optional<GameOnDesktop::Seen> seen = game->WaitFor(&IsOptions, "options");
+    ASSERT_TRUE(seen);
+    int wrong = 0;
+    for (const Name& name : names) {
+        const std::string typed = name.typed;
+        const std::string kept = typed.substr(0, typed.size() - static_cast<std::size_t>(name.backSpaces));
+        const std::string what = "\"" + typed + "\" with " + std::to_string(name.backSpaces) + " BackSpaces";
+        SCOPED_TRACE(what);
+
+        // Customize, as a person opens it; the name box takes the keys from
+        // a click, and the name it holds is selected and erased, at a
+        // hand's pace, until the box is seen empty.
+        seen = game->ClickUntil(OptionsButtons(seen->screen, seen->picture)[0], &IsCustomize, &IsOptions, "customize");
+        ASSERT_TRUE(seen);
+        const Box box = *NameBox(seen->screen, seen->picture);
+        const std::optional<Box> back = BackButton(seen->screen, seen->picture);
+        ASSERT_TRUE(back) << "no Back button found";
+        auto erase = [&] {
+            session.Click(box.Right() - box.width / 10, box.CentreY());
+            session.Key("ctrl+a");
+            session.Key("BackSpace");
+        };
+        erase();
+        auto lastTry = std::chrono::steady_clock::now();
+        int tries = 1;
+        ASSERT_TRUE(game->WaitFor(
+            [&](const Picture& s, const Box&) {
+                if (InkedColumns(s, box) <= 3) return true;
+                if (tries < 3 && std::chrono::steady_clock::now() - lastTry > 10s) {
+                    std::fprintf(stderr, "desktop: the name was erased again, it still shows\n");
+                    erase();
+                    ++tries;
+                    lastTry = std::chrono::steady_clock::now();
+                }
+                return false;
+            },
+            "name-erased"))
+            << "the name box was not emptied";
+
+        // The quick part, in one go: the letters and the BackSpaces a
+        // millisecond apart, then the pointer to Back and its click.
+        std::vector<std::string> steps = {"key", "--delay", "1"};
+        for (const char letter : typed) steps.emplace_back(1, letter);
+        for (int i = 0; i < name.backSpaces; ++i) steps.emplace_back("BackSpace");
+        steps.insert(steps.end(),
+                     {"mousemove", std::to_string(back->CentreX()), std::to_string(back->CentreY()), "click", "1"});
+        session.InOneGo(steps);
+        seen = game->WaitFor(&IsOptions, "options-after-" + typed);
+        ASSERT_TRUE(seen) << "the instant click on Back did not lead back to the options";
+        const std::string saved = SavedName(run->SaveFile());
+        if (saved != kept) ++wrong;
+        EXPECT_EQ(saved, kept) << "the name " << what << " was saved as \"" << saved << "\"";
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << std::size(names) << " names were saved otherwise than typed";
     run->process.Signal(SIGTERM);
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }

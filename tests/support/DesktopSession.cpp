@@ -295,7 +295,8 @@ DesktopSession::DesktopSession(Options chosen) : options(chosen), x(std::make_un
     folder = pattern;
     std::filesystem::create_directories(folder + "/tmp");
     if (!StartServer()) return;
-    if (options.windowManager && !StartWindowManager()) return;
+    // A window manager could turn the repeat on again: it is checked again.
+    if (options.windowManager && (!StartWindowManager() || !KeysDoNotRepeat())) return;
     ready = true;
 }
 
@@ -336,8 +337,12 @@ bool DesktopSession::StartServer() {
     const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
     // The server picks a free display number itself and writes it to the
     // descriptor; -noreset keeps it as it is when the last client leaves.
-    auto started = Child::Start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-                                BaseEnvironment(), "", folder + "/xvfb.log", pipeFds[1]);
+    // -r: no key repeats by itself. A key is down exactly as long as the
+    // case holds it, however late a busy machine runs the let-go: the
+    // server's own repeat would type a held key again after its delay.
+    auto started =
+        Child::Start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-r"},
+                     BaseEnvironment(), "", folder + "/xvfb.log", pipeFds[1]);
     ::close(pipeFds[1]);
     if (!started) {
         ::close(pipeFds[0]);
@@ -368,7 +373,15 @@ bool DesktopSession::StartServer() {
         Fail("cannot connect to the session's server " + display);
         return false;
     }
-    return true;
+    return KeysDoNotRepeat();
+}
+
+bool DesktopSession::KeysDoNotRepeat() {
+    XKeyboardState keyboard{};
+    XGetKeyboardControl(x->display, &keyboard);
+    if (keyboard.global_auto_repeat == AutoRepeatModeOff) return true;
+    Fail("the server repeats held keys by itself");
+    return false;
 }
 
 bool DesktopSession::StartWindowManager() {
@@ -728,6 +741,23 @@ void DesktopSession::PlaceWindow(const TopWindow& window, int x, int y, int widt
     const std::string id = std::to_string(window.id);
     RunTool({"xdotool", "windowmove", id, std::to_string(x), std::to_string(y), "windowsize", id, std::to_string(width),
              std::to_string(height)});
+}
+
+void DesktopSession::InOneGo(const std::vector<std::string>& steps) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    RunTool(argv);
+}
+
+void DesktopSession::DragThrough(std::pair<int, int> from, const std::vector<std::pair<int, int>>& points, int gapMs) {
+    const std::string gap = Seconds(gapMs);
+    std::vector<std::string> argv = {
+        "xdotool",   "mousemove", std::to_string(from.first), std::to_string(from.second), "sleep", "0.1",
+        "mousedown", "1"};
+    for (const auto& [px, py] : points)
+        argv.insert(argv.end(), {"sleep", gap, "mousemove", std::to_string(px), std::to_string(py)});
+    argv.insert(argv.end(), {"sleep", gap, "mouseup", "1"});
+    RunTool(argv);
 }
 
 void DesktopSession::DragWithWindowManager(const TopWindow& window, int dx, int dy) {

@@ -6,8 +6,9 @@
 // and runs the built glimmerfall with a fresh home folder inside a network
 // namespace of its own (unshare -n: the program's broadcasts reach nothing).
 // It moves the real X pointer, holds buttons and keys and types through
-// xdotool, asks windows to close, destroys them or kills their connection
-// as a desktop can, and reads the screen back as pixels.
+// xdotool (the server repeats no held key by itself: a key is down as long
+// as the case holds it), asks windows to close, destroys them or kills
+// their connection as a desktop can, and reads the screen back as pixels.
 //
 // Every wait is bounded (60 s unless told) and polls what the screen or the
 // process shows, never a fixed sleep; every process is started by the session
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ScreenPicture.h"
@@ -192,6 +194,14 @@ public:
     void Tap(const std::string& keys, int times = 1, int gapMs = 12);
     // Types the text, a key a character, `delayMs` apart.
     void Type(const std::string& text, int delayMs = 120);
+    // Runs xdotool's steps ("key", "--delay", "1", "a", "mousemove", ...) as
+    // one command: they follow one another as closely as xdotool goes, no
+    // process started between them.
+    void InOneGo(const std::vector<std::string>& steps);
+    // A drag as a hand makes it: the pointer rests at `from`, the left button
+    // goes down there and stays down while the pointer moves to each point
+    // in turn, `gapMs` apart, and comes up `gapMs` after the last.
+    void DragThrough(std::pair<int, int> from, const std::vector<std::pair<int, int>>& points, int gapMs);
     // Drags a window by (dx, dy) the way a person moves it with the window
     // manager: Alt held, the left button held on the window, the pointer
     // moved, released.
@@ -222,6 +232,8 @@ private:
     std::vector<std::string> BaseEnvironment() const;
     bool StartServer();
     bool StartWindowManager();
+    // Whether the server's own repeat of held keys is off (the case fails when not).
+    bool KeysDoNotRepeat();
 
     Options options;
     std::string folder;
