@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "stencil/FunctionWorld.h"
+#include "widgets/WidgetSupport.h"
 
 using namespace functest;
 
@@ -172,6 +173,31 @@ TEST_F(CodeBlockTest, EveryTickCommitsWhateverElseItsFrameHolds) {
         panel->_Delete();
         AllFrame();
     }
+}
+
+// Letters that are also menu directions (W, A, S, D) and the arrows, typed
+// into the code box, are the box's: they hand the focus to no other widget
+// of the window, and the pointer stays where the mouse rests, so a tick
+// clicked with the pointer resting on it after typing commits.
+TEST_F(CodeBlockTest, KeysTypedIntoTheBoxMoveNoFocusAndLeaveThePointerWhereTheMouseIs) {
+    auto& v = OpenPanel(Functions(3));
+    auto& d = Open(1, "f1");
+    AllClick(0.0f, 0.0f);
+    const D3DXVECTOR3 tick = Place(d.applyButton);
+    PointAt(tick.x, tick.y);
+    AllFrame();
+    Type("int wasd = 1;");
+    for (SDL_Scancode arrow : {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN}) Tap(arrow);
+    EXPECT_EQ(Widgets::FocusedWidget(d.applyButton), nullptr) << "a key typed into the box moved the focus";
+    const D3DXVECTOR3* pointer = FindVariable<D3DXVECTOR3>(dialog->GetLevel()->GetMyObject("Cursor"), enum_position);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_NEAR(pointer->x, tick.x, 0.01f);
+    EXPECT_NEAR(pointer->y, tick.y, 0.01f);
+    LeftButton(true);
+    LeftButton(false);
+    AllFramesUntilTaken();
+    EXPECT_NE(d.ObjData.functions[1].code.find("int wasd = 1;"), std::string::npos) << d.ObjData.functions[1].code;
+    EXPECT_EQ(v.ObjData.functions[1].code, Body().text);
 }
 
 // The line under the box speaks of the body last committed: once the body

@@ -236,31 +236,35 @@ bool Input_::BackButtonPressed() const {
 }
 
 namespace {
-// W, A, S and D stand for the arrows, but not under Ctrl: Ctrl with a letter
-// is a command (the level editor's Ctrl+A selects all) and moves no focus,
-// also when the letter is still seen down after a quick Ctrl has gone up.
-bool DirectionLetter(unsigned char key) {
-    return Keyboard.Pressed(key) && (Keyboard.PressModifiers(key) & Keyboard_::kCtrl) == 0 &&
-           !Keyboard.Pressed(DIK_LCONTROL) && !Keyboard.Pressed(DIK_RCONTROL);
+// An arrow key, or W, A, S or D, as a menu direction. Not while a text box
+// holds the keyboard and took the frame's keys: there the arrows move its
+// caret and the letters are typed, and the focus stays (a letter typed into
+// the code block used to hand the focus to a scroll bar's arrow, which then
+// led the pointer away from under the mouse). The letters not under Ctrl
+// either: Ctrl with a letter is a command (the level editor's Ctrl+A
+// selects all), also when the letter is still seen down after a quick Ctrl
+// has gone up.
+bool DirectionKey(unsigned char arrow, unsigned char letter) {
+    if (Keyboard.TypingTaken()) return false;
+    return Keyboard.Pressed(arrow) ||
+           (Keyboard.Pressed(letter) && (Keyboard.PressModifiers(letter) & Keyboard_::kCtrl) == 0 &&
+            !Keyboard.Pressed(DIK_LCONTROL) && !Keyboard.Pressed(DIK_RCONTROL));
 }
 }  // namespace
 
 bool Input_::UpPressed() const {
-    return Keyboard.Pressed(DIK_UP) || DirectionLetter(DIK_W) || Remote(kRemoteUp) ||
-           XBox.LeftThumbY() > STICK_THRESHOLD || XBox.Up();
+    return DirectionKey(DIK_UP, DIK_W) || Remote(kRemoteUp) || XBox.LeftThumbY() > STICK_THRESHOLD || XBox.Up();
 }
 
 bool Input_::DownPressed() const {
-    return Keyboard.Pressed(DIK_DOWN) || DirectionLetter(DIK_S) || Remote(kRemoteDown) ||
-           XBox.LeftThumbY() < -STICK_THRESHOLD || XBox.Down();
+    return DirectionKey(DIK_DOWN, DIK_S) || Remote(kRemoteDown) || XBox.LeftThumbY() < -STICK_THRESHOLD || XBox.Down();
 }
 
 bool Input_::LeftPressed() const {
-    return Keyboard.Pressed(DIK_LEFT) || DirectionLetter(DIK_A) || Remote(kRemoteLeft) ||
-           XBox.LeftThumbX() < -STICK_THRESHOLD || XBox.Left();
+    return DirectionKey(DIK_LEFT, DIK_A) || Remote(kRemoteLeft) || XBox.LeftThumbX() < -STICK_THRESHOLD || XBox.Left();
 }
 
 bool Input_::RightPressed() const {
-    return Keyboard.Pressed(DIK_RIGHT) || DirectionLetter(DIK_D) || Remote(kRemoteRight) ||
-           XBox.LeftThumbX() > STICK_THRESHOLD || XBox.Right();
+    return DirectionKey(DIK_RIGHT, DIK_D) || Remote(kRemoteRight) || XBox.LeftThumbX() > STICK_THRESHOLD ||
+           XBox.Right();
 }

@@ -67,6 +67,7 @@ void Keyboard_::Reset() {
 }
 
 void Keyboard_::GetStateFromStream(const std::vector<InputEvent>& frame) {
+    typingTaken = false;
     previous = current;
     framesPresses.clear();
     framesCarried.clear();
@@ -141,7 +142,7 @@ void Keyboard_::ForgetFrame() {
     previous = current;
     pressed.fill(false);
     UseUpFramesKeys();
-    tabTyped = enterTyped = false;
+    tabTyped = enterTyped = typingTaken = false;
 }
 
 bool Keyboard_::RepeatsNow(unsigned char key) const {

@@ -98,7 +98,12 @@ public:
         framesKeys.clear();
         framesPresses.clear();
         framesCarried.clear();
+        typingTaken = true;
     }
+    // A text box holds the keyboard this frame and took its keys: they are
+    // its (the arrows move its caret, W, A, S and D are letters), and move
+    // no menu focus.
+    bool TypingTaken() const { return typingTaken; }
     // This frame's typed text held a Tab (a press, or the held key's
     // repeat), used up or not: the focus moves on once.
     bool TabTyped() const { return tabTyped; }
@@ -140,6 +145,7 @@ private:
     bool tabTyped = false;
     bool enterTyped = false;
     bool capsLock = false;  // as the latest key event reported it
+    bool typingTaken = false;
     // The keys that type, in the order one frame's typed text lists them
     // (symbols, then letters), and what each key code types.
     struct Typed {
