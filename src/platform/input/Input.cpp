@@ -123,6 +123,23 @@ void Input_::KeysGoTo(std::uint32_t window) {
 void Input_::ForgetQueuedInput() {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     queue.Clear();
+    pointerReported = reportedMotionQueued = false;
+}
+
+void Input_::DisplayEvent(bool pointer, bool motion, int x, int y) {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    // The library's motion event for the last reported motion, if it made
+    // one, came before this report.
+    reportedMotionQueued = false;
+    if (!pointer) return;
+    pointerReported = true;
+    reportedX = x;
+    reportedY = y;
+    if (!motion) return;
+    if (x != queuedX || y != queuedY) queue.Motion(x, y, x - queuedX, y - queuedY);
+    queuedX = x;
+    queuedY = y;
+    reportedMotionQueued = true;
 }
 
 std::size_t Input_::QueuedEvents() {
@@ -163,15 +180,21 @@ void Input_::HandleEvent(const SDL_Event& event) {
                           (event.key.keysym.mod & KMOD_CAPS) != 0, window);
             break;
         case SDL_MOUSEMOTION: {
+            if (reportedMotionQueued) {
+                reportedMotionQueued = false;
+                break;
+            }
             int sx, sy;
             ToScreen(event.motion.windowID, event.motion.x, event.motion.y, &sx, &sy);
             queue.Motion(sx, sy, event.motion.xrel, event.motion.yrel);
+            queuedX = sx;
+            queuedY = sy;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int sx, sy;
-            ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
+            int sx = reportedX, sy = reportedY;
+            if (!pointerReported) ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
             const int b = MouseButton(event.button.button);
             if (b >= 0) queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window);
             break;

@@ -44,6 +44,15 @@ public:
     // join the input queue; everything else is ignored. The scripted input
     // and the tests give theirs here too.
     void HandleEvent(const SDL_Event& event);
+    // Window thread, where the display's own events reach the program (X):
+    // one of them, and where it reports the pointer (pointer set), as the
+    // display gave it. A reported motion moves the pointer there, and the
+    // display library's motion event made of it is left out; a press or
+    // let-go takes the place of the report that came with it. (Motion the
+    // display reports only after the library's event, with no button held,
+    // comes through the library's event.)
+    void DisplayEvent(bool pointer, bool motion, int x, int y);
+
     // Events given and not yet taken by a frame.
     std::size_t QueuedEvents();
     // Whether this frame took keys or buttons, and the window they were made
@@ -94,6 +103,11 @@ private:
     std::thread inputThread;
     std::atomic<bool> threadFinished{false};
     InputQueue queue;
+    // The display's own reports of the pointer (DisplayEvent), under the lock.
+    bool pointerReported = false;      // a press or let-go takes reportedX, reportedY
+    bool reportedMotionQueued = false;  // the library's next motion event is the report's
+    int reportedX = 0, reportedY = 0;
+    int queuedX = 0, queuedY = 0;  // the place of the newest motion queued
     bool frameHasWindow = false;  // this frame took keys or buttons
     std::uint32_t frameWindow = 0;
 };

@@ -72,6 +72,22 @@ unsigned long DestroyedWindow(const SDL_Event& event) {
     return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
 }
 
+bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    report = DisplayReport{};
+    switch (x.type) {
+        case MotionNotify: report = {true, true, x.xmotion.x_root, x.xmotion.y_root}; break;
+        case ButtonPress:
+        case ButtonRelease: report = {true, false, x.xbutton.x_root, x.xbutton.y_root}; break;
+        case EnterNotify:
+        case LeaveNotify: report = {true, true, x.xcrossing.x_root, x.xcrossing.y_root}; break;
+        default: break;
+    }
+    return true;
+}
+
 void Settle() {
     if (Display* d = display.load()) XSync(d, False);
 }

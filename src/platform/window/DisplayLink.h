@@ -24,6 +24,21 @@ unsigned long NativeWindow(SDL_Window* window);
 // event).
 unsigned long DestroyedWindow(const SDL_Event& event);
 
+// Window thread: whether an event is one of the display's own (X's), and
+// where on the screen it reports the pointer, as the display gave it: a
+// motion, a press or let-go, the pointer entering or leaving a window. Each
+// comes before what the display library makes of it. The library's own
+// pointer events carry its cached place within the window, which goes stale
+// as the program moves the window under the pointer (a drag by the title
+// band), and it drops a motion that leaves that place unchanged; the
+// display's place is the pointer's.
+struct DisplayReport {
+    bool pointer = false;  // the event says where the pointer is
+    bool motion = false;   // and it moved there (a press or let-go only says where it is)
+    int x = 0, y = 0;
+};
+bool FromDisplay(const SDL_Event& event, DisplayReport& report);
+
 // Main thread: waits for the display's answers to every request made so far,
 // so that its refusals come to the program's own handling.
 void Settle();

@@ -40,6 +40,13 @@ void WindowClass::SetWindowThread() {
     // drops a click that comes within a few milliseconds of the focus, which
     // is every such click the window manager passes on.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The display's own hold of the pointer for the window a button went
+    // down in, from the press to the let-go, is all a drag needs (its motion
+    // comes from the display's reports, Input_::DisplayEvent). The
+    // library's extra hold outlived the let-go until the window thread took
+    // it: a click in another window right after a let-go went to the window
+    // let go of, at its corner.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 }
 
 std::size_t WindowClass::PendingRequests() {
@@ -309,6 +316,10 @@ void WindowClass::PumpOnce() {
         if (event.type == SDL_QUIT) {
             Quitting.store(true);
             continue;
+        }
+        if (DisplayLink::DisplayReport report; DisplayLink::FromDisplay(event, report)) {
+            inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y);
+            if (report.pointer) continue;
         }
         if (const unsigned long destroyed = DisplayLink::DestroyedWindow(event)) {
             // The program's own windows leave the map before they are
