@@ -157,21 +157,10 @@ TEST_F(StencilEditorOnDesktop, ABodyCommittedAfterItsFunctionsListWasCommittedIs
     session.Key("F6");
     const std::optional<TopWindow> block = Named(session, "Code Block");
     ASSERT_TRUE(block);
-    Box code;
-    std::vector<Box> ticks;
-    session.WaitForScreen(
-        [&](const Picture& screen) {
-            code = CodeBox(screen, *block);
-            // Above the box: the scroll bar's arrows are pale as well.
-            ticks.clear();
-            for (const Box& b : RoundButtons(screen, *block))
-                if (b.Bottom() <= code.top) ticks.push_back(b);
-            return !code.Empty() && ticks.size() == 1;
-        },
-        "code-block");
+    Box code, tick;
+    WaitForCodeBox(session, *block, code, tick);
     ASSERT_FALSE(code.Empty());
-    ASSERT_EQ(ticks.size(), 1u) << "the code block's tick";
-    const Box tick = ticks[0];
+    ASSERT_FALSE(tick.Empty()) << "the code block's tick";
     // The message lines under the box.
     const Box message = block->box.Within(0.0, 0.9, 1.0, 1.0);
 

@@ -116,6 +116,22 @@ protected:
         return boxes.empty() ? Box{} : boxes.front().box;
     }
 
+    // Waits until the code block shows its box and, above it, its tick (the
+    // scroll bar's arrows are pale as well); both empty when it did not.
+    static void WaitForCodeBox(DesktopSession& session, const TopWindow& block, Box& code, Box& tick) {
+        std::vector<Box> ticks;
+        session.WaitForScreen(
+            [&](const Picture& screen) {
+                code = CodeBox(screen, block);
+                ticks.clear();
+                for (const Box& b : RoundButtons(screen, block))
+                    if (b.Bottom() <= code.top) ticks.push_back(b);
+                return !code.Empty() && ticks.size() == 1;
+            },
+            "code-block");
+        tick = ticks.size() == 1 ? ticks[0] : Box{};
+    }
+
     std::string scriptPath;
 };
 

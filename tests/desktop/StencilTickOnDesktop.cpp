@@ -66,20 +66,9 @@ protected:
         session.Key("F6");
         block = Named(session, "Code Block");
         ASSERT_TRUE(block);
-        std::vector<Box> ticks;
-        session.WaitForScreen(
-            [&](const Picture& screen) {
-                code = CodeBox(screen, *block);
-                // Above the box: the scroll bar's arrows are pale as well.
-                ticks.clear();
-                for (const Box& b : RoundButtons(screen, *block))
-                    if (b.Bottom() <= code.top) ticks.push_back(b);
-                return !code.Empty() && ticks.size() == 1;
-            },
-            "code-block");
+        WaitForCodeBox(session, *block, code, tick);
         ASSERT_FALSE(code.Empty());
-        ASSERT_EQ(ticks.size(), 1u) << "the code block's tick";
-        tick = ticks[0];
+        ASSERT_FALSE(tick.Empty()) << "the code block's tick";
     }
 
     // Clicks into the box's first line and chooses all its text with Ctrl+A.

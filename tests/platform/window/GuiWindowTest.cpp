@@ -442,6 +442,13 @@ protected:
         world::EntityWorld::TearDown();
         ResetInputHooks();
     }
+    // Two screens, each in its own window: the licence and the title.
+    std::pair<State*, State*> TwoWindows() {
+        world::RegisterLevel("Eula");
+        world::RegisterLevel("Title");
+        State* eula = NewState("Eula");
+        return {eula, NewState("Title")};
+    }
     // Clicks the close button of the state's window.
     void ClickClose(State* state) {
         GUI::GuiWindow& w = *WindowOf(state);
@@ -516,10 +523,7 @@ TEST_F(StateWindowTest, AWindowManagerCloseActsAsTheDrawnCloseButton) {
 // message came and went, with no window manager to give the focus back)
 // makes that window the active one, so the press itself counts.
 TEST_F(StateWindowTest, APressInAnInactiveWindowMakesItActive) {
-    world::RegisterLevel("Eula");
-    world::RegisterLevel("Title");
-    State* eula = NewState("Eula");
-    State* title = NewState("Title");
+    const auto [eula, title] = TwoWindows();
     WindowClass& first = *WindowOf(eula)->GetWindow();
     WindowClass& second = *WindowOf(title)->GetWindow();
     second.Activate();
@@ -544,10 +548,7 @@ TEST_F(StateWindowTest, APressInAnInactiveWindowMakesItActive) {
 // typed ahead as the program gives the keyboard to another window (a
 // dialog opening) go with it.
 TEST_F(StateWindowTest, KeysAndClicksCountInTheWindowTheyWereMadeIn) {
-    world::RegisterLevel("Eula");
-    world::RegisterLevel("Title");
-    State* eula = NewState("Eula");
-    State* title = NewState("Title");
+    const auto [eula, title] = TwoWindows();
     WindowClass& first = *WindowOf(eula)->GetWindow();
     WindowClass& second = *WindowOf(title)->GetWindow();
     inputEngine.ForgetQueuedInput();
