@@ -87,7 +87,15 @@ protected:
     // now, again when the window is seen elsewhere.
     std::optional<GameOnDesktop::Seen> Drag(const GameOnDesktop::Seen& start, const Steps& steps,
                                             const std::string& name) {
-        const Box band = TitleBand(start.screen, start.picture);
+        // The band shows the active frame's colour once the window has the
+        // focus, which a window manager may give it a moment after it shows.
+        Box band = TitleBand(start.screen, start.picture);
+        if (band.height < 20) {
+            const std::optional<GameOnDesktop::Seen> active = game->WaitFor(
+                [&](const Picture& s, const Box& p) { return p == start.picture && TitleBand(s, p).height >= 20; },
+                name + "-title-band");
+            if (active) band = TitleBand(active->screen, active->picture);
+        }
         EXPECT_GE(band.height, 20) << "no title band found above the picture at " << Describe(start.picture);
         if (band.height < 20) return std::nullopt;
         std::pair<int, int> pointer{band.CentreX(), band.CentreY()};
