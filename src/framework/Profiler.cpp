@@ -180,6 +180,8 @@ void Profiler::Pause() { paused.store(!paused.load()); }
 void Profiler::ForgetThreads() {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     Tables().clear();
+    // The list goes too: a thread that starts a frame again is listed once.
+    threadOrder.clear();
 }
 
 void Profiler::Reset() {

@@ -1,6 +1,7 @@
 #include "program/ScriptedInput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,18 @@ SDL_Scancode KeyCode(const std::string& name) {
     std::string spaced = name;
     std::replace(spaced.begin(), spaced.end(), '_', ' ');
     return SDL_GetScancodeFromName(spaced.c_str());
+}
+
+std::string StepText(const Step& step) {
+    std::string text = step.command;
+    if (!step.name.empty()) text += " " + step.name;
+    if (step.command == "point" || step.command == "click") {
+        char xy[48];
+        std::snprintf(xy, sizeof xy, " %g %g", static_cast<double>(step.x), static_cast<double>(step.y));
+        text += xy;
+    }
+    if (step.command == "wait" || step.command == "limit") text += " " + std::to_string(step.count);
+    return text;
 }
 
 std::optional<std::vector<Step>> Parse(const std::string& text, std::string& error, int firstLine) {
@@ -91,7 +104,7 @@ void Runner::ReadMore() {
 }
 
 bool Runner::WaitedPastLimit() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (levelWaitStart < 0) {
         levelWaitStart = frame.load();
         levelWaitStartTime = now;
@@ -100,21 +113,27 @@ bool Runner::WaitedPastLimit() {
            now - levelWaitStartTime > std::chrono::milliseconds(limit) * 1000 / 60;
 }
 
+std::string Runner::LimitText() const {
+    char text[48];
+    std::snprintf(text, sizeof text, "%g s", limit / 60.0);
+    return text;
+}
+
+void Runner::CheckRunBounds() {
+    if (!failure.empty()) return;
+    const auto now = Now();
+    if (!started) started = now;
+    if (done.load() && frame.load() - doneFrame > kEndFrames && now - doneTime > kEndWait) {
+        FailRun("the program did not end within " + std::to_string(kEndWait.count()) + " s of the script's end");
+    } else if (followed.empty() && now - *started > kMaxRunTime) {
+        FailRun("the run took more than " + std::to_string(kMaxRunTime.count()) + " s");
+    }
+}
+
 void Runner::Frame() {
     ++frame;
     const bool whole = followed.empty();
-    if (whole && frame.load() - awaitedFrames > kMaxFrames && failure.empty()) {
-        failure = "the run took more than " + std::to_string(kMaxFrames) + " frames";
-        SetQuitting(nullptr);
-    }
-    if (done.load() && frame.load() - doneFrame > kEndFrames && failure.empty()) {
-        failure = "the program did not end within " + std::to_string(kEndFrames) + " frames of the script's end";
-        SetQuitting(nullptr);
-    }
-    if (whole && std::chrono::steady_clock::now() - started > kMaxRunTime && failure.empty()) {
-        failure = "the run took more than " + std::to_string(kMaxRunTime.count()) + " seconds";
-        SetQuitting(nullptr);
-    }
+    CheckRunBounds();
     if (eachFrame) eachFrame(frame.load());
     for (auto it = releases.begin(); it != releases.end();) {
         if (frame.load() >= it->first) {
@@ -128,18 +147,33 @@ void Runner::Frame() {
         if (next >= steps.size() && !whole) ReadMore();
         if (next >= steps.size()) {
             if (!whole) break;
-            done.store(true);
             doneFrame = frame.load();
+            doneTime = Now();
+            done.store(true);
             break;
         }
+        at = next;
         const Step& s = steps[next];
         const bool givesInput = s.command == "press" || s.command == "release" || s.command == "tap" ||
                                 s.command == "point" || s.command == "click" || s.command == "close";
         if (s.command == "focus") {
-            if (!Focus(s.name)) {
-                if (WaitedPastLimit()) Fail(s, "no window shows level \"" + s.name + "\" to take the focus");
+            State* target = FocusTarget(s.name);
+            if (target == nullptr) {
+                if (WaitedPastLimit())
+                    Fail(s, "no window shows level \"" + s.name + "\" to take the focus in " + LimitText());
                 break;
             }
+            // A wait for the render thread's first drawings, as input's is.
+            if (!WindowsShown()) {
+                const auto now = Now();
+                if (!readyWaitStart) readyWaitStart = now;
+                if (now - *readyWaitStart > kReadyWait)
+                    Fail(s, "a window shown was not on the screen as drawn in " + std::to_string(kReadyWait.count()) +
+                                " s");
+                break;
+            }
+            readyWaitStart.reset();
+            Focus(target);
             levelWaitStart = -1;
             if (eachStep) eachStep(s);
             ++next;
@@ -148,7 +182,7 @@ void Runner::Frame() {
             continue;
         }
         if ((givesInput || s.command == "mark") && !WindowReady(givesInput)) {
-            const auto now = std::chrono::steady_clock::now();
+            const auto now = Now();
             if (!readyWaitStart) readyWaitStart = now;
             // With no window manager nobody gives a new window the focus when
             // the window before it goes: a person clicks into it (which makes
@@ -161,7 +195,9 @@ void Runner::Frame() {
                 if (State* state = InputState()) GiveFocus(state);
                 lastFocusGiven = now;
             }
-            if (now - *readyWaitStart > kReadyWait) Fail(s, "the window did not become ready for input");
+            if (now - *readyWaitStart > kReadyWait)
+                Fail(s, "the window did not become ready for " + std::string(givesInput ? "input" : "the mark") +
+                            " in " + std::to_string(kReadyWait.count()) + " s");
             break;
         }
         readyWaitStart.reset();
@@ -172,8 +208,7 @@ void Runner::Frame() {
         if ((s.command == "wait" || s.command == "mark") && inputEngine.QueuedEvents() > 0) break;
         if (s.command == "level") {
             if (!ShowsLevel(s.name)) {
-                if (WaitedPastLimit())
-                    Fail(s, "level \"" + s.name + "\" not reached in " + std::to_string(limit) + " frames");
+                if (WaitedPastLimit()) Fail(s, "level \"" + s.name + "\" not reached in " + LimitText());
                 break;
             }
             levelWaitStart = -1;
@@ -184,9 +219,7 @@ void Runner::Frame() {
                 break;
             }
             if (!found->second()) {
-                ++awaitedFrames;
-                if (WaitedPastLimit())
-                    Fail(s, "\"" + s.name + "\" did not hold in " + std::to_string(limit) + " frames");
+                if (WaitedPastLimit()) Fail(s, "\"" + s.name + "\" did not hold in " + LimitText());
                 break;
             }
             levelWaitStart = -1;
@@ -249,17 +282,26 @@ State* Runner::InputState() const {
     return running && !focused->Deleted() ? focused : newest;
 }
 
-// The focus to the newest state showing level: its window gains it, the
-// others lose it, as the system tells a window thread.
-bool Runner::Focus(const std::string& level) {
+State* Runner::FocusTarget(const std::string& level) {
     State* target = nullptr;
     for (State* state : State::_list)
         if (!state->Deleted() && state->GetLevelName() == level && WindowOf(state) != nullptr) target = state;
-    if (target == nullptr || WindowOf(target)->GetHwnd() == nullptr) return false;
+    return target != nullptr && WindowOf(target)->GetHwnd() != nullptr ? target : nullptr;
+}
+
+bool Runner::WindowsShown() {
+    for (State* state : State::_list)
+        if (!state->Deleted() && state->visible.load() && WindowOf(state) != nullptr && !WindowOf(state)->OnScreen())
+            return false;
+    return true;
+}
+
+// The focus to the target: its window gains it, the others lose it, as the
+// system tells a window thread.
+void Runner::Focus(State* target) {
     GiveFocus(target);
     focused = target;
     focusedNewest = State::_list.back();
-    return true;
 }
 
 void Runner::GiveFocus(State* state) {
@@ -333,7 +375,17 @@ bool Runner::ScreenPoint(float x, float y, int& px, int& py) const {
 void Runner::Feed(const SDL_Event& event) { inputEngine.HandleEvent(event); }
 
 void Runner::Fail(const Step& s, const std::string& why) {
-    failure = "script line " + std::to_string(s.line) + ": " + why;
+    failure = "script line " + std::to_string(s.line) + " (" + StepText(s) + "): " + why;
+    SetQuitting(nullptr);
+}
+
+void Runner::FailRun(const std::string& why) {
+    if (done.load() || at >= steps.size()) {
+        failure = why;
+    } else {
+        const Step& s = steps[at];
+        failure = why + ", at script line " + std::to_string(s.line) + " (" + StepText(s) + ")";
+    }
     SetQuitting(nullptr);
 }
 

@@ -239,18 +239,6 @@ void TraceFrame(int) {
     }
 }
 
-std::string StepText(const ScriptedInput::Step& s) {
-    std::string text = std::to_string(s.line) + " " + s.command;
-    if (!s.name.empty()) text += " " + s.name;
-    if (s.command == "point" || s.command == "click") {
-        char xy[48];
-        std::snprintf(xy, sizeof xy, " %g %g", static_cast<double>(s.x), static_cast<double>(s.y));
-        text += xy;
-    }
-    if (s.command == "wait" || s.command == "limit") text += " " + std::to_string(s.count);
-    return text;
-}
-
 std::FILE* OpenLineFile(const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) {
@@ -328,7 +316,9 @@ bool StartTestRun(const TestRunOptions& options, std::string& error) {
     if (!options.script.empty()) {
         run.runner.emplace(ScriptedInput::Runner::Follow{options.script});
         run.runner->EachFrame(&TraceFrame);
-        run.runner->EachStep([](const ScriptedInput::Step& s) { Write("step", StepText(s)); });
+        run.runner->EachStep([](const ScriptedInput::Step& s) {
+            Write("step", std::to_string(s.line) + " " + ScriptedInput::StepText(s));
+        });
         run.runner->Install();
     } else if (run.trace != nullptr) {
         Game::hooks.takeInput = [] {

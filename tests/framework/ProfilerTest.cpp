@@ -151,3 +151,23 @@ TEST_F(ProfilerTest, EmptyNamesAreRecordedButNotListed) {
     Profiler::GetThreads(threads);
     EXPECT_EQ(std::count(threads.begin(), threads.end(), thread), 1);
 }
+
+// Forgotten threads leave the list; one that starts a frame again is listed
+// once, after the threads that started before it.
+TEST_F(ProfilerTest, AThreadForgottenAndProfiledAgainIsListedOnce) {
+    const int other = nextThread++;
+    for (int id : {thread, other}) {
+        Profiler::Start(id, "T");
+        Profiler::End(id);
+    }
+    Profiler::ForgetThreads();
+    std::vector<int> threads;
+    Profiler::GetThreads(threads);
+    EXPECT_TRUE(threads.empty());
+    for (int id : {other, thread}) {
+        Profiler::Start(id, "T");
+        Profiler::End(id);
+    }
+    Profiler::GetThreads(threads);
+    EXPECT_EQ(threads, (std::vector<int>{other, thread}));
+}

@@ -176,7 +176,8 @@ TEST_F(ModderLoopTest, ABodyTypedInTheCodeBlockIsBuiltAndReplacesATypeOfTheRunni
     Object* fresh = nullptr;
     int freshStart = -1000, freshLater = -1000, oldGoals = 0, oldGoalsKept = 0, shownGlow = -1000, edited = -1000;
     bool playing = false;
-    int buildNumber = 0;
+    // Builds are numbered for the whole process: an earlier run's count.
+    int buildNumber = StencilBuild::Current().number;
     const int status =
         Run(script,
             {{"playing", [&] { playing = Showing("SinglePlayer") != nullptr && Showing("StencilEditor") != nullptr; }},

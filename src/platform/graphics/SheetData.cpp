@@ -356,10 +356,13 @@ void StartJobLocked(int sheet) {
 
 // Hands a prepared sheet to the uploader (50 tries, 10 ms apart, decoding
 // again while the pixels do not decode), then lets its pictures know their
-// visible parts. A sheet that will not go up ends the program.
-void Finish(SheetLoad& load, std::uint32_t began) {
+// visible parts; false when the sheet was up already. A sheet that will not
+// go up ends the program.
+bool Finish(SheetLoad& load, std::uint32_t began) {
     GLTexture* record = SheetList[static_cast<size_t>(load.sheet)];
-    if (!record->pending) return;  // went up while it was decoded again
+    // Up already: a thread that marked it wanted started a second worker
+    // after the render thread had taken out the first.
+    if (!record->pending) return false;
     bool uploaded = false;
     for (int attempt = 0; attempt < 50 && !uploaded; ++attempt) {
         if (attempt > 0) {
@@ -383,6 +386,7 @@ void Finish(SheetLoad& load, std::uint32_t began) {
     const std::string trace = "render thread: sheet " + std::to_string(load.sheet) + " up in " +
                               std::to_string(TimeGetTime() - began) + " ms";
     TraceStartup(trace.c_str());
+    return true;
 }
 
 bool Pending(int sheet) {
@@ -406,9 +410,14 @@ void StartWanted() {
     for (const int sheet : wanted) StartJobLocked(sheet);
 }
 
+struct Finished {
+    int jobs = 0;      // workers joined
+    int uploaded = 0;  // sheets that went up
+};
+
 // Uploads the sheets whose workers are done (or, waiting, every one's; or
-// only one sheet's); the number uploaded.
-int FinishJobs(bool wait, int onlySheet = -1) {
+// only one sheet's).
+Finished FinishJobs(bool wait, int onlySheet = -1) {
     std::vector<std::unique_ptr<SheetJob>> taken;
     {
         const std::lock_guard<std::mutex> hold(jobsLock);
@@ -423,11 +432,13 @@ int FinishJobs(bool wait, int onlySheet = -1) {
             }
         }
     }
+    Finished finished;
     for (const std::unique_ptr<SheetJob>& job : taken) {
         job->worker.join();
-        Finish(job->load, job->began);
+        ++finished.jobs;
+        if (Finish(job->load, job->began)) ++finished.uploaded;
     }
-    return static_cast<int>(taken.size());
+    return finished;
 }
 
 // Ends every worker without uploading what it made (the tables go).
@@ -476,9 +487,9 @@ int LoadWantedSheets() {
     int loaded = 0;
     for (;;) {
         StartWanted();
-        const int finished = FinishJobs(true);
-        if (finished == 0) return loaded;
-        loaded += finished;
+        const Finished finished = FinishJobs(true);
+        if (finished.jobs == 0) return loaded;
+        loaded += finished.uploaded;
     }
 }
 
@@ -520,7 +531,7 @@ void LeaveSheetDecoders() {
 
 int LoadReadySheets() {
     StartWanted();
-    return FinishJobs(false);
+    return FinishJobs(false).uploaded;
 }
 
 bool SheetLoaded(int sheet) {

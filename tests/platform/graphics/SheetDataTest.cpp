@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "support/FakeClock.h"
 #include "support/FatalCapture.h"
 #include "support/SheetDataBuilder.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -281,18 +283,46 @@ TEST_F(SheetDataTest, SheetsAskedForFromAnotherThreadAreLoaded) {
         FindTiledTexture("sky");
         asked.store(true);
     });
+    // The render thread's turns while the game thread asks (a loaded machine
+    // may give that thread little time: bounded in real time only).
     int loaded = 0;
-    for (int turn = 0; turn < 100000 && loaded < 4; ++turn) {
-        const bool done = asked.load();
-        loaded += LoadWantedSheets();
-        if (done) break;
-        std::this_thread::yield();
-    }
+    const bool askedInTime = testsupport::WaitFor(
+        [&] {
+            const bool done = asked.load();
+            loaded += LoadWantedSheets();
+            return done;
+        },
+        std::chrono::seconds(60), std::chrono::steady_clock::duration::zero());
     game.join();
+    EXPECT_TRUE(askedInTime);
+    // Whatever the asks started is finished now: the wait joins each worker.
     loaded += LoadWantedSheets();
+    EXPECT_EQ(SheetDecoders(), 0u);
     EXPECT_EQ(loaded, 4);
     EXPECT_EQ(uploads.load(), 4);
     for (int sheet : data.sheets) EXPECT_TRUE(SheetLoaded(sheet)) << sheet;
+}
+
+// A thread that marks a sheet wanted starts its worker after the mark; by
+// then the render thread may have taken the sheet up through a worker of its
+// own. The late worker's sheet is neither uploaded again nor counted.
+TEST_F(SheetDataTest, ASheetDecodedAgainAfterItWentUpCountsNoUpload) {
+    const SmallSheets data = SmallSheetData();
+    ASSERT_EQ(data.sheets.size(), 4u);
+    int uploads = 0;
+    LoadSheetData(data.bytes.data(), data.bytes.size(), [&uploads](int, const SheetImage&, GLTexture&) {
+        ++uploads;
+        return true;
+    });
+    FrameMap("a", 0, 0);
+    EXPECT_EQ(LoadWantedSheets(), 1);
+    DecodeWhenWanted(data.sheets[0]);  // the marking thread's late start
+    EXPECT_EQ(SheetDecoders(), 1u);
+    EXPECT_EQ(LoadWantedSheets(), 0);
+    EXPECT_EQ(LoadReadySheets(), 0);
+    EXPECT_EQ(SheetDecoders(), 0u);
+    EXPECT_EQ(uploads, 1);
+    EXPECT_TRUE(SheetLoaded(data.sheets[0]));
 }
 
 struct Corruption {
