@@ -143,7 +143,7 @@ void Runner::Frame() {
             ++it;
         }
     }
-    while (!done.load() && failure.empty() && waitUntil <= frame.load()) {
+    while (!done.load() && failure.empty() && waitUntil <= frame.load() && !pendingWait) {
         if (next >= steps.size() && !whole) ReadMore();
         if (next >= steps.size()) {
             if (!whole) break;
@@ -201,11 +201,11 @@ void Runner::Frame() {
             break;
         }
         readyWaitStart.reset();
-        // A wait and a mark come after the input before them has been taken:
-        // a frame takes no more input than it can hold, so a burst of keys
-        // and clicks takes several frames, and what the script waits for or
-        // looks at is what that input did.
-        if ((s.command == "wait" || s.command == "mark") && inputEngine.QueuedEvents() > 0) break;
+        // A mark comes after the input before it has been taken: a frame takes
+        // no more input than it can hold, so a burst of keys and clicks takes
+        // several frames, and what the script looks at is what that input
+        // did. (A wait counts its frames from there too: below.)
+        if (s.command == "mark" && inputEngine.QueuedEvents() > 0) break;
         if (s.command == "level") {
             if (!ShowsLevel(s.name)) {
                 if (WaitedPastLimit()) Fail(s, "level \"" + s.name + "\" not reached in " + LimitText());
@@ -224,7 +224,10 @@ void Runner::Frame() {
             }
             levelWaitStart = -1;
         } else if (s.command == "wait") {
-            waitUntil = frame.load() + s.count;
+            if (inputEngine.QueuedEvents() > 0)
+                pendingWait = s.count;
+            else
+                waitUntil = frame.load() + s.count;
         } else if (s.command == "limit") {
             limit = s.count;
         } else if (s.command == "press" || s.command == "release" || s.command == "tap") {
@@ -273,6 +276,12 @@ void Runner::Frame() {
         ++next;
     }
     inputEngine.GameUpdate();
+    // A wait's frames start with the frame that took the last of the input
+    // given before it: this one, for input a frame holds whole.
+    if (pendingWait && inputEngine.QueuedEvents() == 0) {
+        waitUntil = frame.load() + *pendingWait;
+        pendingWait.reset();
+    }
 }
 
 State* Runner::InputState() const {

@@ -195,6 +195,8 @@ private:
     std::vector<std::pair<int, SDL_Event>> releases;
     std::atomic<int> frame{0};
     int waitUntil = 0;
+    // A wait whose frames start once the input given before it is taken.
+    std::optional<int> pendingWait;
     int limit = 3000;
     int levelWaitStart = -1;
     std::chrono::steady_clock::time_point levelWaitStartTime;

@@ -165,7 +165,7 @@ void Input_::DetachThread() {
     if (inputThread.joinable()) inputThread.detach();
 }
 
-void Input_::HandleEvent(const SDL_Event& event) {
+void Input_::HandleEvent(const SDL_Event& event, bool fromDisplay) {
     // Asked before the lock: the window layer's answer takes its own.
     const std::uint32_t window = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
                                          event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
@@ -180,7 +180,7 @@ void Input_::HandleEvent(const SDL_Event& event) {
                           (event.key.keysym.mod & KMOD_CAPS) != 0, window);
             break;
         case SDL_MOUSEMOTION: {
-            if (reportedMotionQueued) {
+            if (fromDisplay && reportedMotionQueued) {
                 reportedMotionQueued = false;
                 break;
             }
@@ -194,7 +194,7 @@ void Input_::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int sx = reportedX, sy = reportedY;
-            if (!pointerReported) ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
+            if (!fromDisplay || !pointerReported) ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
             const int b = MouseButton(event.button.button);
             if (b >= 0) queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window);
             break;

@@ -42,8 +42,10 @@ public:
 
     // Window thread: one event from the system. Keyboard and mouse events
     // join the input queue; everything else is ignored. The scripted input
-    // and the tests give theirs here too.
-    void HandleEvent(const SDL_Event& event);
+    // and the tests give theirs here too. An event the window thread took
+    // from the display (fromDisplay) follows its reports of the pointer
+    // (DisplayEvent); one made up by a script has its own place.
+    void HandleEvent(const SDL_Event& event, bool fromDisplay = false);
     // Window thread, where the display's own events reach the program (X):
     // one of them, and where it reports the pointer (pointer set), as the
     // display gave it. A reported motion moves the pointer there, and the

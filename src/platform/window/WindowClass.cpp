@@ -339,7 +339,7 @@ void WindowClass::PumpOnce() {
         // Keys and the mouse go to the input layer's queue, in the order they
         // came, each key and click marked with the window that has the
         // keyboard now.
-        inputEngine.HandleEvent(event);
+        inputEngine.HandleEvent(event, true);
         if (event.type == SDL_WINDOWEVENT) {
             // Activity follows the keyboard focus; where the window lies follows
             // the system (a window manager may move it); the handle map is
