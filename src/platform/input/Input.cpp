@@ -132,13 +132,15 @@ void Input_::DisplayEvent(bool pointer, bool motion, int x, int y) {
     // one, came before this report.
     reportedMotionQueued = false;
     if (!pointer) return;
+    // The movement is counted from where the pointer was last seen; the
+    // first report knows of no earlier place.
+    const bool first = !pointerReported;
+    const int fromX = first ? x : queuedX, fromY = first ? y : queuedY;
     pointerReported = true;
-    reportedX = x;
-    reportedY = y;
+    reportedX = queuedX = x;
+    reportedY = queuedY = y;
     if (!motion) return;
-    if (x != queuedX || y != queuedY) queue.Motion(x, y, x - queuedX, y - queuedY);
-    queuedX = x;
-    queuedY = y;
+    if (first || x != fromX || y != fromY) queue.Motion(x, y, x - fromX, y - fromY);
     reportedMotionQueued = true;
 }
 
@@ -194,7 +196,8 @@ void Input_::HandleEvent(const SDL_Event& event, bool fromDisplay) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int sx = reportedX, sy = reportedY;
-            if (!fromDisplay || !pointerReported) ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
+            if (!fromDisplay || !pointerReported)
+                ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
             const int b = MouseButton(event.button.button);
             if (b >= 0) queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window);
             break;
