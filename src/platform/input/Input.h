@@ -106,11 +106,11 @@ private:
     std::atomic<bool> threadFinished{false};
     InputQueue queue;
     // The display's own reports of the pointer (DisplayEvent), under the lock.
-    bool pointerReported = false;      // a press or let-go takes reportedX, reportedY
+    bool pointerReported = false;       // a press or let-go takes reportedX, reportedY
     bool reportedMotionQueued = false;  // the library's next motion event is the report's
     int reportedX = 0, reportedY = 0;
     int queuedX = 0, queuedY = 0;  // the place of the newest motion queued
-    bool frameHasWindow = false;  // this frame took keys or buttons
+    bool frameHasWindow = false;   // this frame took keys or buttons
     std::uint32_t frameWindow = 0;
 };
 

@@ -77,7 +77,8 @@ TEST(InputQueue, AFrameTakesEventsOnlyAsFarAsItsStateHoldsThem) {
     };
     const Case cases[] = {
         {"keys of different letters share a frame", "abAB", "ab|AB"},
-        {"a tap's let-go waits for the next frame", "aAaA", "a|A|a|A"}, {"taps of two letters", "aAbB", "a|Ab|B"},
+        {"a tap's let-go waits for the next frame", "aAaA", "a|A|a|A"},
+        {"taps of two letters", "aAbB", "a|Ab|B"},
         {"a click is a press and a let-go in two frames", "lL", "l|L"},
         {"a double click takes four frames", "lLlL", "l|L|l|L"},
         {"two buttons change together", "lrLR", "lr|LR"},
