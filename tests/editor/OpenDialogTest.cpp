@@ -121,6 +121,33 @@ TEST_F(OpenDialogTest, ADoubleClickOnAnEntryOpensIt) {
     EXPECT_TRUE(DialogOpen());
 }
 
+// A person who moves to an entry and double-clicks it at once (the move and
+// both clicks between two frames) opens the entry the clicks were made on,
+// not the one the pointer came from: each press is judged after the pointer
+// has been seen where the press was made.
+TEST_F(OpenDialogTest, ADoubleClickAtTheEndOfAQuickMoveOpensTheEntryItWasMadeOn) {
+    WriteLevel("Swift", 40, 25);
+    OpenEditor();
+    OpenDialog("LevelEditorLoad");
+    const auto& v = List();
+    const int row =
+        static_cast<int>(std::find(v.levelNames.begin(), v.levelNames.end(), "Swift.lvl") - v.levelNames.begin());
+    const float height = v.size.y / static_cast<float>(ObjectData::OpenLevelList::Rows(v));
+    const float y = v.position.y + v.size.y / 2.0f - (static_cast<float>(row) + 0.5f) * height;
+    PointAt(v.position.x - v.size.x, y + height * 2.0f);  // beside the list, a little higher
+    AllFrame();
+    const int px = widgettest::PixelX(v.position.x), py = widgettest::PixelY(y);
+    inputtest::Motion(px, py, px - mouseX, py - mouseY);
+    for (int click = 0; click < 2; ++click) {
+        inputtest::Button(SDL_BUTTON_LEFT, true, px, py);
+        inputtest::Button(SDL_BUTTON_LEFT, false, px, py);
+    }
+    AllFramesUntilTaken();
+    AllFrame();
+    EXPECT_FALSE(DialogOpen()) << "the double click did not open the entry";
+    EXPECT_EQ(Vars().LevelName, "Swift");
+}
+
 // Enter presses OK, as in every dialog: it opens the entry the pointer chose
 // and, with none chosen, does what OK does then: nothing. A button Tab
 // reached takes Enter itself: OK opens, Cancel closes and opens nothing.
