@@ -383,18 +383,18 @@ bool Runner::ScreenPoint(float x, float y, int& px, int& py) const {
 
 void Runner::Feed(const SDL_Event& event) { inputEngine.HandleEvent(event); }
 
+namespace {
+// Where a failure was: "script line 4 (click 0.45 -0.4)".
+std::string ScriptPlace(const Step& s) { return "script line " + std::to_string(s.line) + " (" + StepText(s) + ")"; }
+}  // namespace
+
 void Runner::Fail(const Step& s, const std::string& why) {
-    failure = "script line " + std::to_string(s.line) + " (" + StepText(s) + "): " + why;
+    failure = ScriptPlace(s) + ": " + why;
     SetQuitting(nullptr);
 }
 
 void Runner::FailRun(const std::string& why) {
-    if (done.load() || at >= steps.size()) {
-        failure = why;
-    } else {
-        const Step& s = steps[at];
-        failure = why + ", at script line " + std::to_string(s.line) + " (" + StepText(s) + ")";
-    }
+    failure = done.load() || at >= steps.size() ? why : why + ", at " + ScriptPlace(steps[at]);
     SetQuitting(nullptr);
 }
 

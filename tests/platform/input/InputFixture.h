@@ -28,24 +28,26 @@ inline void Key(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
     inputEngine.HandleEvent(e);
 }
 
-inline void Button(Uint8 sdlButton, bool down, int x = 0, int y = 0) {
+// fromDisplay: as the window thread gives an event it took from the display
+// (Input_::HandleEvent).
+inline void Button(Uint8 sdlButton, bool down, int x = 0, int y = 0, bool fromDisplay = false) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = sdlButton;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;
     e.button.y = y;
-    inputEngine.HandleEvent(e);
+    inputEngine.HandleEvent(e, fromDisplay);
 }
 
-inline void Motion(int x, int y, int dx, int dy) {
+inline void Motion(int x, int y, int dx, int dy, bool fromDisplay = false) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
     e.motion.xrel = dx;
     e.motion.yrel = dy;
-    inputEngine.HandleEvent(e);
+    inputEngine.HandleEvent(e, fromDisplay);
 }
 
 inline void Wheel(int y, bool flipped = false) {

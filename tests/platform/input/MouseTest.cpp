@@ -309,24 +309,9 @@ TEST_F(MouseTest, InactiveWindowHidesButtons) {
 // or let-go takes the place reported with it, and an event a script makes
 // up keeps its own place.
 TEST_F(MouseTest, OnADisplayThatReportsThePointerItsPlaceIsTheDisplays) {
-    auto motion = [](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    };
-    auto button = [](bool down, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    };
     // A press on the title band: reported at (500, 300).
     inputEngine.DisplayEvent(true, false, 500, 300);
-    inputEngine.HandleEvent(button(true, 50, 10), true);
+    Button(SDL_BUTTON_LEFT, true, 50, 10, true);
     PollAndFrame();
     EXPECT_TRUE(Mouse.Triggered(0));
     EXPECT_EQ(Mouse.GetScreenX(), 500);
@@ -340,28 +325,28 @@ TEST_F(MouseTest, OnADisplayThatReportsThePointerItsPlaceIsTheDisplays) {
     EXPECT_FLOAT_EQ(Mouse.DeltaX(), 16.0f);
     // A reported motion the library passes on too moves the pointer once.
     inputEngine.DisplayEvent(true, true, 532, 320);
-    inputEngine.HandleEvent(motion(50, 10), true);
+    Motion(50, 10, 0, 0, true);
     PollAndFrame();
     EXPECT_EQ(Mouse.GetScreenX(), 532);
     EXPECT_FLOAT_EQ(Mouse.DeltaX(), 16.0f);
     // The let-go, its stale place within the window beside the report's.
     inputEngine.DisplayEvent(true, false, 532, 320);
-    inputEngine.HandleEvent(button(false, 50, 10), true);
+    Button(SDL_BUTTON_LEFT, false, 50, 10, true);
     PollAndFrame();
     EXPECT_TRUE(Mouse.Released(0));
     EXPECT_EQ(Mouse.GetScreenX(), 532);
     EXPECT_EQ(Mouse.GetScreenY(), 320);
     // Motion the display reports only after the library's own event (no
     // button held) comes through that event.
-    inputEngine.HandleEvent(motion(600, 400), true);
+    Motion(600, 400, 0, 0, true);
     inputEngine.DisplayEvent(false, false, 0, 0);
     PollAndFrame();
     EXPECT_EQ(Mouse.GetScreenX(), 600);
     // A script's made-up click keeps its place.
-    inputEngine.HandleEvent(button(true, 70, 80));
+    Button(SDL_BUTTON_LEFT, true, 70, 80);
     PollAndFrame();
     EXPECT_EQ(Mouse.GetScreenX(), 70);
     EXPECT_EQ(Mouse.GetScreenY(), 80);
-    inputEngine.HandleEvent(button(false, 70, 80));
+    Button(SDL_BUTTON_LEFT, false, 70, 80);
     PollAndFrame();
 }
