@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "framework/Framerate.h"
 #include "framework/Quit.h"
@@ -81,9 +83,21 @@ void Input_::InternalUpdate() {
 
 void Input_::GameUpdate() {
     std::vector<InputEvent> frame;
+    std::array<bool, InputQueue::kKeys> stillDown{};
     {
         std::lock_guard<std::recursive_mutex> hold(Critical);
         frame = queue.TakeFrame();
+        // A held key repeats only while the window thread reads the display
+        // and has seen no let-go of it since a read after its press.
+        if (queue.Reads() != readsSeen) {
+            readsSeen = queue.Reads();
+            framesSinceRead = 0;
+        } else if (framesSinceRead < kFramesWithoutRead) {
+            ++framesSinceRead;
+        }
+        const bool reading = !queue.Reading() || framesSinceRead < kFramesWithoutRead;
+        for (int k = 0; k < InputQueue::kKeys; ++k)
+            stillDown[k] = reading && queue.KnownDown(static_cast<unsigned char>(k));
     }
     frameHasWindow = false;
     for (const InputEvent& e : frame)
@@ -92,7 +106,7 @@ void Input_::GameUpdate() {
             frameWindow = e.window;
             break;
         }
-    Keyboard.GetStateFromStream(frame);
+    Keyboard.GetStateFromStream(frame, &stillDown);
     Mouse.GetStateFromStream(frame);
 }
 
@@ -124,13 +138,42 @@ void Input_::ForgetQueuedInput() {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     queue.Clear();
     pointerReported = reportedMotionQueued = false;
+    std::fill(std::begin(codeDown), std::end(codeDown), false);
+    pressedCode = -1;
+    readsSeen = 0;
+    framesSinceRead = 0;
+}
+
+void Input_::DisplayKey(bool down, unsigned keycode) {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    reportedMotionQueued = false;
+    pressedCode = -1;
+    if (keycode >= std::size(codeDown)) return;
+    if (down) {
+        // Its key is told by the library's event that follows.
+        pressedCode = static_cast<int>(keycode);
+        pressedRepeats = codeDown[keycode];
+        codeDown[keycode] = true;
+        return;
+    }
+    codeDown[keycode] = false;
+    // A key never seen pressed (held as the program started, or pressed in
+    // another program) lets go through the library's event, if it sends one.
+    if (const unsigned char key = keyOfCode[keycode]) queue.Key(key, false, false, 0, false);
+}
+
+void Input_::DisplayRead() {
+    std::lock_guard<std::recursive_mutex> hold(Critical);
+    queue.Read();
 }
 
 void Input_::DisplayEvent(bool pointer, bool motion, int x, int y) {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     // The library's motion event for the last reported motion, if it made
-    // one, came before this report.
+    // one, came before this report; the library's event for a reported key
+    // press too.
     reportedMotionQueued = false;
+    pressedCode = -1;
     if (!pointer) return;
     // The movement is counted from where the pointer was last seen; the
     // first report knows of no earlier place.
@@ -176,11 +219,22 @@ void Input_::HandleEvent(const SDL_Event& event, bool fromDisplay) {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (unsigned char key = DikFromScancode(event.key.keysym.scancode))
-                queue.Key(key, event.type == SDL_KEYDOWN, event.key.repeat != 0, event.key.timestamp,
-                          (event.key.keysym.mod & KMOD_CAPS) != 0, window);
+        case SDL_KEYUP: {
+            const unsigned char key = DikFromScancode(event.key.keysym.scancode);
+            bool repeat = event.key.repeat != 0;
+            std::uint32_t at = event.key.timestamp;
+            if (fromDisplay && event.type == SDL_KEYDOWN && pressedCode >= 0) {
+                // The press the display just reported: whether it repeats
+                // is the display's word, and no let-go was folded into it.
+                keyOfCode[pressedCode] = key;
+                repeat = pressedRepeats;
+                at = 0;
+            }
+            pressedCode = -1;
+            if (key)
+                queue.Key(key, event.type == SDL_KEYDOWN, repeat, at, (event.key.keysym.mod & KMOD_CAPS) != 0, window);
             break;
+        }
         case SDL_MOUSEMOTION: {
             if (fromDisplay && reportedMotionQueued) {
                 reportedMotionQueued = false;

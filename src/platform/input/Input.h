@@ -54,6 +54,23 @@ public:
     // display reports only after the library's event, with no button held,
     // comes through the library's event.)
     void DisplayEvent(bool pointer, bool motion, int x, int y);
+    // Window thread: one of the display's own key events, by the display's
+    // key code, where the display reports a held key's repeats as presses
+    // alone (never a let-go with them). The display library drops a key's
+    // let-go that a new press of the key follows within a millisecond or
+    // two, taking the pair for a repeat: here every let-go counts at its
+    // moment, and a press is a repeat only while the key is still down.
+    // The library's key event that follows a press tells its key (its
+    // scan code): the let-gos after it are known by the key code alone.
+    void DisplayKey(bool down, unsigned keycode);
+    // Window thread: it read everything the display had sent so far. A key
+    // repeats in the game only while the window thread keeps reading and
+    // has seen no let-go of it (Keyboard_::Held): the let-go of a quick tap
+    // still unread while the window thread lags makes no repeats.
+    void DisplayRead();
+    // Frames the game may run with no read by the window thread before
+    // its held keys stop repeating (about 0.1 s).
+    static constexpr int kFramesWithoutRead = 6;
 
     // Events given and not yet taken by a frame.
     std::size_t QueuedEvents();
@@ -110,7 +127,16 @@ private:
     bool reportedMotionQueued = false;  // the library's next motion event is the report's
     int reportedX = 0, reportedY = 0;
     int queuedX = 0, queuedY = 0;  // the place of the newest motion queued
-    bool frameHasWindow = false;   // this frame took keys or buttons
+    // The display's own key events (DisplayKey), under the lock: the key of
+    // each key code, learnt from the library's events, and which are down.
+    unsigned char keyOfCode[256] = {};
+    bool codeDown[256] = {};
+    int pressedCode = -1;         // a press whose library event comes next
+    bool pressedRepeats = false;  // and it repeats a key still down
+    // The game thread's count of the window thread's reads (DisplayRead).
+    std::uint64_t readsSeen = 0;
+    int framesSinceRead = 0;
+    bool frameHasWindow = false;  // this frame took keys or buttons
     std::uint32_t frameWindow = 0;
 };
 

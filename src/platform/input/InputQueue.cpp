@@ -48,6 +48,7 @@ void InputQueue::Key(unsigned char key, bool down, bool repeat, std::uint32_t at
         if (!keysDown[key]) return;
         keysDown[key] = false;
         event.kind = InputEvent::Kind::KeyUp;
+        event.window = keyWindow[key];
         Push(event);
         return;
     }
@@ -61,10 +62,12 @@ void InputQueue::Key(unsigned char key, bool down, bool repeat, std::uint32_t at
         InputEvent up;
         up.kind = InputEvent::Kind::KeyUp;
         up.code = key;
-        up.window = window;
+        up.window = keyWindow[key];
         Push(up);
     }
     lastPressAt[key] = at;
+    keyWindow[key] = window;
+    pressRead[key] = reads;
     // The modifiers as they stood when the key went down (a modifier's own
     // press is not counted among them).
     KeyPress& press = event.press;
@@ -88,10 +91,16 @@ void InputQueue::Button(unsigned char button, bool down, std::int32_t x, std::in
     event.x = x;
     event.y = y;
     if (!down && !buttonsDown[button]) return;
-    if (down && buttonsDown[button]) {
-        event.kind = InputEvent::Kind::ButtonUp;
-        Push(event);
+    if (buttonsDown[button]) {
+        // A let-go ends the press where it was made, in its window.
+        event.window = buttonWindow[button];
+        if (down) {
+            event.kind = InputEvent::Kind::ButtonUp;
+            Push(event);
+            event.window = window;
+        }
     }
+    if (down) buttonWindow[button] = window;
     buttonsDown[button] = down;
     event.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     Push(event);
@@ -114,26 +123,36 @@ void InputQueue::Wheel(std::int32_t dz) {
     Push(event);
 }
 
+void InputQueue::Read() {
+    reading = true;
+    ++reads;
+}
+
 std::vector<InputEvent> InputQueue::TakeFrame() {
     std::vector<InputEvent> frame;
     std::bitset<kKeys> keysChanged;
     unsigned buttonsChanged = 0;
-    bool keyTaken = false, focusMoved = false;
+    bool keyTaken = false, focusMoved = false, motionTaken = false, wheelTaken = false;
     std::optional<std::uint32_t> window;  // of the frame's keys and buttons
     while (!events.empty()) {
         const InputEvent& e = events.front();
         const bool keyOrButton = e.IsKey() || e.IsButton();
         if (keyOrButton && window && e.window != *window) break;
         if (e.IsKey()) {
-            if (keysChanged[e.code] || buttonsChanged != 0 || focusMoved) break;
+            if (keysChanged[e.code] || buttonsChanged != 0 || focusMoved || wheelTaken) break;
             keysChanged.set(e.code);
             keyTaken = true;
             focusMoved = e.kind == InputEvent::Kind::KeyDown && (e.code == DIK_TAB || e.code == DIK_RETURN);
         } else if (e.IsButton()) {
-            if ((buttonsChanged >> e.code & 1u) != 0 || keyTaken) break;
+            if ((buttonsChanged >> e.code & 1u) != 0 || keyTaken || motionTaken) break;
             buttonsChanged |= 1u << e.code;
         } else if (buttonsChanged != 0) {
             break;
+        } else if (e.kind == InputEvent::Kind::Wheel) {
+            if (keyTaken) break;
+            wheelTaken = true;
+        } else {
+            motionTaken = true;
         }
         if (keyOrButton) window = e.window;
         frame.push_back(e);
@@ -148,8 +167,19 @@ void InputQueue::MarkBeforeReset() {
 }
 
 void InputQueue::KeysGoTo(std::uint32_t window) {
-    for (InputEvent& e : events)
-        if (e.IsKey()) e.window = window;
+    // A press still queued goes with the keyboard, and its let-go with it;
+    // the let-go of a press some frame already took stays with that press.
+    std::bitset<kKeys> pressQueued;
+    for (InputEvent& e : events) {
+        if (!e.IsKey()) continue;
+        if (e.kind == InputEvent::Kind::KeyDown) {
+            pressQueued.set(e.code);
+            keyWindow[e.code] = window;
+        } else if (!pressQueued[e.code]) {
+            continue;
+        }
+        e.window = window;
+    }
 }
 
 void InputQueue::Clear() {
@@ -157,6 +187,13 @@ void InputQueue::Clear() {
     for (int k = 0; k < kKeys; ++k) {
         keysDown[k] = false;
         lastPressAt[k] = 0;
+        keyWindow[k] = 0;
+        pressRead[k] = 0;
     }
-    for (bool& down : buttonsDown) down = false;
+    for (int b = 0; b < kButtons; ++b) {
+        buttonsDown[b] = false;
+        buttonWindow[b] = 0;
+    }
+    reading = false;
+    reads = 0;
 }

@@ -16,14 +16,23 @@
 // - a button's change waits once the frame took a key (the letters typed
 //   before a click are typed before the click acts, and a click never
 //   shares its frame with a key);
+// - a button's change waits once the frame took a motion (a widget that
+//   acts while the button is down, a slider's knob, a brush, sees the last
+//   move before the let-go with the button still down);
 // - a key, a motion and the wheel wait once a button changed (a press is
 //   seen where it was made, and the keys that follow it reach whatever the
 //   press gave the keyboard to);
+// - a key waits once the frame took the wheel, and the wheel once the frame
+//   took a key (the modifiers a frame shows are the wheel's own: Ctrl with
+//   the wheel zooms, the wheel just before Ctrl scrolls);
 // - a key waits once the frame took a Tab or an Enter press: they move the
 //   focus at the end of their frame, and the keys after them belong to the
 //   widget the focus moves to;
 // - a key or a button's change waits once the frame took one made in
-//   another window: a frame's keys and buttons all belong to one window.
+//   another window: a frame's keys and buttons all belong to one window. A
+//   let-go belongs to the window its press was made in, wherever the
+//   keyboard is when it comes (a stroke let go while another program has
+//   the focus ends in the window it was drawn in).
 //
 // So a frame sees at most one press or let-go of each key and button, at
 // one place, after everything that came before it; a burst of a dozen
@@ -88,28 +97,39 @@ public:
     static constexpr int kKeys = 256;
     static constexpr int kButtons = 8;
     // Nobody takes events while no game frame runs (start-up, a stalled
-    // game thread): past this many the oldest go.
-    static constexpr std::size_t kMostEvents = 4096;
-    // The display library takes a key's let-go followed within a millisecond
-    // or two by a new press of it for the system's repeat of a held key: it
-    // drops the let-go and marks the press a repeat. A "repeat" sooner after
-    // the key's last press than any system repeats is such a tap.
+    // game thread): past this many the oldest go. A frame takes about one
+    // typed character, so a tool that types a long text at once leaves
+    // tens of thousands waiting; every one of them is kept.
+    static constexpr std::size_t kMostEvents = 1u << 16;
+    // Where the window thread cannot read the display's own key events
+    // (Input_::DisplayKey), the display library takes a key's let-go
+    // followed within a millisecond or two by a new press of it for the
+    // system's repeat of a held key: it drops the let-go and marks the press
+    // a repeat. A "repeat" sooner after the key's last press than any system
+    // repeats is such a tap. Events with no time (0) are never taken so.
     static constexpr std::uint32_t kFastestRepeatMs = 80;
 
     // ---- what the system reports (the window thread) ----
     // A key went down or up. repeat: the system's repeat of a held key,
     // which is no change (but see kFastestRepeatMs); at: the event's time in
-    // milliseconds (0 unknown); caps: the Caps Lock toggle with the event.
+    // milliseconds (0 unknown); caps: the Caps Lock toggle with the event;
+    // window: the one that has the keyboard now (a let-go takes its press's).
     // A press of a key still down (its let-go went nowhere) is a let-go and
     // a press; a let-go of a key already up changes nothing.
     void Key(unsigned char key, bool down, bool repeat, std::uint32_t at, bool caps, std::uint32_t window = 0);
     // A mouse button went down or up at (x, y), screen pixels; as keys, a
     // press of a button still down queues the let-go that went nowhere first
-    // (the system sends none when the window under a held button goes away).
+    // (the system sends none when the window under a held button goes away),
+    // and a let-go belongs to its press's window.
     void Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window = 0);
     // The pointer moved by (dx, dy) to (x, y).
     void Motion(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy);
     void Wheel(std::int32_t dz);
+    // The window thread read everything the display had sent (it drained
+    // the display's events): a key down now is known to be down at least
+    // until this moment. Until the first read, every given event counts as
+    // read at once (scripts and tests give their events whole).
+    void Read();
 
     // ---- the game thread ----
     // The events of the next frame, oldest first, removed from the queue.
@@ -126,6 +146,14 @@ public:
     std::size_t Size() const { return events.size(); }
     // Whether the key or button is down as the events given so far leave it.
     bool KeyDown(unsigned char key) const { return keysDown[key]; }
+    // Whether the key is down and the display was read after its press was
+    // given: no let-go of it came by that read, so the key was really held,
+    // not tapped with a let-go the window thread has not read yet.
+    bool KnownDown(unsigned char key) const { return keysDown[key] && (!reading || reads != pressRead[key]); }
+    // How many reads the window thread has reported (Read), and whether it
+    // reported any.
+    std::uint64_t Reads() const { return reads; }
+    bool Reading() const { return reading; }
     bool ButtonDown(unsigned char button) const { return button < kButtons && buttonsDown[button]; }
 
 private:
@@ -134,5 +162,12 @@ private:
     std::deque<InputEvent> events;
     bool keysDown[kKeys] = {};
     std::uint32_t lastPressAt[kKeys] = {};
+    // The window of each key's and button's latest press: its let-go's.
+    std::uint32_t keyWindow[kKeys] = {};
+    std::uint32_t buttonWindow[kButtons] = {};
+    // The reads reported so far, and the count at each key's latest press.
+    bool reading = false;
+    std::uint64_t reads = 0;
+    std::uint64_t pressRead[kKeys] = {};
     bool buttonsDown[kButtons] = {};
 };

@@ -5,7 +5,10 @@
 
 Keyboard_ Keyboard;
 
-Keyboard_::Keyboard_() { DetermineKeyVisibility(); }
+Keyboard_::Keyboard_() {
+    knownDown.fill(true);
+    DetermineKeyVisibility();
+}
 
 bool Keyboard_::Init() {
     current.fill(0);
@@ -16,6 +19,7 @@ bool Keyboard_::Init() {
     framesCarried.clear();
     framesKeys.clear();
     tabTyped = enterTyped = capsLock = false;
+    knownDown.fill(true);
     DetermineKeyVisibility();
     Reset();
     return true;
@@ -66,7 +70,11 @@ void Keyboard_::Reset() {
     everUsed = false;
 }
 
-void Keyboard_::GetStateFromStream(const std::vector<InputEvent>& frame) {
+void Keyboard_::GetStateFromStream(const std::vector<InputEvent>& frame, const std::array<bool, NUM_KEYS>* stillDown) {
+    if (stillDown != nullptr)
+        knownDown = *stillDown;
+    else
+        knownDown.fill(true);
     typingTaken = false;
     previous = current;
     framesPresses.clear();
@@ -147,7 +155,7 @@ void Keyboard_::ForgetFrame() {
 
 bool Keyboard_::RepeatsNow(unsigned char key) const {
     const int n = pressCount[key];
-    return n >= DELAY && (n - RATE) % RATE == 0;
+    return n >= DELAY && (n - RATE) % RATE == 0 && knownDown[key];
 }
 
 void Keyboard_::Free() {
@@ -199,7 +207,7 @@ bool Keyboard_::Held(unsigned char key, int delay, int rate) const {
     if (n == 1) return true;
     if (n < delay) return false;
     if (rate <= 0) return false;  // no repeat rather than a division by zero
-    return (n - rate) % rate == 0;
+    return (n - rate) % rate == 0 && knownDown[key];
 }
 
 bool Keyboard_::AnyPressed() const {

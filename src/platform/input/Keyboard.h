@@ -27,8 +27,13 @@ public:
     // queue (its key events; the others are the mouse's). A key reads down
     // as those events leave it; each key goes down or up at most once a
     // frame, so a tap between two frames reads down in one and up in the
-    // next.
-    void GetStateFromStream(const std::vector<InputEvent>& frame);
+    // next. stillDown (one entry a key code; none: every key) tells which
+    // keys are known to be down still as the window thread last read the
+    // display: only those repeat by the held-key rule (Held, the repeats
+    // among FramesPresses and the typed text), so a tap whose let-go is late
+    // to arrive is never taken for a held key.
+    void GetStateFromStream(const std::vector<InputEvent>& frame,
+                            const std::array<bool, NUM_KEYS>* stillDown = nullptr);
     // Game thread (an input reset, a screen that loads): forgets this frame's
     // presses and typed text, so nothing reads as newly pressed or let go for
     // the rest of it; a key down stays down.
@@ -140,7 +145,8 @@ private:
     // This frame's presses that were queued before an input reset, by their
     // place in framesPresses: they type, but press nothing.
     std::vector<bool> framesCarried;
-    std::array<bool, NUM_KEYS> pressed{};  // went down this frame
+    std::array<bool, NUM_KEYS> pressed{};    // went down this frame
+    std::array<bool, NUM_KEYS> knownDown{};  // may repeat (GetStateFromStream's stillDown)
     std::array<std::uint8_t, NUM_KEYS> pressModifiers{};
     bool tabTyped = false;
     bool enterTyped = false;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +25,16 @@ int OnRefusal(Display*, XErrorEvent* error) {
         std::fprintf(stderr, "glimmerfall: the display refused a request (error %d, request %d.%d, resource 0x%lx)\n",
                      error->error_code, error->request_code, error->minor_code, error->resourceid);
     return 0;
+}
+
+// Whether the display sends a held key's repeats as presses alone, with no
+// let-go between them; asked once, on the first key event.
+bool RepeatsArePressesAlone(Display* d) {
+    static const bool alone = [d] {
+        Bool supported = False;
+        return d != nullptr && XkbGetDetectableAutoRepeat(d, &supported) && supported;
+    }();
+    return alone;
 }
 
 int OnLostConnection(Display* lost) {
@@ -83,6 +94,14 @@ bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
         case ButtonRelease: report = {true, false, x.xbutton.x_root, x.xbutton.y_root}; break;
         case EnterNotify:
         case LeaveNotify: report = {true, true, x.xcrossing.x_root, x.xcrossing.y_root}; break;
+        case KeyPress:
+        case KeyRelease:
+            if (RepeatsArePressesAlone(x.xkey.display)) {
+                report.key = true;
+                report.keyDown = x.type == KeyPress;
+                report.keycode = x.xkey.keycode;
+            }
+            break;
         default: break;
     }
     return true;

@@ -32,10 +32,19 @@ unsigned long DestroyedWindow(const SDL_Event& event);
 // as the program moves the window under the pointer (a drag by the title
 // band), and it drops a motion that leaves that place unchanged; the
 // display's place is the pointer's.
+//
+// A key's press or let-go is reported by the display's key code, where the
+// display sends a held key's repeats as presses alone (its detectable
+// repeat, which the display library asks for): every let-go it sends is
+// then a key going up, which the library may drop (it takes a let-go and a
+// new press of the key within a millisecond or two for a repeat).
 struct DisplayReport {
     bool pointer = false;  // the event says where the pointer is
     bool motion = false;   // and it moved there (a press or let-go only says where it is)
     int x = 0, y = 0;
+    bool key = false;  // a key's press or let-go
+    bool keyDown = false;
+    unsigned keycode = 0;
 };
 bool FromDisplay(const SDL_Event& event, DisplayReport& report);
 

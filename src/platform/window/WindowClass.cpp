@@ -318,6 +318,10 @@ void WindowClass::PumpOnce() {
             continue;
         }
         if (DisplayLink::DisplayReport report; DisplayLink::FromDisplay(event, report)) {
+            if (report.key) {
+                inputEngine.DisplayKey(report.keyDown, report.keycode);
+                continue;
+            }
             inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y);
             if (report.pointer) continue;
         }
@@ -358,6 +362,8 @@ void WindowClass::PumpOnce() {
             }
         }
     }
+    // Everything the display sent so far is in the input queue.
+    inputEngine.DisplayRead();
     ServeWindowRequests();
     SDL_ShowCursor(showCursor.load() ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -54,7 +54,11 @@ TEST_F(InputThread, EveryShortPressFromTheWindowThreadReachesTheGame) {
     std::vector<SDL_Scancode> keys;
     for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_0; ++sc) keys.push_back(static_cast<SDL_Scancode>(sc));
 
+    // As the window thread, which reports each time it has read all the
+    // display sent: here each key's and click's press and let-go come in
+    // one read, however the game thread's frames fall among them.
     std::atomic<bool> windowDone{false};
+    inputEngine.DisplayRead();
     std::thread window([&] {
         for (SDL_Scancode sc : keys) {
             Key(sc, true);
@@ -62,6 +66,7 @@ TEST_F(InputThread, EveryShortPressFromTheWindowThreadReachesTheGame) {
             Button(SDL_BUTTON_LEFT, true);
             Key(sc, false);
             Button(SDL_BUTTON_LEFT, false);
+            inputEngine.DisplayRead();
             std::this_thread::yield();
         }
         windowDone.store(true);
@@ -86,6 +91,49 @@ TEST_F(InputThread, EveryShortPressFromTheWindowThreadReachesTheGame) {
     StopThread();
     EXPECT_TRUE(inputEngine.ThreadFinished());
     EXPECT_FALSE(inputEngine.ThreadRunning());
+}
+
+// A quick tap's let-go that reaches the window thread's read only a second
+// of frames after its press (the window thread starved while the game
+// thread runs) types the letter once: the game's own repeat of a held key
+// waits for the window thread to have read the key still down, and a held
+// key read down at every read still repeats.
+TEST_F(InputThread, ATapWhoseLetGoComesASecondLateTypesOnce) {
+    std::atomic<int> frames{0};
+    std::atomic<bool> windowDone{false};
+    inputEngine.DisplayRead();
+    std::thread window([&] {
+        Key(SDL_SCANCODE_A, true);
+        inputEngine.DisplayRead();
+        // Then nothing read for a second of the game's frames.
+        testsupport::WaitFor([&] { return frames.load() >= 90; }, std::chrono::seconds(60), {});
+        Key(SDL_SCANCODE_A, false);
+        inputEngine.DisplayRead();
+        windowDone.store(true);
+    });
+    std::string typed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(windowDone.load() && inputEngine.QueuedEvents() == 0) && std::chrono::steady_clock::now() < deadline) {
+        inputEngine.GameUpdate();
+        typed += Keyboard.GetFramesKeys(nullptr);
+        frames.fetch_add(1);
+        std::this_thread::yield();
+    }
+    window.join();
+    inputEngine.GameUpdate();
+    typed += Keyboard.GetFramesKeys(nullptr);
+    EXPECT_EQ(typed, "a");
+
+    // Held for real: read down at each of the frames, it repeats as ever.
+    Key(SDL_SCANCODE_B, true);
+    typed.clear();
+    for (int frame = 1; frame <= 36; ++frame) {
+        inputEngine.DisplayRead();
+        inputEngine.GameUpdate();
+        typed += Keyboard.GetFramesKeys(nullptr);
+    }
+    EXPECT_EQ(typed, "bbbb");  // frames 1, 30, 33 and 36
+    Key(SDL_SCANCODE_B, false);
 }
 
 TEST_F(InputThread, InputLoopPacesItselfAt120AndEndsOnQuit) {

@@ -204,7 +204,8 @@ TEST_F(MouseTest, APressAfterALetGoThatNeverCameIsStillAPress) {
 }
 
 // A busy frame comes after the pointer moved on: the frame that takes a
-// press has the pointer where the press was, and takes no motion after it;
+// press has the pointer where the press was, and takes no motion before or
+// after it (the move before a let-go is seen with the button still down);
 // the let-go's frame has it where the let-go was.
 TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
     Motion(100, 50, 0, 0);
@@ -218,7 +219,8 @@ TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
         char seen;
         int x, y;
         float dx;
-    } frames[] = {{'v', 200, 60, 50.0f}, {'^', 300, 70, 100.0f}, {'.', 400, 80, 100.0f}, {'.', 400, 80, 0.0f}};
+    } frames[] = {{'.', 150, 55, 50.0f}, {'v', 200, 60, 0.0f},   {'-', 300, 70, 100.0f},
+                  {'^', 300, 70, 0.0f},  {'.', 400, 80, 100.0f}, {'.', 400, 80, 0.0f}};
     for (const auto& f : frames) {
         Frame();
         EXPECT_EQ(LeftSeen(), f.seen);
