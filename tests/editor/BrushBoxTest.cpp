@@ -150,6 +150,7 @@ TEST_F(BrushBoxTest, EveryCellPassedBetweenTwoFramesIsPainted) {
 TEST_F(BrushBoxTest, AStrokeHeldOffTheGridGoesOnWhereThePointerComesBack) {
     Lv().SelectedValue = 2;
     At(0.5f, 1.5f);
+    Frame();
     Left(true);
     Frame();
     Off();
@@ -344,7 +345,8 @@ TEST_F(BrushBoxTest, APressThatCameWithThePointersMoveStartsTheStrokeWhereItWasM
         Frame();
         At(5.25f, 2.75f);
         Left(true);
-        Frame();
+        Frame();  // the move
+        Frame();  // the press, where it was made
         if (tool == 0) {
             EXPECT_EQ(Grid().GetCell(5, 2), 1) << "the held press painted nothing";
         }

@@ -123,8 +123,9 @@ TEST_F(LevelMakerTest, AStrokeAcrossManyCellsInOneFramePaintsEveryOne) {
     for (int c = 0; c < 20; ++c) EXPECT_EQ(Grid().grid.GetCell(c, 4), c >= 2 && c <= 15 ? 1 : 0) << "column " << c;
     EXPECT_EQ(Grid().grid.UndoCount(), 1u);
 
-    // The last movement and the release in one frame: the stroke still
-    // reaches the cell where the button was let go, with either button.
+    // The last movement and the release between two frames: the stroke
+    // still reaches the cell where the button was let go, with either
+    // button (the let-go waits for the frame after the move).
     for (const bool right : {false, true}) {
         SCOPED_TRACE(right ? "the right button" : "the left button");
         const int row = right ? 4 : 6;
@@ -136,7 +137,7 @@ TEST_F(LevelMakerTest, AStrokeAcrossManyCellsInOneFramePaintsEveryOne) {
         AllFrame();
         PointAt(CellX(12), CellY(row));
         right ? RightButton(false) : LeftButton(false);
-        AllFrame();
+        AllFramesUntilTaken();
         for (int c = 0; c < 20; ++c) {
             const bool stroke = c >= 3 && c <= 12;
             const int expected = right ? (stroke || c < 2 || c > 15 ? 0 : 1) : (stroke ? 1 : 0);
@@ -312,35 +313,35 @@ TEST_F(LevelMakerTest, TheZoomKeepsTheCellUnderTheViewsCentre) {
 TEST_F(LevelMakerTest, TheWheelScrollsTheViewAndWithCtrlZooms) {
     OpenLarge();
     PointAt(0.2f, 0.1f);
-    AllFrame();
+    AllFramesUntilTaken();
     inputtest::Wheel(1);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Offsets(), std::make_pair(50, 83)) << "a notch up: three rows higher";
     inputtest::Wheel(-2);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Offsets(), std::make_pair(50, 77));
     Key(SDL_SCANCODE_LSHIFT, true);
     inputtest::Wheel(-1);
-    AllFrame();
+    AllFramesUntilTaken();
     Key(SDL_SCANCODE_LSHIFT, false);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Offsets(), std::make_pair(55, 77)) << "with Shift: five columns on";
 
     const auto centre = Centre();
     Key(SDL_SCANCODE_LCTRL, true);
     inputtest::Wheel(1);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Vars().ZoomScale, 2);
     inputtest::Wheel(1);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Vars().ZoomScale, 4);
     inputtest::Wheel(1);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Vars().ZoomScale, 4) << "4 is the farthest out";
     inputtest::Wheel(-3);
-    AllFrame();
+    AllFramesUntilTaken();
     Key(SDL_SCANCODE_LCTRL, false);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Vars().ZoomScale, 1);
     EXPECT_NEAR(Centre().first, centre.first, 1.0);
     EXPECT_NEAR(Centre().second, centre.second, 1.0);
@@ -348,9 +349,9 @@ TEST_F(LevelMakerTest, TheWheelScrollsTheViewAndWithCtrlZooms) {
     // Over the palette the wheel leaves the view alone.
     const auto before = Offsets();
     PointAt(-0.6f, -0.08f);
-    AllFrame();
+    AllFramesUntilTaken();
     inputtest::Wheel(2);
-    AllFrame();
+    AllFramesUntilTaken();
     EXPECT_EQ(Offsets(), before);
 }
 

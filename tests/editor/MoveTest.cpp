@@ -84,6 +84,7 @@ TEST_F(MoveTest, MovingABlockThreeColumnsIsOneStepWithUndoAndRedo) {
 TEST_F(MoveTest, APressOutsideTheBlockDropsItAndStartsANewSelection) {
     Drag({{1.5f, 1.5f}, {2.5f, 2.5f}});
     At(8.5f, 4.5f);
+    Frame();
     Left(true);
     Frame();  // drops the block where it was lifted
     EXPECT_EQ(Move().box, nullptr);
@@ -259,6 +260,7 @@ TEST_F(MoveTest, SavingPutsALiftedBlockDownFirst) {
 
 TEST_F(MoveTest, ASelectionReleasedOffTheGridEndsAtItsLastCorner) {
     At(1.5f, 1.5f);
+    Frame();
     Left(true);
     Frame();
     At(3.5f, 2.5f);

@@ -111,10 +111,16 @@ TEST_F(ToolModelTest, RandomSessionsUndoAndRedoToTheModelsGrid) {
                 const bool right = pick(rng) < 25, releaseOff = pick(rng) < 20;
                 for (std::size_t i = 0; i < path.size(); ++i) {
                     At(path[i].x, path[i].y);
-                    if (i == 0) right ? Right(true) : Left(true);
+                    if (i == 0) {
+                        Frame();
+                        right ? Right(true) : Left(true);
+                    }
                     Frame();
                 }
-                if (releaseOff) Off();
+                if (releaseOff) {
+                    Off();
+                    Frame();
+                }
                 right ? Right(false) : Left(false);
                 Frame();
                 // The moved view lies partly over the palette: a press there picks.

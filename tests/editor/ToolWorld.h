@@ -114,11 +114,15 @@ protected:
     void Key(SDL_Scancode key, bool down) { inputtest::Key(key, down); }
 
     // A left (or right) drag through the given grid positions, one frame at
-    // each, released at the last.
+    // each, released at the last. The press comes in the frame after the
+    // move to the first, as the input queue hands them over.
     void Drag(const std::vector<D3DXVECTOR2>& path, bool right = false) {
         for (std::size_t i = 0; i < path.size(); ++i) {
             At(path[i].x, path[i].y);
-            if (i == 0) right ? Right(true) : Left(true);
+            if (i == 0) {
+                Frame();
+                right ? Right(true) : Left(true);
+            }
             Frame();
         }
         right ? Right(false) : Left(false);

@@ -111,9 +111,11 @@ protected:
     void Key(SDL_Scancode key, bool down) { inputtest::Key(key, down); }
     void LeftButton(bool down) { inputtest::Button(SDL_BUTTON_LEFT, down, mouseX, mouseY); }
     void RightButton(bool down) { inputtest::Button(SDL_BUTTON_RIGHT, down, mouseX, mouseY); }
-    // A click at game point (x, y): pressed for one frame, released in the next.
+    // A click at game point (x, y): the move's frame, then pressed for one
+    // frame, released in the next.
     void Click(float x, float y) {
         PointAt(x, y);
+        Frame();
         LeftButton(true);
         Frame();
         LeftButton(false);

@@ -35,6 +35,7 @@ TEST_F(HeldAndListButtonTest, HoldingAnArrowRepeatsAfterThirtyFramesThenEveryFiv
     arrow->SetEvent(
         "Logic", +[](Entity*, Entity*) { ++Logics(); });
     PointAt(0.0f, 0.0f);
+    Frame();
     LeftButton(true);
     std::vector<int> fired;
     for (int frame = 1; frame <= 41; ++frame) {

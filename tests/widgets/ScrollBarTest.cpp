@@ -98,6 +98,7 @@ TEST_F(ScrollBarTest, APressBegunOffTheHandleDoesNotGrabIt) {
     auto& d = *ObjectData::DragButton::Find(handle);
     d.size = {0.2f, 0.2f};
     PointAt(0.5f, 0.0f);
+    Frame();
     LeftButton(true);
     Frame();
     PointAt(0.0f, 0.0f);
@@ -113,6 +114,7 @@ TEST_F(ScrollBarTest, ASliderCreepsTowardThePointerWithinItsLimits) {
     auto& v = VariablesOf<ObjectData::Slider::Variables>(s);
     v.size = {0.1f, 0.6f};
     PointAt(0.0f, 0.25f);
+    Frame();
     LeftButton(true);
     Frame();
     EXPECT_NEAR(v.position.y, 0.03f, 1e-5f);
@@ -143,6 +145,7 @@ TEST_F(ScrollBarTest, WithTheDefaultsAnArrowMovesTenAPlateClickThirtyADragSnapsT
 
     // Grab the thumb a little off its centre and drag it 43% of the way.
     PointAt(0.01f, 0.23f);
+    Frame();
     LeftButton(true);
     Frame();
     PointAt(0.01f, 0.23f - 0.45f * 0.43f);
@@ -274,6 +277,7 @@ TEST_F(ScrollBarTest, UpdatePositionClampsAndAValueWrittenWithoutItIsReplaced) {
 TEST_F(ScrollBarTest, AHeldPlatePagesOnceThenEveryFifthFrameFromTheThirtiethAndStopsUnderThePointer) {
     auto& v = Bar("VSlider", {0.05f, 0.6f});
     PointAt(0.0f, -0.2f);
+    Frame();
     LeftButton(true);
     Frame();
     EXPECT_FLOAT_EQ(v.value, 30.0f);

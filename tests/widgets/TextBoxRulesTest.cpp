@@ -68,6 +68,7 @@ protected:
 
     void Press(D3DXVECTOR2 at) {
         PointAt(at.x, at.y);
+        Frame();
         LeftButton(true);
         Frame();
         LeftButton(false);
@@ -75,6 +76,7 @@ protected:
     }
     void Drag(D3DXVECTOR2 from, D3DXVECTOR2 to) {
         PointAt(from.x, from.y);
+        Frame();
         LeftButton(true);
         Frame();
         PointAt((from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f);
@@ -291,6 +293,7 @@ TEST_F(TextBoxTest, TabAwayLeavesNothingSelectedBehind) {
     Tap(SDL_SCANCODE_TAB);
     // Drag over all four letters.
     PointAt(-0.29f, 0.1f);
+    Frame();
     LeftButton(true);
     Frame();
     PointAt(0.29f, 0.1f);

@@ -1,6 +1,7 @@
 #include "platform/window/StateWindows.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/Level.h"
 #include "framework/PlayerNotice.h"
@@ -244,6 +245,17 @@ GameArea CurrentGameArea() {
     return window->GetPictureArea();
 }
 
+// Whether this frame's keys and buttons were made in the current state's
+// window (each frame's are all one window's); nothing when it took none.
+std::optional<bool> FrameMadeHere() {
+    std::uint32_t made = 0;
+    if (!inputEngine.FrameWindow(made)) return std::nullopt;
+    if (made == 0) return false;
+    if (State::_currentState == nullptr) return true;
+    GUI::GuiWindow* window = WindowOf(State::_currentState);
+    return window != nullptr && window->GetWindow() != nullptr && window->GetWindow()->Id() == made;
+}
+
 }  // namespace
 
 void InstallStateWindowHooks() {
@@ -261,15 +273,13 @@ void InstallStateWindowHooks() {
     // one window and a click in the next, faster than the frames, each act
     // where they were made); with none this frame, where the keyboard is.
     inputHooks.windowActive = [] {
-        std::uint32_t made = 0;
-        if (!inputEngine.FrameWindow(made)) return State::Active();
-        if (made == 0) return false;
-        if (State::_currentState == nullptr) return true;
-        GUI::GuiWindow* window = WindowOf(State::_currentState);
-        return window != nullptr && window->GetWindow() != nullptr && window->GetWindow()->Id() == made;
+        const std::optional<bool> here = FrameMadeHere();
+        return here ? *here : State::Active();
     };
     inputHooks.activeWindow = [] { return WindowClass::ActiveWindowId(); };
-    inputHooks.windowWasActive = [] { return State::WasActive(); };
+    // A let-go comes to the window its press was made in, also after the
+    // keyboard went to another program: there the window had the input.
+    inputHooks.windowWasActive = [] { return State::WasActive() || FrameMadeHere().value_or(false); };
     inputHooks.screenToGame = [](int x, int y, float* gx, float* gy) { graphicsEngine.ScreenToGame(x, y, *gx, *gy); };
 }
 
