@@ -123,7 +123,7 @@ protected:
             ASSERT_TRUE(CaughtUp(session, w.code)) << "after \"" << typed << "\": the code block did not draw its "
                                                    << "pointer in its box";
             session.Click(w.tick.CentreX(), w.tick.CentreY());
-            const bool committed = WaitUntil([&] { return Body() != before; }, 30s);
+            const bool committed = WaitUntil([&] { return Body() != before; });
             const std::string saved = Body();
             if (!committed || saved != typed) ++wrong;
             if (!committed)
