@@ -3,10 +3,13 @@
 // program started on the editor with a stencil saved for its first object
 // type, the lists, the properties window's rows of cells and its round
 // buttons, the code block's box and tick, each found from the screen's
-// pixels; and the stencil's script as the program saved it.
+// pixels; the way a modder opens a function's code block, and a wait until
+// the program has taken every input given; and the stencil's script as the
+// program saved it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +133,78 @@ protected:
             },
             "code-block");
         tick = ticks.size() == 1 ? ticks[0] : Box{};
+    }
+
+    // The windows a modder opens to edit a function's body: the editor, the
+    // first object's properties window (F6 on its name) and, F6 on its
+    // function's name, that function's code block, with the block's box and
+    // tick. The case has failed when one did not show.
+    struct CodeBlockWindows {
+        std::optional<TopWindow> editor, properties, block;
+        Box code, tick;
+        // The properties window's three columns (returns, name, kind) and
+        // its commit button.
+        std::vector<Box> columns;
+        Box commit;
+    };
+    static void OpenFirstFunctionsCodeBlock(DesktopSession& session, CodeBlockWindows& w) {
+        w.editor = Named(session, "Stencil Editor");
+        ASSERT_TRUE(w.editor);
+        ChooseFirstObject(session, *w.editor);
+        session.Key("F6");
+        w.properties = Named(session, "Properties");
+        ASSERT_TRUE(w.properties);
+        w.columns = WaitForColumns(session, *w.properties, 1, 0);
+        ASSERT_EQ(w.columns.size(), 3u) << "returns, name and kind";
+        const std::vector<Box> buttons = RoundButtons(session.Grab(), *w.properties);
+        ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
+        w.commit = buttons[2];
+        session.Click(w.columns[1].CentreX(), w.columns[1].CentreY());
+        session.Key("F6");
+        w.block = Named(session, "Code Block");
+        ASSERT_TRUE(w.block);
+        WaitForCodeBox(session, *w.block, w.code, w.tick);
+        ASSERT_FALSE(w.code.Empty());
+        ASSERT_FALSE(w.tick.Empty()) << "the code block's tick";
+    }
+
+    // Whether the screen shows the window's pointer at a spot of the code
+    // box's lower part, where a body of one short line leaves nothing but
+    // the box's beige.
+    static bool PointerInBox(const Picture& screen, int x, int y) {
+        return screen.Count(NotTest(CodeBeige()), Box{x - 40, y - 40, 80, 80}) > 100;
+    }
+
+    // Waits (within `limit` for each of its steps) until the program has
+    // taken all input given so far. A held click beside the code box, where
+    // nothing answers, takes the keyboard from the box; then the pointer,
+    // moved to two spots of the box's lower part in turn, is drawn at the
+    // second: the program takes the input in the order it came, and draws
+    // the pointer where a frame read it.
+    static bool CaughtUp(DesktopSession& session, const Box& code, std::chrono::milliseconds limit = kLongestWait) {
+        session.Click(code.left - 25, code.CentreY());
+        for (const double along : {0.3, 0.7}) {
+            const int x = code.AtX(along), y = code.AtY(0.7);
+            session.MovePointer(x, y);
+            if (!session.WaitForScreen([&](const Picture& screen) { return PointerInBox(screen, x, y); },
+                                       "pointer-in-the-box", limit))
+                return false;
+        }
+        return true;
+    }
+
+    // The body of the script's last function (the one the cases' stencils
+    // hold) as the stencil's script holds it now: everything between its
+    // opening brace and the script's last closing one, which the program
+    // writes straight after the body. Nothing when the script holds no
+    // such function.
+    std::optional<std::string> SavedLastBody(const std::string& function) const {
+        const std::string script = SavedScript();
+        const std::string head = function + "\n{";
+        const std::size_t from = script.rfind(head);
+        const std::size_t to = script.find_last_of('}');
+        if (from == std::string::npos || to == std::string::npos || to < from + head.size()) return std::nullopt;
+        return script.substr(from + head.size(), to - from - head.size());
     }
 
     std::string scriptPath;
