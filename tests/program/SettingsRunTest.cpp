@@ -431,4 +431,28 @@ TEST_F(SettingsRunTest, ASizeGivenUnderAStartScreenLeavesTheKeptSizeAlone) {
     }
 }
 
+// The customisation screen shown first (the command line named it): its Back
+// leads to the options, whose own Back leads on to the main menu, and nothing
+// is reported over and over.
+TEST_F(SettingsRunTest, BackFromTheCustomisationShownFirstLeadsToTheOptions) {
+    SetStartScreen("Customize");
+    testing::internal::CaptureStderr();
+    const int status = Run(R"(
+limit 1200
+level Customize
+wait 40
+click 0.7 -0.4             # Back
+level Options
+wait 40
+click 0.7 -0.4             # Main Menu
+level MainMenu
+wait 40
+)" + std::string(kQuit));
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetStartScreen("");
+    EXPECT_EQ(runner->Failure(), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said.find("No level named"), std::string::npos) << said.substr(0, 400);
+}
+
 }  // namespace
