@@ -4,7 +4,9 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "framework/Fatal.h"
@@ -106,6 +108,12 @@ bool StartGraphics() {
     return started;
 }
 
+// Whether the main window is the player's game: the run began on the
+// licence, as every ordinary start does. A run the command line started on
+// another screen (a tool: an editor, framed as it needs) sizes its window
+// for that screen, and no size given to it is the game's.
+std::atomic<bool> mainWindowIsTheGames{false};
+
 // The first state opens its window whether or not its level exists: an
 // unknown level leaves an empty window rather than no program at all. The
 // window starts at the main window's size and shape, so that a first screen
@@ -113,6 +121,7 @@ bool StartGraphics() {
 // main menu leads to it.
 void CreateFirstState(const char* levelName) {
     using namespace LevelData::Eula;
+    mainWindowIsTheGames.store(std::strcmp(levelName, "Eula") == 0);
     if (CreateStateByName(levelName, kWidth, kHeight, kResolution) == nullptr)
         State::_list.push_back(new State(levelName, true));
     // The main window carries the game's name, whichever screen comes first,
@@ -134,8 +143,11 @@ bool MainWindowWindowed() {
     return !window->IsFullScreenChosen();
 }
 
-// The main window's size as the player gave it.
+// The main window's size as the player gave it, once it is the game's: a
+// size given to a tool's window leaves the kept one as it was (and adds none
+// to a home that keeps full screen).
 bool MainWindowSize(std::int32_t& width, std::int32_t& height) {
+    if (!mainWindowIsTheGames.load()) return false;
     State* main = State::_list.empty() ? nullptr : State::_list.front();
     GUI::GuiWindow* window = main != nullptr ? WindowOf(main) : nullptr;
     int w = 0, h = 0;

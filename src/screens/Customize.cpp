@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/GameVariables.h"
+#include "framework/Level.h"
 #include "framework/SaveFile.h"
 #include "framework/State.h"
 #include "platform/input/Input.h"
@@ -46,6 +47,11 @@ void Load(Entity* self, Entity*) {
     MenuScreen::Backdrop("BACK Main Menu");
     MenuScreen::FadeIn(self);
     GameData::TheGame::GameVariables& game = GameVars();
+    // Back returns to the screen that opened this one. Shown first (the
+    // command line named it), no screen did: Back then leads where the
+    // game's own way here comes from, the options, rather than to a fade
+    // that never ends.
+    if (!Level::_IsRegistered(game.backToWhere)) game.backToWhere = "Options";
     for (const ColourSlider& slider : kColourSliders)
         ScreenSteps::SetUpSlider(self->GetMyObject(slider.name), 0.0f, slider.y, static_cast<float>(game.*slider.part));
     if (ObjectData::Text::Variables* name = NameText(self)) name->text = game.playerName;

@@ -1,5 +1,8 @@
 #include "stencil/TextEditor.h"
 
+#include <string>
+#include <vector>
+
 #include "editor/EditorDialog.h"
 #include "framework/Level.h"
 #include "framework/Object.h"
@@ -9,6 +12,7 @@
 #include "screens/MenuScreen.h"
 #include "stencil/StencilRows.h"
 #include "widgets/Text.h"
+#include "widgets/TextEditing.h"
 #include "widgets/WidgetSupport.h"
 
 namespace LevelData::TextEditor {
@@ -51,15 +55,42 @@ void Load(Entity* self, Entity*) {
 }
 
 // The first key pressed this frame, by key code from 0 up, that types a
-// printable character, translated as typed text is; 0 when none.
+// printable character, translated as typed text is; 0 when none. A key
+// pressed under Ctrl is a command, never a letter.
 char TypedThisFrame() {
     for (int key = 0; key < Keyboard_::NUM_KEYS; ++key) {
         const auto code = static_cast<unsigned char>(key);
-        if (!Keyboard.Triggered(code)) continue;
+        if (!Keyboard.Triggered(code) || (Keyboard.PressModifiers(code) & Keyboard_::kCtrl) != 0) continue;
         const char c = Keyboard.Character(code);
         if (c >= 32 && c <= 126) return c;
     }
     return 0;
+}
+
+// Every printable character may be typed.
+struct Printable {
+    bool allowed[128]{};
+    Printable() {
+        for (int c = 32; c <= 126; ++c) allowed[c] = true;
+    }
+};
+const Printable kPrintable;
+
+// The frame's editing strokes in the screen's order: Ctrl+A, the typed
+// character, then Backspace or Tab (four blanks). Each goes through the
+// editing every text box shares, so a selection is replaced as in any box.
+std::vector<Widgets::TextEditing::Stroke> StrokesThisFrame() {
+    using Widgets::TextEditing::Stroke;
+    std::vector<Stroke> strokes;
+    if (Keyboard.Triggered(DIK_A) && (Keyboard.PressModifiers(DIK_A) & Keyboard_::kCtrl) != 0)
+        strokes.push_back({DIK_A, false, true, 0});
+    if (const char c = TypedThisFrame()) strokes.push_back({0, false, false, c});
+    if (Keyboard.Triggered(DIK_BACK)) {
+        strokes.push_back({DIK_BACK, false, false, 0});
+    } else if (Keyboard.Triggered(DIK_TAB)) {
+        strokes.insert(strokes.end(), 4, Stroke{0, false, false, ' '});
+    }
+    return strokes;
 }
 
 void Update(Entity* self, Entity*) {
@@ -67,20 +98,24 @@ void Update(Entity* self, Entity*) {
     Entity* test = self->GetMyObject("Test");
     ObjectData::Text::Variables* t = ObjectData::Text::Find(test);
     if (t == nullptr) return;
-    if (const char c = TypedThisFrame()) {
-        v.prevText += c;
-        t->text = v.prevText + v.afterText;
-        Widgets::RaiseOwn(test, "CalcText", self);
-    }
-    if (Keyboard.Triggered(DIK_BACK)) {
-        if (v.prevText.empty()) return;
-        v.prevText.pop_back();
-    } else if (Keyboard.Triggered(DIK_TAB)) {
-        v.prevText += "    ";
-    } else {
-        return;
-    }
-    t->text = v.prevText + v.afterText;
+    const std::vector<Widgets::TextEditing::Stroke> strokes = StrokesThisFrame();
+    if (strokes.empty()) return;
+    // The typed text, with the caret between what comes before and after it
+    // and the selection's anchor kept in the label's own settings.
+    const std::string before = v.prevText + v.afterText;
+    std::string text = before;
+    TextSettings& s = t->settings;
+    s.cursorLoc = static_cast<std::int32_t>(v.prevText.size());
+    for (const Widgets::TextEditing::Stroke& stroke : strokes)
+        Widgets::TextEditing::Apply(text, s, stroke, kPrintable.allowed, false);
+    const auto caret = static_cast<std::size_t>(s.cursorLoc);
+    v.prevText = text.substr(0, caret);
+    v.afterText = text.substr(caret);
+    // The sample shows until something is typed or erased.
+    bool typed = false;
+    for (const Widgets::TextEditing::Stroke& stroke : strokes) typed = typed || stroke.character != 0;
+    if (text == before && !typed) return;
+    t->text = text;
     Widgets::RaiseOwn(test, "CalcText", self);
 }
 

@@ -367,4 +367,92 @@ TEST_F(SettingsRunTest, AStartScreenFromTheCommandLineLeavesTheKeptWindowedChoic
     }
 }
 
+// A window given another size under a screen the command line started on
+// (a tool's window: the stencil editor's, resized as a window manager
+// resizes it) is no size of the player's game: the kept size stays, and a
+// home that keeps full screen gains none. The licence's window, resized the
+// same way, keeps its new size for the next start.
+TEST_F(SettingsRunTest, ASizeGivenUnderAStartScreenLeavesTheKeptSizeAlone) {
+    struct Case {
+        const char* what;
+        const char* start;  // the screen the command line names ("": none)
+        const char* kept;   // the progress file the home holds
+        bool sizeKept;      // the new size is what the file keeps afterwards
+    };
+    const Case cases[] = {
+        {"the editor, on a home that keeps full screen", "StencilEditor",
+         "Glimmerfall progress 1\ncounter shown\nwindow full\n", false},
+        {"the editor, on a home that keeps a window's size", "StencilEditor",
+         "Glimmerfall progress 1\ncounter shown\nwindow windowed\nwindow-size 900 560\n", false},
+        {"the licence, on a home that keeps a window's size", "",
+         "Glimmerfall progress 1\ncounter shown\nwindow windowed\nwindow-size 900 560\n", true},
+    };
+    constexpr int kWidth = 777, kHeight = 555;
+    const std::filesystem::path progress = home / "Documents/Tavelin/Progress.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        std::filesystem::create_directories(progress.parent_path());
+        std::ofstream(progress) << c.kept;
+        const std::string before = scripted::ReadFile(progress);
+        const std::string first = *c.start != '\0' ? c.start : "Eula";
+
+        SetStartScreen(c.start);
+        GUI::GuiWindow* window = nullptr;
+        int givenWidth = 0, givenHeight = 0;
+        const int status = Run("level " + first + "\nwait 20\nmark resize\nwait 10\nmark given\nwait 5\nmark quit\n",
+                               {{"resize",
+                                 [&] {
+                                     window = WindowOf(State::_list.front());
+                                     if (window != nullptr) window->GetWindow()->SetSize(kWidth, kHeight);
+                                 }},
+                                {"given",
+                                 [&] {
+                                     if (window != nullptr) window->PlayerSize(givenWidth, givenHeight);
+                                 }},
+                                {"quit", [] { SetQuitting(nullptr); }}});
+        SetStartScreen("");
+        EXPECT_EQ(runner->Failure(), "");
+        EXPECT_EQ(status, 0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(givenWidth, kWidth) << "the window took the size it was given";
+        EXPECT_EQ(givenHeight, kHeight);
+        const std::string after = scripted::ReadFile(progress);
+        if (c.sizeKept) {
+            EXPECT_NE(after.find("\nwindow-size " + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n"),
+                      std::string::npos)
+                << after;
+        } else {
+            EXPECT_EQ(after, before) << "a tool's window size was kept as the player's";
+        }
+    }
+}
+
+// The customisation screen shown first (the command line named it): its Back
+// leads to the options, whose own Back leads on to the main menu, and nothing
+// is reported over and over.
+TEST_F(SettingsRunTest, BackFromTheCustomisationShownFirstLeadsToTheOptions) {
+    SetStartScreen("Customize");
+    testing::internal::CaptureStderr();
+    const int status = Run(R"(
+limit 1200
+level Customize
+wait 40
+click 0.7 -0.4             # Back
+level Options
+wait 40
+click 0.7 -0.4             # Main Menu
+level MainMenu
+wait 40
+)" + std::string(kQuit));
+    const std::string said = testing::internal::GetCapturedStderr();
+    SetStartScreen("");
+    EXPECT_EQ(runner->Failure(), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said.find("No level named"), std::string::npos) << said.substr(0, 400);
+}
+
 }  // namespace

@@ -336,4 +336,21 @@ TEST_F(SettingsInputTest, TheBackButtonReturnsWhereTheScreenWasOpenedFrom) {
     }
 }
 
+// Shown first (the command line named it), no screen opened it: Back leads
+// to the options, as the game's own way here comes from them, and the screen
+// goes on drawing and answering rather than fading to a screen that never
+// changes.
+TEST_F(SettingsInputTest, TheBackButtonOfTheScreenShownFirstLeadsToTheOptions) {
+    for (const char* kept : {"", "NoSuchScreen"}) {
+        SCOPED_TRACE(std::string("back to \"") + kept + "\"");
+        GameVars().backToWhere = kept;
+        Open("Customize");
+        Frames(40);  // the fade in ends
+        Click(0.7f, -0.4f);
+        Frames(40);  // the fade out, then the switch
+        EXPECT_EQ(LevelName(), "Options");
+        Open("MainMenu");
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The text-box test screen with keys injected through the input layer: its
-// objects, typing through the input layer's translation, Backspace and Tab.
+// objects, typing through the input layer's translation, Backspace and Tab,
+// Ctrl+A selecting all as every text box does.
 #include <gtest/gtest.h>
 
 #include "stencil/FunctionWorld.h"
@@ -23,6 +24,28 @@ protected:
         AllFrame();
         for (SDL_Scancode k : keys) inputtest::Key(k, false, mod);
         AllFrame();
+    }
+
+    // Ctrl held with key: at a person's pace (each key's press and let-go a
+    // frame apart) or all four moves between two frames.
+    void CtrlWith(SDL_Scancode key, bool instant) {
+        const auto step = [&](SDL_Scancode k, bool down, Uint16 mod) {
+            inputtest::Key(k, down, mod);
+            if (!instant) AllFrame();
+        };
+        step(SDL_SCANCODE_LCTRL, true, KMOD_NONE);
+        step(key, true, KMOD_LCTRL);
+        step(key, false, KMOD_LCTRL);
+        step(SDL_SCANCODE_LCTRL, false, KMOD_NONE);
+        AllFrame();
+        AllFrame();
+    }
+
+    // The screen built again, as it first shows.
+    void Afresh() {
+        State::SetLevel(screen, "Restart");
+        AllFrame();
+        ASSERT_EQ(Shown(), LevelData::TextEditor::kSample);
     }
 
     State* screen = nullptr;
@@ -106,6 +129,40 @@ TEST_F(TextEditorTest, TabAddsFourBlanks) {
     Tap(SDL_SCANCODE_TAB);
     Tap(SDL_SCANCODE_BACKSPACE);
     EXPECT_EQ(Shown(), "x       ");
+}
+
+TEST_F(TextEditorTest, CtrlASelectsEverythingAndNoCtrlChordTypes) {
+    struct Row {
+        const char* name;
+        const char* typed;   // letters typed first, each a tap
+        SDL_Scancode after;  // the key tapped after Ctrl+A (SDL_SCANCODE_UNKNOWN: none)
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"ctrl a types no a", "ab", SDL_SCANCODE_UNKNOWN, "ab"},
+        {"a letter replaces everything", "abc", SDL_SCANCODE_X, "x"},
+        {"backspace erases everything", "abc", SDL_SCANCODE_BACKSPACE, ""},
+        {"tab replaces everything with its blanks", "ab", SDL_SCANCODE_TAB, "    "},
+        {"the sample stays until something is typed", "", SDL_SCANCODE_UNKNOWN, LevelData::TextEditor::kSample},
+    };
+    for (const bool instant : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (instant ? ", all between two frames" : ", a frame a move"));
+            Afresh();
+            for (const char* c = row.typed; *c != '\0'; ++c)
+                Tap(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (*c - 'a')));
+            CtrlWith(SDL_SCANCODE_A, instant);
+            if (row.after != SDL_SCANCODE_UNKNOWN) Tap(row.after);
+            EXPECT_EQ(Shown(), row.shown);
+            EXPECT_EQ(V().prevText + V().afterText, row.typed[0] == '\0' ? "" : Shown());
+        }
+        // Other chords with Ctrl are commands, not letters.
+        Afresh();
+        Tap(SDL_SCANCODE_Q);
+        for (SDL_Scancode key : {SDL_SCANCODE_B, SDL_SCANCODE_Z, SDL_SCANCODE_1, SDL_SCANCODE_SPACE})
+            CtrlWith(key, instant);
+        EXPECT_EQ(Shown(), "q") << (instant ? "all between two frames" : "a frame a move");
+    }
 }
 
 }  // namespace
