@@ -48,61 +48,18 @@ protected:
         ASSERT_TRUE(session.Ready());
         run = Start(session, kScript);
         ASSERT_NE(run, nullptr);
-        editor = Named(session, "Stencil Editor");
-        ASSERT_TRUE(editor);
-        ChooseFirstObject(session, *editor);
-        session.Key("F6");
-        properties = Named(session, "Properties");
-        ASSERT_TRUE(properties);
-        const std::vector<Box> columns = WaitForColumns(session, *properties, 1, 0);
-        ASSERT_EQ(columns.size(), 3u) << "returns, name and kind";
-        kindCell = columns[2];
-        const std::vector<Box> buttons = RoundButtons(session.Grab(), *properties);
-        ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
-        commit = buttons[2];
-
-        // F6 on the function's name: its code block.
-        session.Click(columns[1].CentreX(), columns[1].CentreY());
-        session.Key("F6");
-        block = Named(session, "Code Block");
-        ASSERT_TRUE(block);
-        WaitForCodeBox(session, *block, code, tick);
-        ASSERT_FALSE(code.Empty());
-        ASSERT_FALSE(tick.Empty()) << "the code block's tick";
+        ASSERT_NO_FATAL_FAILURE(OpenFirstFunctionsCodeBlock(session, w));
+        kindCell = w.columns[2];
     }
 
     // Clicks into the box's first line and chooses all its text with Ctrl+A.
     void ChooseTheBody() {
-        session.Click(code.left + 30, code.top + 10);
+        session.Click(w.code.left + 30, w.code.top + 10);
         session.Key("ctrl+a");
     }
 
     // Types the body with a millisecond between keys.
     void TypeFast(const std::string& body) { session.Type(body, 1); }
-
-    // Whether the screen shows the window's pointer at a spot of the box's
-    // lower part, where the one-line body leaves nothing but the box's beige.
-    bool PointerAt(const Picture& screen, int x, int y) const {
-        return screen.Count(NotTest(CodeBeige()), Box{x - 40, y - 40, 80, 80}) > 100;
-    }
-
-    // Waits until the program has taken all input given so far and gone on
-    // at least a frame. A held click beside the box, where nothing answers,
-    // gives the code block the keyboard should the tick not have; then the
-    // pointer, moved to two spots of the box's lower part in turn, is drawn
-    // at the second: the program takes the input in the order it came, and
-    // draws the pointer where a frame read it.
-    bool CaughtUp() {
-        session.Click(code.left - 25, code.CentreY());
-        for (const double along : {0.3, 0.7}) {
-            const int x = code.AtX(along), y = code.AtY(0.7);
-            session.MovePointer(x, y);
-            if (!session.WaitForScreen([&](const Picture& screen) { return PointerAt(screen, x, y); },
-                                       "pointer-in-the-box"))
-                return false;
-        }
-        return true;
-    }
 
     // The function's body as the stencil's script holds it now.
     std::string SavedBody() const {
@@ -117,7 +74,8 @@ protected:
     // the body (a short bounded wait on top, for the file's write); else the
     // tick and its body go on the list of lost ones.
     void ExpectSaved(int at, const std::string& body) {
-        ASSERT_TRUE(CaughtUp()) << "tick " << at + 1 << ": the code block did not draw its pointer in its box";
+        ASSERT_TRUE(CaughtUp(session, w.code))
+            << "tick " << at + 1 << ": the code block did not draw its pointer in its box";
         if (WaitUntil([&] { return SavedBody().find(body) != std::string::npos; }, std::chrono::seconds(3))) return;
         lost.push_back("tick " + std::to_string(at + 1) + " of " + std::to_string(kTicks) + ", body \"" + body +
                        "\": the script's body is\n" + SavedBody());
@@ -128,7 +86,7 @@ protected:
         std::string list;
         for (const std::string& l : lost) list += "\n" + l;
         EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kTicks << " ticks lost:" << list;
-        session.AskToClose(*editor);
+        session.AskToClose(*w.editor);
         const std::optional<int> status = run->process.WaitExit();
         ASSERT_TRUE(status) << "the editor's windows did not close with it";
         EXPECT_EQ(*status, 0) << run->ErrorText();
@@ -137,8 +95,8 @@ protected:
 
     DesktopSession session;
     ProgramRun* run = nullptr;
-    std::optional<TopWindow> editor, properties, block;
-    Box kindCell, commit, code, tick;
+    CodeBlockWindows w;
+    Box kindCell;
     std::vector<std::string> lost;
 };
 
@@ -151,11 +109,11 @@ TEST_F(StencilTicksOnDesktop, ATickClickedAtOnceAfterTypingWithThePointerResting
         // As a hand moves it: a few steps from the box to the tick.
         std::vector<std::pair<int, int>> path;
         for (int step = 1; step <= 7; ++step)
-            path.emplace_back(code.left + 30 + (tick.CentreX() - code.left - 30) * step / 7,
-                              code.top + 10 + (tick.CentreY() - code.top - 10) * step / 7);
+            path.emplace_back(w.code.left + 30 + (w.tick.CentreX() - w.code.left - 30) * step / 7,
+                              w.code.top + 10 + (w.tick.CentreY() - w.code.top - 10) * step / 7);
         session.MovePointerAlong(path);
         TypeFast(body);
-        session.InstantClick(tick.CentreX(), tick.CentreY());
+        session.InstantClick(w.tick.CentreX(), w.tick.CentreY());
         ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
     }
     ExpectEveryTickTakenAndEndsWell();
@@ -169,7 +127,7 @@ TEST_F(StencilTicksOnDesktop, ATickJumpedOntoAndClickedAtOnceShortlyAfterTypingC
         const std::string body = Body(5201, i);
         ChooseTheBody();
         TypeFast(body);
-        session.InstantClickAfterRest(tick.CentreX(), tick.CentreY(), 400);
+        session.InstantClickAfterRest(w.tick.CentreX(), w.tick.CentreY(), 400);
         ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
     }
     ExpectEveryTickTakenAndEndsWell();
@@ -188,12 +146,12 @@ TEST_F(StencilTicksOnDesktop, TheFirstTickAfterACommitInThePropertiesWindowCommi
         session.Click(kindCell.CentreX(), kindCell.CentreY());
         session.Key("ctrl+a");
         session.Type(engine ? "ENGINE" : "EVENT", 12);
-        session.Click(commit.CentreX(), commit.CentreY());
+        session.Click(w.commit.CentreX(), w.commit.CentreY());
         const std::string bound = std::string("// Function bound to ") + (engine ? "engine" : "event") + "\nBehavior";
         ASSERT_TRUE(WaitUntil([&] { return SavedScript().find(bound) != std::string::npos; }))
             << "tick " << i + 1 << ": the functions list was not committed with the kind changed:\n"
             << SavedScript();
-        session.InstantClick(tick.CentreX(), tick.CentreY());
+        session.InstantClick(w.tick.CentreX(), w.tick.CentreY());
         ASSERT_NO_FATAL_FAILURE(ExpectSaved(i, body));
     }
     ExpectEveryTickTakenAndEndsWell();
