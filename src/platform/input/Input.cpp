@@ -167,14 +167,23 @@ void Input_::DisplayRead() {
     queue.Read();
 }
 
-void Input_::DisplayEvent(bool pointer, bool motion, int x, int y) {
+unsigned Input_::DisplayEvent(bool pointer, bool motion, int x, int y, int buttons) {
     std::lock_guard<std::recursive_mutex> hold(Critical);
+    // Buttons the display says are up before this report, whose let-go
+    // never came: up where the pointer was last seen, before it moves on.
+    unsigned letGo = 0;
+    if (buttons >= 0)
+        for (unsigned char b = 0; b < 3; ++b)
+            if ((static_cast<unsigned>(buttons) >> b & 1u) == 0 && queue.ButtonDown(b)) {
+                queue.Button(b, false, queuedX, queuedY);
+                letGo |= 1u << b;
+            }
     // The library's motion event for the last reported motion, if it made
     // one, came before this report; the library's event for a reported key
     // press too.
     reportedMotionQueued = false;
     pressedCode = -1;
-    if (!pointer) return;
+    if (!pointer) return letGo;
     // The movement is counted from where the pointer was last seen; the
     // first report knows of no earlier place.
     const bool first = !pointerReported;
@@ -182,9 +191,10 @@ void Input_::DisplayEvent(bool pointer, bool motion, int x, int y) {
     pointerReported = true;
     reportedX = queuedX = x;
     reportedY = queuedY = y;
-    if (!motion) return;
+    if (!motion) return letGo;
     if (first || x != fromX || y != fromY) queue.Motion(x, y, x - fromX, y - fromY);
     reportedMotionQueued = true;
+    return letGo;
 }
 
 std::size_t Input_::QueuedEvents() {

@@ -53,7 +53,12 @@ public:
     // let-go takes the place of the report that came with it. (Motion the
     // display reports only after the library's event, with no button held,
     // comes through the library's event.)
-    void DisplayEvent(bool pointer, bool motion, int x, int y);
+    // With a motion or a crossing the display also says which buttons are
+    // down (buttons, bit 0 left, 1 right, 2 middle; -1 not said): one the
+    // queue holds down whose let-go went to another program's window (the
+    // display's hold from the press ended as the window lost the keyboard)
+    // is let go here, in the window it was pressed in. Gives those buttons.
+    unsigned DisplayEvent(bool pointer, bool motion, int x, int y, int buttons = -1);
     // Window thread: one of the display's own key events, by the display's
     // key code, where the display reports a held key's repeats as presses
     // alone (never a let-go with them). The display library drops a key's

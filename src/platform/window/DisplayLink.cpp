@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace DisplayLink {
 
@@ -83,17 +84,41 @@ unsigned long DestroyedWindow(const SDL_Event& event) {
     return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
 }
 
+namespace {
+// The program's mouse buttons whose state an event reports (0 left,
+// 1 right, 2 middle; the side buttons have no bit there): the display's
+// numbers for them, their bits in an event's state, and the library's.
+constexpr unsigned kDisplayButton[] = {Button1, Button3, Button2};
+constexpr unsigned kDisplayMask[] = {Button1Mask, Button3Mask, Button2Mask};
+constexpr Uint32 kLibraryMask[] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK};
+
+unsigned ButtonsOf(unsigned state) {
+    unsigned buttons = 0;
+    for (unsigned b = 0; b < std::size(kDisplayMask); ++b)
+        if ((state & kDisplayMask[b]) != 0) buttons |= 1u << b;
+    return buttons;
+}
+}  // namespace
+
 bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
     if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     report = DisplayReport{};
     switch (x.type) {
-        case MotionNotify: report = {true, true, x.xmotion.x_root, x.xmotion.y_root}; break;
+        case MotionNotify:
+            report = {true, true, x.xmotion.x_root, x.xmotion.y_root};
+            report.buttonsKnown = true;
+            report.buttons = ButtonsOf(x.xmotion.state);
+            break;
         case ButtonPress:
         case ButtonRelease: report = {true, false, x.xbutton.x_root, x.xbutton.y_root}; break;
         case EnterNotify:
-        case LeaveNotify: report = {true, true, x.xcrossing.x_root, x.xcrossing.y_root}; break;
+        case LeaveNotify:
+            report = {true, true, x.xcrossing.x_root, x.xcrossing.y_root};
+            report.buttonsKnown = true;
+            report.buttons = ButtonsOf(x.xcrossing.state);
+            break;
         case KeyPress:
         case KeyRelease:
             if (RepeatsArePressesAlone(x.xkey.display)) {
@@ -105,6 +130,35 @@ bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
         default: break;
     }
     return true;
+}
+
+void LetGoInLibrary(const SDL_Event& event, unsigned buttons) {
+    if (buttons == 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != MotionNotify && x.type != EnterNotify && x.type != LeaveNotify) return;
+    const XCrossingEvent& at = x.xcrossing;
+    const XMotionEvent& moved = x.xmotion;
+    const bool crossing = x.type != MotionNotify;
+    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    for (unsigned b = 0; b < std::size(kDisplayButton); ++b) {
+        if ((buttons >> b & 1u) == 0 || (held & kLibraryMask[b]) == 0) continue;
+        XEvent up{};
+        XButtonEvent& e = up.xbutton;
+        e.type = ButtonRelease;
+        e.display = x.xany.display;
+        e.window = x.xany.window;
+        e.root = crossing ? at.root : moved.root;
+        e.time = crossing ? at.time : moved.time;
+        e.x = crossing ? at.x : moved.x;
+        e.y = crossing ? at.y : moved.y;
+        e.x_root = crossing ? at.x_root : moved.x_root;
+        e.y_root = crossing ? at.y_root : moved.y_root;
+        e.button = kDisplayButton[b];
+        e.same_screen = True;
+        XPutBackEvent(x.xany.display, &up);
+    }
 }
 
 void Settle() {

@@ -45,8 +45,21 @@ struct DisplayReport {
     bool key = false;  // a key's press or let-go
     bool keyDown = false;
     unsigned keycode = 0;
+    // The mouse buttons the display says are down with a motion or a
+    // crossing (bit 0 left, 1 right, 2 middle, 3 and 4 the side buttons).
+    bool buttonsKnown = false;
+    unsigned buttons = 0;
 };
 bool FromDisplay(const SDL_Event& event, DisplayReport& report);
+
+// Window thread: the display says the buttons of `buttons` (as a report's)
+// are up while the display library still holds them down, because their
+// let-go went to another program's window: the library lets go of its
+// hold on the pointer when its window loses the keyboard, which ends the
+// display's own hold from the press, and then drops the next press of the
+// button as no change. A let-go of each is put before the display's next
+// events, as the display would have sent it, for the library to take.
+void LetGoInLibrary(const SDL_Event& event, unsigned buttons);
 
 // Main thread: waits for the display's answers to every request made so far,
 // so that its refusals come to the program's own handling.

@@ -322,7 +322,10 @@ void WindowClass::PumpOnce() {
                 inputEngine.DisplayKey(report.keyDown, report.keycode);
                 continue;
             }
-            inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y);
+            const unsigned letGo =
+                inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y,
+                                         report.buttonsKnown ? static_cast<int>(report.buttons) : -1);
+            DisplayLink::LetGoInLibrary(event, letGo);
             if (report.pointer) continue;
         }
         if (const unsigned long destroyed = DisplayLink::DestroyedWindow(event)) {

@@ -352,3 +352,32 @@ TEST_F(MouseTest, OnADisplayThatReportsThePointerItsPlaceIsTheDisplays) {
     Button(SDL_BUTTON_LEFT, false, 70, 80);
     PollAndFrame();
 }
+
+// A stroke's let-go that went to another program's window (the display's
+// hold from the press ended when the window lost the keyboard) never comes;
+// the display's next word on the buttons, with the pointer coming back in,
+// says the button is up: it is let go there, in the window of its press,
+// before the pointer moves on. A button the display still says is down is
+// left alone.
+TEST_F(MouseTest, AButtonTheDisplaySaysIsUpIsLetGoWhereItWasPressed) {
+    const unsigned left = 1u << 0;
+    inputEngine.DisplayEvent(true, false, 100, 100);
+    Button(SDL_BUTTON_LEFT, true, 0, 0, true);
+    PollAndFrame();
+    ASSERT_TRUE(Mouse.Pressed(0));
+    // Leaving with the button held: nothing changes.
+    EXPECT_EQ(inputEngine.DisplayEvent(true, true, 90, 100, static_cast<int>(left)), 0u);
+    PollAndFrame();
+    EXPECT_TRUE(Mouse.Pressed(0));
+    // Back in, with the button up: let go, then the motion.
+    EXPECT_EQ(inputEngine.DisplayEvent(true, true, 120, 100, 0), left);
+    PollAndFrame();
+    EXPECT_TRUE(Mouse.Released(0));
+    EXPECT_EQ(Mouse.GetScreenX(), 90);
+    PollAndFrame();
+    EXPECT_FALSE(Mouse.Pressed(0));
+    EXPECT_EQ(Mouse.GetScreenX(), 120);
+    // No word on the buttons, or nothing held: nothing to let go.
+    EXPECT_EQ(inputEngine.DisplayEvent(true, true, 130, 100), 0u);
+    EXPECT_EQ(inputEngine.DisplayEvent(true, true, 140, 100, 0), 0u);
+}
