@@ -1,7 +1,9 @@
 // The program under a client that has taken the window manager's place on
-// the root (it holds the redirect of every map) and maps nothing until the
-// case tells it to: the start goes on without its windows shown, ends at
-// once on SIGTERM, and a window mapped late shows the program's picture.
+// the root (it holds the redirect of every map). One that maps nothing until
+// the case tells it to: the start goes on without its windows shown, ends
+// at once on SIGTERM, and a window mapped late shows the program's picture.
+// One that leaves each window's first request unanswered: the program asks
+// again and its windows show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,8 +216,8 @@ TEST_F(HeldMaps, AWindowMappedLateShowsTheProgramsPicture) {
 
 // A window manager that has left a map request unanswered (one read into
 // its queue while it was starting up waits there until another event wakes
-// it) maps the window when the program asks again: the windows show and the
-// first screen is on the screen, however many requests were missed.
+// it) maps the window when the program asks again: every window's first
+// request is missed, and the first screen is on the screen all the same.
 class FirstMapMissed : public StandInDesktop {
 protected:
     FirstMapMissed() : StandInDesktop(Maps::OnSecondAsk) {}
