@@ -6,6 +6,7 @@
 #include "framework/Time.h"
 #include "platform/graphics/DirectX.h"
 #include "platform/graphics/GraphicsEngine.h"
+#include "platform/window/DisplayLink.h"
 #include "platform/window/WindowClass.h"
 
 bool GraphicsEngine::InitWindow(int width, int height) {
@@ -18,6 +19,11 @@ bool GraphicsEngine::InitWindow(int width, int height) {
         ShowMessage("Window Creation Error!", "Cannot Create Window");
         return false;
     }
+    // Its surface is made while it is hidden: the display library may give
+    // it one drawn through GL, for which it makes the window anew, and a
+    // window made anew while shown is shown again by the library itself,
+    // waiting for the map without a bound.
+    (void)SDL_GetWindowSurface(initialWindow);
     // The render thread's context lives on a window of its own: the
     // start-up window is painted from pictures, not with GL.
     SetGLWindowAttributes();
@@ -40,7 +46,9 @@ bool GraphicsEngine::InitWindow(int width, int height) {
 
 bool GraphicsEngine::ShowInitialWindow() {
     if (!InitInitialWindow()) return false;
-    SDL_ShowWindow(initialWindow);
+    // The start goes on whether or not the display has mapped the window
+    // within the bound: it is painted all the same, and shows once mapped.
+    DisplayLink::Show(initialWindow);
     SDL_RaiseWindow(initialWindow);
     return true;
 }
@@ -49,6 +57,7 @@ void GraphicsEngine::HandleInitialWindow() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (event.type == SDL_QUIT) Quitting.store(true);
+    DisplayLink::AskAgain();
     if (!initialWindow) return;
     SDL_Surface* picture = initialPictures[InitialPictureAt(SystemTimeMs())];
     SDL_Surface* surface = SDL_GetWindowSurface(initialWindow);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
+
+#include "framework/Quit.h"
 
 namespace DisplayLink {
 
@@ -53,6 +57,79 @@ int OnLostConnection(Display* lost) {
     // An action that returns has broken its word; the display is unusable.
     std::fflush(nullptr);
     _exit(1);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The windows asked to show whose map had not come when Show gave up
+// waiting (the display library's ids), and when the map was last asked
+// for. Window thread only.
+std::unordered_map<Uint32, Clock::time_point> awaitingMap;
+
+// Between two looks at the display while waiting for a map.
+constexpr int kMapLookMs = 10;
+// Between two requests of a map that has not come. A window manager may
+// leave a request unanswered until some other event wakes it (one that came
+// while it was starting up, read into its queue before its loop ran): a new
+// request wakes it, and a request for a window it has mapped meanwhile is
+// ignored by the server.
+constexpr auto kAskAgain = std::chrono::milliseconds(500);
+
+struct XWindowOf {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+// The X display and window beneath an SDL window (no display when not on X).
+XWindowOf XWindowFor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    display.store(info.info.x11.display);
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// Called by the display library with its queue locked: calls nothing of it.
+Bool IsMapOf(Display*, XEvent* event, XPointer window) {
+    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<const Window*>(window) ? True : False;
+}
+
+bool Shown(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; }
+
+// Whether an end has been asked for: the program's flag, or a signal, which
+// the display library turns into its quit event only as it pumps. The pump
+// also hands it the display's events (the awaited map among them), which
+// stay queued for the window thread's own pump in the order they came.
+bool EndAsked() {
+    if (Quitting.load()) return true;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
+// Waits for the window's map until the deadline or an end asked for. The
+// map's event is taken from the queue as the display library would have
+// taken it, unless the library's pump has taken it first (the window then
+// counts as shown).
+bool MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
+    const auto deadline = Clock::now() + kMapWait;
+    auto asked = Clock::now();
+    for (;;) {
+        XEvent event;
+        if (XCheckIfEvent(x.display, &event, &IsMapOf, reinterpret_cast<XPointer>(const_cast<Window*>(&x.window))))
+            return true;
+        if (Shown(sdlWindow)) return true;
+        const auto now = Clock::now();
+        if (now >= deadline || EndAsked()) return Shown(sdlWindow);
+        if (now - asked >= kAskAgain) {
+            XMapRaised(x.display, x.window);
+            XFlush(x.display);
+            asked = now;
+        }
+        // The connection is read by whichever thread asks the display next;
+        // the look repeats after a short while whether or not it woke here.
+        pollfd readable{ConnectionNumber(x.display), POLLIN, 0};
+        (void)::poll(&readable, 1, kMapLookMs);
+    }
 }
 
 }  // namespace
@@ -163,6 +240,78 @@ void LetGoInLibrary(const SDL_Event& event, unsigned buttons) {
 
 void Settle() {
     if (Display* d = display.load()) XSync(d, False);
+}
+
+bool Show(SDL_Window* window) {
+    if (window == nullptr) return false;
+    const XWindowOf x = XWindowFor(window);
+    if (x.display == nullptr) {
+        SDL_ShowWindow(window);
+        return true;
+    }
+    if (Shown(window)) return true;
+    const Uint32 id = SDL_GetWindowID(window);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x.display, x.window, &attributes) == 0) return false;
+    if (attributes.map_state == IsUnmapped) {
+        XMapRaised(x.display, x.window);
+        // A bare server maps at once: its word is queued once this round
+        // trip is answered, and the first look finds it.
+        XSync(x.display, False);
+        if (!MapCame(window, x)) {
+            if (awaitingMap.insert_or_assign(id, Clock::now()).second && !Quitting.load()) {
+                char* name = nullptr;
+                const bool named = XFetchName(x.display, x.window, &name) != 0 && name != nullptr;
+                std::fprintf(stderr,
+                             "glimmerfall: the display has not mapped the window \"%s\" within %lld ms; the program "
+                             "goes on, and the window shows once the window manager maps it\n",
+                             named ? name : "?", static_cast<long long>(kMapWait.count()));
+                if (name != nullptr) XFree(name);
+            }
+            return false;
+        }
+    }
+    awaitingMap.erase(id);
+    // Mapped now: the library asks the display nothing more than to be sure
+    // of it, and notes the window shown as its own show does.
+    SDL_ShowWindow(window);
+    return true;
+}
+
+void AskAgain() {
+    const auto now = Clock::now();
+    for (auto entry = awaitingMap.begin(); entry != awaitingMap.end();) {
+        SDL_Window* window = SDL_GetWindowFromID(entry->first);
+        if (window == nullptr || Shown(window)) {
+            entry = awaitingMap.erase(entry);
+            continue;
+        }
+        if (now - entry->second >= kAskAgain) {
+            entry->second = now;
+            const XWindowOf x = XWindowFor(window);
+            XWindowAttributes attributes;
+            if (x.display != nullptr && XGetWindowAttributes(x.display, x.window, &attributes) != 0 &&
+                attributes.map_state == IsUnmapped) {
+                XMapRaised(x.display, x.window);
+                XFlush(x.display);
+            }
+        }
+        ++entry;
+    }
+}
+
+void Hide(SDL_Window* window) {
+    if (window == nullptr) return;
+    if (awaitingMap.erase(SDL_GetWindowID(window)) != 0 && !Shown(window)) {
+        const XWindowOf x = XWindowFor(window);
+        XWindowAttributes attributes;
+        if (x.display != nullptr && XGetWindowAttributes(x.display, x.window, &attributes) != 0) {
+            XWithdrawWindow(x.display, x.window, XScreenNumberOfScreen(attributes.screen));
+            XFlush(x.display);
+            return;
+        }
+    }
+    SDL_HideWindow(window);
 }
 
 bool StillThere(unsigned long window) {

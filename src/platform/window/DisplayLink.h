@@ -7,6 +7,19 @@
 // and the program goes on, and the second ends the program the way the
 // program chooses. Off X (a test's offscreen video) everything here does
 // nothing and every window counts as there.
+//
+// It also shows windows without waiting on the display for ever. The display
+// library shows a window by asking the display to map it and then waits,
+// without a bound, for the display's word that it is mapped. Under a window
+// manager the request goes to the manager, which maps the window when it
+// gets to it, or never (a manager still starting, starved of the processor,
+// or another client holding the root's redirect and mapping nothing); the
+// program would hang there, deaf to SIGTERM. Here the wait has a bound, the
+// map is asked for again while it has not come, and the program goes on
+// drawing into the unmapped window, which shows with its current picture
+// once it is mapped.
+#include <chrono>
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -64,6 +77,32 @@ void LetGoInLibrary(const SDL_Event& event, unsigned buttons);
 // Main thread: waits for the display's answers to every request made so far,
 // so that its refusals come to the program's own handling.
 void Settle();
+
+// How long showing a window waits for the display to map it. A bare X
+// server maps at once (one round trip); a window manager that has not mapped
+// the window by then maps it later, or never.
+inline constexpr std::chrono::milliseconds kMapWait{2000};
+
+// Window thread: shows the window as the display library does (its flags,
+// its "shown" event, the focus where no window manager gives it), waiting no
+// longer than kMapWait for the map, and not at all once an end is asked for
+// (Quitting, a SIGTERM or SIGINT: the display library's quit event is left
+// queued for the pump). A map that comes later reaches the library through
+// the window thread's pump, which then counts the window shown. Whether it
+// was mapped in time.
+bool Show(SDL_Window* window);
+
+// Window thread, each turn of its pump: asks the display again, every half
+// second, to map each window shown whose map has not come (until it comes,
+// or the window is hidden or destroyed). A window manager may leave a
+// request unanswered until another event wakes it: one that came while it
+// was still starting up lies in its queue while it sleeps.
+void AskAgain();
+
+// Window thread: hides the window as the display library does; a window whose
+// map is still awaited is withdrawn, so that a window manager that comes to
+// the request late leaves it unmapped.
+void Hide(SDL_Window* window);
 
 // Any thread: whether the X window still exists on the display (a round
 // trip). True when not on X or for window 0.

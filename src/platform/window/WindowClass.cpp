@@ -150,12 +150,14 @@ void WindowClass::Carry(WindowData& r) {
             break;
         case WINDOW_SHOW:
             if (r.hwnd) {
-                SDL_ShowWindow(r.hwnd);
+                // Not mapped within the bound: the window is drawn all the
+                // same and shows once the window manager maps it.
+                DisplayLink::Show(r.hwnd);
                 SDL_RaiseWindow(r.hwnd);
             }
             break;
         case WINDOW_HIDE:
-            if (r.hwnd) SDL_HideWindow(r.hwnd);
+            if (r.hwnd) DisplayLink::Hide(r.hwnd);
             break;
         case WINDOW_PLACE:
             if (r.hwnd) {
@@ -368,6 +370,7 @@ void WindowClass::PumpOnce() {
     // Everything the display sent so far is in the input queue.
     inputEngine.DisplayRead();
     ServeWindowRequests();
+    DisplayLink::AskAgain();
     SDL_ShowCursor(showCursor.load() ? SDL_ENABLE : SDL_DISABLE);
 }
 

@@ -1,0 +1,234 @@
+// The program under a client that has taken the window manager's place on
+// the root (it holds the redirect of every map). One that maps nothing until
+// the case tells it to: the start goes on without its windows shown, ends
+// at once on SIGTERM, and a window mapped late shows the program's picture.
+// One that leaves each window's first request unanswered: the program asks
+// again and its windows show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "desktop/GameOnDesktop.h"
+
+// Xlib last: its macros (None, Status, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace desktop {
+namespace {
+
+// What the stand-in does with a map request.
+enum class Maps {
+    Held,         // kept until MapAll
+    OnSecondAsk,  // the first request of each window is left unanswered, the next one is granted
+};
+
+// A stand-in for a window manager, on a connection of its own: it selects the
+// redirect of the root's children's maps and configurations, so that the
+// server hands every map request to it. It grants every move and resize as
+// it comes; map requests as its mode says, and every one once MapAll has
+// been called. It reads its connection only when the case asks it to
+// (Take), on the case's own thread.
+class StandInManager {
+public:
+    StandInManager(const std::string& displayName, Maps mode) : mode(mode) {
+        display = XOpenDisplay(displayName.c_str());
+        if (display == nullptr) return;
+        const Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(display, False);
+        // Only one client may hold the redirect: taken only when the server
+        // kept the selection.
+        XWindowAttributes attributes{};
+        taken = XGetWindowAttributes(display, root, &attributes) != 0 &&
+                (attributes.your_event_mask & SubstructureRedirectMask) != 0;
+    }
+    ~StandInManager() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+    StandInManager(const StandInManager&) = delete;
+    StandInManager& operator=(const StandInManager&) = delete;
+
+    bool Taken() const { return taken; }
+
+    // Answers what the server has handed over so far.
+    void Take() {
+        if (display == nullptr) return;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            switch (event.type) {
+                case MapRequest: Held(event.xmaprequest.window); break;
+                case ConfigureRequest: Grant(event.xconfigurerequest); break;
+                case DestroyNotify:
+                    held.erase(std::remove(held.begin(), held.end(), event.xdestroywindow.window), held.end());
+                    break;
+                default: break;
+            }
+        }
+        XFlush(display);
+    }
+
+    // How many windows have asked to be mapped so far (one destroyed since
+    // included).
+    std::size_t WindowsAsked() {
+        Take();
+        return asked.size();
+    }
+
+    // Maps every held window, and from now on every window asked.
+    void MapAll() {
+        Take();
+        mapping = true;
+        for (const Window window : held) XMapWindow(display, window);
+        held.clear();
+        XSync(display, False);
+    }
+
+private:
+    void Held(Window window) {
+        const bool askedBefore = std::find(asked.begin(), asked.end(), window) != asked.end();
+        if (!askedBefore) asked.push_back(window);
+        if (mapping || (mode == Maps::OnSecondAsk && askedBefore)) {
+            XMapWindow(display, window);
+            held.erase(std::remove(held.begin(), held.end(), window), held.end());
+            return;
+        }
+        if (std::find(held.begin(), held.end(), window) == held.end()) held.push_back(window);
+    }
+
+    void Grant(const XConfigureRequestEvent& request) {
+        XWindowChanges changes{};
+        changes.x = request.x;
+        changes.y = request.y;
+        changes.width = request.width;
+        changes.height = request.height;
+        changes.border_width = request.border_width;
+        changes.sibling = request.above;
+        changes.stack_mode = request.detail;
+        XConfigureWindow(display, request.window, static_cast<unsigned>(request.value_mask), &changes);
+    }
+
+    const Maps mode;
+    Display* display = nullptr;
+    bool taken = false;
+    bool mapping = false;
+    std::vector<Window> asked;
+    std::vector<Window> held;  // asked, not mapped, not destroyed
+};
+
+// A bare server whose root the stand-in holds before the program starts.
+class StandInDesktop : public ::testing::Test {
+protected:
+    explicit StandInDesktop(Maps maps) : session({1280, 720, false}), maps(maps) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(session.Ready());
+        standIn.emplace(session.Display(), maps);
+        ASSERT_TRUE(standIn->Taken()) << "the stand-in did not get the root's redirect";
+        run = session.StartProgram(session.NewHome());
+        ASSERT_NE(run, nullptr) << "the program did not start";
+        game.emplace(session, *run);
+    }
+
+    // Waits until `count` windows of the program have asked the stand-in to
+    // map them: the start-up window first, then the main window, which the
+    // program asks for only once its start has gone on past the first.
+    bool WindowsAsked(std::size_t count) {
+        return WaitUntil([&] { return standIn->WindowsAsked() >= count || !run->process.Running(); }) &&
+               standIn->WindowsAsked() >= count;
+    }
+
+    // No window of the program shows on the screen.
+    bool NoneShown() { return session.WindowsOf(run->process.Pid()).empty(); }
+
+    // Waits for the licence, the first screen of a fresh home, on the screen
+    // (the stand-in answering the program meanwhile).
+    std::optional<GameOnDesktop::Seen> WaitForLicence(const std::string& name) {
+        return game->WaitFor(
+            [&](const Picture& screen, const Box& picture) {
+                standIn->Take();
+                return GameOnDesktop::IsLicence(screen, picture);
+            },
+            name);
+    }
+
+    // Ends the program by SIGTERM: it ends as a quit does.
+    void EndBySigterm(const std::string& when) {
+        run->process.Signal(SIGTERM);
+        EXPECT_EQ(run->EndFault("the program did not end on SIGTERM " + when), "");
+    }
+
+    DesktopSession session;
+    const Maps maps;
+    std::optional<StandInManager> standIn;
+    ProgramRun* run = nullptr;
+    std::optional<GameOnDesktop> game;
+};
+
+// SIGTERM, sent while the program waits for a map (the start-up window's)
+// and while it runs with no window mapped (the main window's asked), ends it
+// within the harness's bound, as a quit does.
+struct SigtermMoment {
+    const char* name;
+    std::size_t windowsAsked;  // windows that have asked to be mapped when the signal is sent
+};
+
+void PrintTo(const SigtermMoment& moment, std::ostream* out) { *out << moment.name; }
+
+class HeldMaps : public StandInDesktop {
+protected:
+    HeldMaps() : StandInDesktop(Maps::Held) {}
+};
+
+class SigtermWhileUnmapped : public HeldMaps, public ::testing::WithParamInterface<SigtermMoment> {};
+
+TEST_P(SigtermWhileUnmapped, TheProgramEndsAtOnce) {
+    ASSERT_TRUE(WindowsAsked(GetParam().windowsAsked))
+        << standIn->WindowsAsked() << " windows of the program asked to be mapped, not " << GetParam().windowsAsked
+        << "\n"
+        << run->ErrorText();
+    ASSERT_TRUE(NoneShown());
+    EndBySigterm("while none of its windows was mapped");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldMaps, SigtermWhileUnmapped,
+                         ::testing::Values(SigtermMoment{"WhileTheStartupWindowWaits", 1},
+                                           SigtermMoment{"OnceTheMainWindowIsAsked", 2}),
+                         [](const ::testing::TestParamInfo<SigtermMoment>& info) { return info.param.name; });
+
+// The start goes on with no window mapped; once the stand-in maps the held
+// windows, the main window shows the first screen the program has drawn
+// meanwhile, read back from the screen, and the program ends well.
+TEST_F(HeldMaps, AWindowMappedLateShowsTheProgramsPicture) {
+    ASSERT_TRUE(WindowsAsked(2)) << "the start did not go on while its window waited for the map\n" << run->ErrorText();
+    ASSERT_TRUE(NoneShown());
+    standIn->MapAll();
+    const std::optional<GameOnDesktop::Seen> licence = WaitForLicence("licence-mapped-late");
+    ASSERT_TRUE(licence);
+    session.Keep(licence->screen, "licence-mapped-late");
+    EndBySigterm("after its windows were mapped");
+}
+
+// A window manager that has left a map request unanswered (one read into
+// its queue while it was starting up waits there until another event wakes
+// it) maps the window when the program asks again: every window's first
+// request is missed, and the first screen is on the screen all the same.
+class FirstMapMissed : public StandInDesktop {
+protected:
+    FirstMapMissed() : StandInDesktop(Maps::OnSecondAsk) {}
+};
+
+TEST_F(FirstMapMissed, TheProgramAsksAgainAndItsWindowShows) {
+    const std::optional<GameOnDesktop::Seen> licence = WaitForLicence("licence-asked-again");
+    ASSERT_TRUE(licence) << run->ErrorText();
+    session.Keep(licence->screen, "licence-asked-again");
+    EndBySigterm("after its windows were mapped");
+}
+
+}  // namespace
+}  // namespace desktop
