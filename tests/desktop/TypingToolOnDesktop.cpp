@@ -181,8 +181,10 @@ TEST_F(TypingToolOnDesktop, StringsTypedAMillisecondAKeyAreSavedAsTyped) {
 // Five thousand characters typed in one go, far faster than the program's
 // frames take them, then the tick clicked at once: the click comes after
 // every key, so the commit is of the whole burst. The program takes about
-// a character a frame: the wait goes on while the box still changes (the
-// program still typing) and for at most 40 ms a character.
+// a character a frame, and a sanitized build on a busy machine draws far
+// fewer frames than 60 a second: the wait goes on while the box still
+// changes (the program still typing), for at most nine minutes (the case's
+// own limit is ten).
 TEST_F(TypingToolOnDesktop, AFiveThousandCharacterBurstIsSavedWholeAndInOrder) {
     const std::size_t count = 5000;
     const std::string burst = Burst(count);
@@ -192,7 +194,7 @@ TEST_F(TypingToolOnDesktop, AFiveThousandCharacterBurstIsSavedWholeAndInOrder) {
     const auto typedAt = std::chrono::steady_clock::now();
     session.Click(w.tick.CentreX(), w.tick.CentreY());
 
-    const auto limit = 30s + std::chrono::milliseconds(40 * count);
+    const auto limit = 540s;
     const auto stall = 30s;
     Picture last = session.Grab();
     auto changedAt = std::chrono::steady_clock::now();
