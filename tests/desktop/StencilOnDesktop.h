@@ -45,6 +45,16 @@ protected:
         return session.StartProgram(home, {"--start-screen", "StencilEditor"});
     }
 
+    // The editor closed: its windows close with it and the program ends
+    // well.
+    static void CloseAndExpectEndsWell(DesktopSession& session, ProgramRun& run, const TopWindow& editor) {
+        session.AskToClose(editor);
+        const std::optional<int> status = run.process.WaitExit();
+        ASSERT_TRUE(status) << "the editor's windows did not close with it";
+        EXPECT_EQ(*status, 0) << run.ErrorText();
+        EXPECT_FALSE(run.SanitizerReported()) << run.ErrorText();
+    }
+
     // The stencil's script as saved now.
     std::string SavedScript() const {
         std::ifstream in(scriptPath);

@@ -86,11 +86,7 @@ protected:
         std::string list;
         for (const std::string& l : lost) list += "\n" + l;
         EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kTicks << " ticks lost:" << list;
-        session.AskToClose(*w.editor);
-        const std::optional<int> status = run->process.WaitExit();
-        ASSERT_TRUE(status) << "the editor's windows did not close with it";
-        EXPECT_EQ(*status, 0) << run->ErrorText();
-        EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
+        CloseAndExpectEndsWell(session, *run, *w.editor);
     }
 
     DesktopSession session;

@@ -155,13 +155,7 @@ protected:
     }
 
     // The editor closed, the program ends well.
-    void ExpectEndsWell() {
-        session.AskToClose(*w.editor);
-        const std::optional<int> status = run->process.WaitExit();
-        ASSERT_TRUE(status) << "the editor's windows did not close with it";
-        EXPECT_EQ(*status, 0) << run->ErrorText();
-        EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
-    }
+    void ExpectEndsWell() { CloseAndExpectEndsWell(session, *run, *w.editor); }
 
     DesktopSession session;
     ProgramRun* run = nullptr;
