@@ -91,8 +91,8 @@ void BindSizes(VariableOffsetTable& table, const Entity& prototype, SizeVariable
 }
 
 void ReadSizes(Entity* level, SizeVariables& v) {
-    v.enteredWidth = ReadSize(BoxText(level, "GridWidthTextBox")).value_or(0);
-    v.enteredHeight = ReadSize(BoxText(level, "GridHeightTextBox")).value_or(0);
+    v.enteredWidth = ReadSize(BoxText(level, kWidthBox)).value_or(0);
+    v.enteredHeight = ReadSize(BoxText(level, kHeightBox)).value_or(0);
 }
 
 void Build(Entity* copy, void (*spawn)(State* state)) {
@@ -314,17 +314,22 @@ std::optional<int> ReadSize(const std::string& text) {
 
 std::string SizeRange() { return std::to_string(kSmallest) + " to " + std::to_string(kLargest); }
 
+void Refuse(Level* dialog, const char* box, const std::string& why) {
+    ShowMessage(dialog, why);
+    ObjectData::SingleLineTextBox::TakeKeyboardSelectingAll(dialog->GetMyObject(box));
+}
+
 bool SizesInRange(Level* dialog, int& width, int& height) {
-    const std::optional<int> w = ReadSize(BoxText(dialog, "GridWidthTextBox"));
-    const std::optional<int> h = ReadSize(BoxText(dialog, "GridHeightTextBox"));
+    const std::optional<int> w = ReadSize(BoxText(dialog, kWidthBox));
+    const std::optional<int> h = ReadSize(BoxText(dialog, kHeightBox));
     if (!w || !h) {
-        ShowMessage(dialog, "Enter a width and a height.");
+        Refuse(dialog, !w ? kWidthBox : kHeightBox, "Enter a width and a height.");
         return false;
     }
     const bool wideOk = *w >= kSmallest && *w <= kLargest, highOk = *h >= kSmallest && *h <= kLargest;
     if (!wideOk || !highOk) {
         const char* which = !wideOk && !highOk ? "The width and the height" : (!wideOk ? "The width" : "The height");
-        ShowMessage(dialog, std::string(which) + " must be " + SizeRange() + " cells.");
+        Refuse(dialog, !wideOk ? kWidthBox : kHeightBox, std::string(which) + " must be " + SizeRange() + " cells.");
         return false;
     }
     width = *w;
@@ -332,13 +337,13 @@ bool SizesInRange(Level* dialog, int& width, int& height) {
     return true;
 }
 
-bool NameFree(Level* dialog, const std::string& name, const std::string& own) {
+bool NameFree(Level* dialog, const char* box, const std::string& name, const std::string& own) {
     if (std::string why = LevelNameRule::Refusal(name); !why.empty()) {
-        ShowMessage(dialog, why);
+        Refuse(dialog, box, why);
         return false;
     }
     if (name == own || !LevelCollision::FileExists(name + ".lvl")) return true;
-    ShowMessage(dialog, LevelNameRule::Exists());
+    Refuse(dialog, box, LevelNameRule::Exists());
     return false;
 }
 

@@ -46,8 +46,11 @@ struct Variables {
 // Binds position1 and ParentLevel of v on the prototype.
 void BindCommon(VariableOffsetTable& table, const Entity& prototype, Variables& v);
 
-// The variables of a dialog that asks for a level size in its two boxes
-// "GridWidthTextBox" and "GridHeightTextBox".
+// The two boxes of a dialog that asks for a level size.
+inline constexpr const char* kWidthBox = "GridWidthTextBox";
+inline constexpr const char* kHeightBox = "GridHeightTextBox";
+
+// The variables of a dialog that asks for a level size in its two boxes.
 struct SizeVariables : Variables {
     std::int32_t enteredWidth = 0;
     std::int32_t enteredHeight = 0;
@@ -210,15 +213,21 @@ std::string SizeRange();
 // but digits), and a number past the range for one too long to matter.
 std::optional<int> ReadSize(const std::string& text);
 
-// The sizes typed into the boxes "GridWidthTextBox" and "GridHeightTextBox"
-// when both are given and within the range; otherwise the dialog says what
-// is wrong (naming the range) and the answer is false.
+// Shows why what was typed is refused in the dialog's message line, and
+// gives the keyboard back to the box `box` that holds it, all of its text
+// selected: the next name or number typed replaces it, and Enter tries again.
+void Refuse(Level* dialog, const char* box, const std::string& why);
+
+// The sizes typed into the two size boxes when both are given and within
+// the range; otherwise the dialog refuses the first wrong box (saying what is
+// wrong and naming the range) and the answer is false.
 bool SizesInRange(Level* dialog, int& width, int& height);
 
-// Whether name may become a level file: it passes the name rule and no file
-// of that name exists, unless it is own's (the level open, which a save may
-// write again). If not, the dialog shows why.
-bool NameFree(Level* dialog, const std::string& name, const std::string& own = std::string());
+// Whether name, typed in the dialog's box `box`, may become a level file: it
+// passes the name rule and no file of that name exists, unless it is own's
+// (the level open, which a save may write again). If not, the dialog
+// refuses the box, saying why.
+bool NameFree(Level* dialog, const char* box, const std::string& name, const std::string& own = std::string());
 
 // Writes grid as the level file of name, the level folder made first; a
 // failed write shows its message in the dialog and answers false.

@@ -11,7 +11,7 @@ namespace {
 VariableOffsetTable table;
 
 void Spawn(State* state) {
-    for (const char* box : {"LevelNameTextBox", "GridWidthTextBox", "GridHeightTextBox"})
+    for (const char* box : {"LevelNameTextBox", EditorDialog::kWidthBox, EditorDialog::kHeightBox})
         LevelTemplate::SpawnIn(state, "SingleLineTextBox", box);
     LevelTemplate::SpawnIn(state, "LevelEditorCreateConfirm");
     LevelTemplate::SpawnIn(state, "LevelEditorCreateCancel");
@@ -22,8 +22,8 @@ void PreLoad(Entity*, Entity*) { EditorDialog::SetUpWindow(400, 225, 1.7777778f,
 void Load(Entity* self, Entity*) {
     EditorDialog::PlaceCommon(self);
     EditorDialog::PlaceBox(self, "LevelNameTextBox", 0.0f, 0.15f, true, 1.2f, 0.13f, false);
-    EditorDialog::PlaceBox(self, "GridWidthTextBox", -0.45f, -0.2f, false, 0.3f, 0.13f, true);
-    EditorDialog::PlaceBox(self, "GridHeightTextBox", 0.45f, -0.2f, false, 0.3f, 0.13f, true);
+    EditorDialog::PlaceBox(self, EditorDialog::kWidthBox, -0.45f, -0.2f, false, 0.3f, 0.13f, true);
+    EditorDialog::PlaceBox(self, EditorDialog::kHeightBox, 0.45f, -0.2f, false, 0.3f, 0.13f, true);
     // The name's label stands over the left end of its box, each size's
     // centred over its box, naming the range; the band along the top is
     // the message line's.
@@ -51,7 +51,8 @@ void ConfirmLogic(Entity* button, Entity*) {
     if (!confirm) return;
     const std::string name = confirm->vars->EnteredLevelName;
     int width = 0, height = 0;
-    if (!EditorDialog::SizesInRange(confirm->dialog, width, height) || !EditorDialog::NameFree(confirm->dialog, name))
+    if (!EditorDialog::SizesInRange(confirm->dialog, width, height) ||
+        !EditorDialog::NameFree(confirm->dialog, "LevelNameTextBox", name))
         return;
 
     LevelCollision fresh(width, height);

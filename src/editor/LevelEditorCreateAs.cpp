@@ -43,7 +43,7 @@ void ConfirmLogic(Entity* button, Entity*) {
     if (!confirm) return;
     const EditorDialog::Editor& editor = confirm->editor;
     const std::string name = confirm->vars->EnteredLevelNameSaveAs;
-    if (!EditorDialog::NameFree(confirm->dialog, name, editor.vars->LevelName)) return;
+    if (!EditorDialog::NameFree(confirm->dialog, "LevelNameTextBoxSaveAs", name, editor.vars->LevelName)) return;
 
     EditorTools::DropLiftedBlock(editor.level);
     if (!EditorDialog::SaveLevelFile(confirm->dialog, editor.grid->grid, name)) return;

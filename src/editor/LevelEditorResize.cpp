@@ -12,7 +12,7 @@ namespace {
 VariableOffsetTable table;
 
 void Spawn(State* state) {
-    for (const char* box : {"GridWidthTextBox", "GridHeightTextBox"})
+    for (const char* box : {EditorDialog::kWidthBox, EditorDialog::kHeightBox})
         LevelTemplate::SpawnIn(state, "SingleLineTextBox", box);
     LevelTemplate::SpawnIn(state, "LevelEditorResizeConfirm");
     LevelTemplate::SpawnIn(state, "LevelEditorCreateCancel");
@@ -25,8 +25,8 @@ void Load(Entity* self, Entity*) {
     // As the New dialog lays out its sizes: the two boxes side by side, each
     // label centred over its box, the pair midway between the message line
     // along the top and the buttons.
-    EditorDialog::PlaceBox(self, "GridWidthTextBox", -0.42f, -0.02f, false, 0.3f, 0.13f, true);
-    EditorDialog::PlaceBox(self, "GridHeightTextBox", 0.42f, -0.02f, false, 0.3f, 0.13f, true);
+    EditorDialog::PlaceBox(self, EditorDialog::kWidthBox, -0.42f, -0.02f, false, 0.3f, 0.13f, true);
+    EditorDialog::PlaceBox(self, EditorDialog::kHeightBox, 0.42f, -0.02f, false, 0.3f, 0.13f, true);
     EditorDialog::Label("New Width: (16 - 200)", -0.42f, 0.13f, 0.075f, 0.75f, false, 1);
     EditorDialog::Label("New Height: (16 - 200)", 0.42f, 0.13f, 0.075f, 0.75f, false, 1);
     EditorDialog::FocusFirst(self);
@@ -41,8 +41,8 @@ void Update(Entity* self, Entity*) {
 void Opened(Entity* self, Entity* editor) {
     const LevelData::LevelEditor::Variables* v = LevelData::LevelEditor::Find(editor);
     if (v == nullptr) return;
-    EditorDialog::FillBox(self, "GridWidthTextBox", std::to_string(v->GridWidth));
-    EditorDialog::FillBox(self, "GridHeightTextBox", std::to_string(v->GridHeight));
+    EditorDialog::FillBox(self, EditorDialog::kWidthBox, std::to_string(v->GridWidth));
+    EditorDialog::FillBox(self, EditorDialog::kHeightBox, std::to_string(v->GridHeight));
     EditorDialog::ReadSizes(self, VariablesOf<Variables>(self));
 }
 

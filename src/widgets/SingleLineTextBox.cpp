@@ -67,7 +67,8 @@ void Behavior(Entity* self, Entity*) {
         // selected (everything, in a box that asks for it).
         if (!v.selected) {
             s.cursorLoc = static_cast<int>(t->text.size());
-            s.selectedStart = v.selectAllOnFocus ? 0 : s.cursorLoc;
+            s.selectedStart = v.selectAllOnFocus || v.selectAllOnce ? 0 : s.cursorLoc;
+            v.selectAllOnce = false;
         }
         v.selected = true;
     } else {
@@ -146,6 +147,17 @@ void GraphicsDraw(Entity* self, Entity*) {
 
 Variables* Find(Entity* entity) {
     return entity != nullptr && entity->_map == table ? &VariablesOf<Variables>(entity) : nullptr;
+}
+
+void TakeKeyboardSelectingAll(Entity* box) {
+    Variables* v = Find(box);
+    TabManager::Variables* m = TabManager::Find(Widgets::FindTabManager(box));
+    if (v == nullptr || m == nullptr) return;
+    for (auto it = m->objectList.begin(); it != m->objectList.end(); ++it)
+        if (*it == box) m->objectListIterator = it;
+    // Taken as by Tab at the box's next pass, whatever had the keyboard.
+    v->selected = false;
+    v->selectAllOnce = true;
 }
 
 void _Init(Object*& slot) {

@@ -33,6 +33,8 @@ struct Variables {
     // Reached by Tab, the box selects all it holds, so that what is typed
     // replaces it (a box the program fills with a value to change).
     bool selectAllOnFocus = false;
+    // The next focus selects all, once (TakeKeyboardSelectingAll).
+    bool selectAllOnce = false;
     Widgets::TextEditing::PointerState pointer;  // the pointer's drag and last press on the box
 };
 
@@ -42,5 +44,10 @@ void _Init(Object*& slot);
 
 // The box's variables, or null for other objects.
 Variables* Find(Entity* entity);
+
+// Gives box the keyboard with all its text selected, so that what is typed
+// next replaces it and Enter gives it again (a dialog that refused what was
+// typed in it). Nothing for an entity that is no text box.
+void TakeKeyboardSelectingAll(Entity* box);
 
 }  // namespace ObjectData::SingleLineTextBox

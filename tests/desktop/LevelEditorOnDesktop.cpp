@@ -711,11 +711,11 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
 }
 
 // The New dialog's text boxes after a refused OK, as the level maker meets
-// them: the click on OK took the keyboard from the boxes, and none of them
-// shows a selection it does not have; a double click on the refused width
-// gives that box the keyboard at once and selects its number, and what is
-// typed replaces it (not "5" and "30" run together), so the next OK makes
-// the level at the new size.
+// them: the refusal gives the keyboard to the refused width with its number
+// selected, and no other box shows a selection it does not have; a double
+// click on the width keeps its number selected, and what is typed replaces
+// it (not "5" and "30" run together), so the next OK makes the level at the
+// new size.
 TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
     std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
     ASSERT_TRUE(editor);
@@ -741,13 +741,16 @@ TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeK
     session.Click(buttons[1].CentreX(), buttons[1].CentreY());
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(ReadFile(LevelFile()).empty()) << "a width of 5 made a level";
-    // Refused: no box shows the blue of a selection.
+    // Refused: the width shows its number selected, no other box the blue
+    // of a selection.
     auto selected = [](const Picture& s, const Box& box) {
         return s.Count(NearColour(Rgb{0, 0, 192}, 40), box.Within(0.02, 0.15, 0.98, 0.85));
     };
+    const bool widthSelected = WaitUntil([&] { return selected(session.Grab(), boxes[1]) > 20; }, 20s, 100ms);
     const Picture refused = session.Grab();
     session.Keep(refused, "create-refused");
-    for (std::size_t i = 0; i < boxes.size(); ++i)
+    EXPECT_TRUE(widthSelected) << "the refused width does not show its number selected";
+    for (std::size_t i : {0u, 2u})
         EXPECT_EQ(selected(refused, boxes[i]), 0) << "box " << i << " shows a selection without the keyboard";
 
     // A double click on the width's number selects it; "30" replaces it.
@@ -763,6 +766,70 @@ TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeK
     const std::string made = ReadFile(LevelFile());
     const int madeWidth = static_cast<unsigned char>(made[0]) | static_cast<unsigned char>(made[1]) << 8;
     EXPECT_EQ(madeWidth, 30) << "the width typed over the selection";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
+// Names refused by Save As and by New, as a level maker types them at a
+// hand's pace: a level of that name already exists, the dialog says so and
+// stays, and the keyboard stays in the name's box with the name selected,
+// so the next name typed replaces it and Enter tries again (once after one
+// refusal, once after two in a row, and in New, whose Enter came from its
+// last box). Each next name is saved; the dialog never cancels itself.
+TEST_F(LevelEditorAtStart, ANameRefusedBySaveAsOrNewIsTypedOverAndTheNextOneSaves) {
+    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
+    ASSERT_TRUE(tools);
+    // The level the editor opens on a fresh home is kept under its name; once
+    // saved as another level, that name is refused.
+    const std::string taken = "Default";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(LevelFile(taken)); }))
+        << "the editor keeps no level called " << taken;
+    auto dialogUp = [&](const Picture& s, const Box& p) {
+        const std::optional<TopWindow> top = game->TopWindowNow();
+        return top && top->id != main->id && DialogButtons(s, p).size() == 2;
+    };
+    constexpr int kHandPace = 135;
+
+    struct Attempt {
+        const char* how;
+        bool fromNew;                      // New's dialog (name, width, height), or Save As's
+        std::vector<std::string> refused;  // names typed first, each refused
+        const char* saved;                 // then the name that saves
+    };
+    const Attempt attempts[] = {
+        {"Save As, the open level saved under a new name", false, {}, "cave0"},
+        {"Save As, one name refused", false, {taken}, "cave1"},
+        {"Save As, two names refused in a row", false, {taken, taken}, "cave2"},
+        {"New, its name refused", true, {taken}, "cave3"},
+    };
+    for (const Attempt& attempt : attempts) {
+        SCOPED_TRACE(attempt.how);
+        const Box& button = attempt.fromNew ? tools->newLevel : tools->saveAs;
+        const std::optional<GameOnDesktop::Seen> dialog =
+            game->ClickUntil(button, dialogUp, NoDialogOver(*game, *main), attempt.saved);
+        ASSERT_TRUE(dialog) << "the dialog did not open";
+        for (std::size_t i = 0; i < attempt.refused.size(); ++i) {
+            // New's sizes follow its name, and its Enter comes from the last box.
+            session.Type(attempt.refused[i] + (attempt.fromNew && i == 0 ? "\t16\t16" : ""), kHandPace);
+            session.Key("Return");
+            std::this_thread::sleep_for(1500ms);
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            ASSERT_TRUE(top && top->id != main->id) << "the dialog closed on a name it refuses";
+        }
+        session.Type(attempt.saved, kHandPace);
+        session.Key("Return");
+        const bool saved = WaitUntil([&] { return !ReadFile(LevelFile(attempt.saved)).empty(); }, 30s);
+        session.Keep(session.Grab(), std::string("after-") + attempt.saved);
+        ASSERT_TRUE(saved) << "the name typed after the refusal, \"" << attempt.saved << "\", saved nothing";
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::optional<TopWindow> top = game->TopWindowNow();
+            return top && top->id == main->id;
+        })) << "the dialog stayed after saving";
+    }
     run->process.Signal(SIGTERM);
     EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
 }
