@@ -295,6 +295,88 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
     EXPECT_FALSE(run->SanitizerReported()) << run->ErrorText();
 }
 
+// A stroke let go over another program's window that has the keyboard,
+// then a click straight back on an empty cell of the editor, before any
+// window manager gives the keyboard back (at once, a moment later, two
+// seconds later): the click brings the editor forward and paints its cell,
+// as a click on a window behind another does.
+TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell) {
+    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+    ASSERT_TRUE(editor);
+    const std::optional<TopWindow> main = game->TopWindowNow();
+    ASSERT_TRUE(main);
+    const unsigned long other = session.OpenOtherWindow("Notes", 200, 150);
+    ASSERT_NE(other, 0u);
+    const std::optional<TopWindow> notes =
+        session.WaitForWindow([&](const TopWindow& w) { return w.id == other && w.viewable; }, "other-window");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
+    session.MovePointer(editor->picture.AtX(0.02), editor->picture.AtY(0.02));
+    editor = game->WaitFor(&IsEditor, "editor-in-front");
+    ASSERT_TRUE(editor);
+    const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
+    ASSERT_TRUE(grid);
+
+    const Box covered{notes->box.left - 40, notes->box.top - 60, notes->box.width + 80, notes->box.height + 100};
+    const int last = std::min(grid->columns - 2, 14);
+    ASSERT_GE(last, 8) << "the grid shows too few columns";
+    std::vector<int> rows;
+    for (int row = 0; row < grid->rows && rows.size() < 4; ++row) {
+        bool clear = true;
+        for (int column = 1; column <= last && clear; ++column)
+            clear = covered.Intersect(grid->Cell(column, row)).Empty() && EmptyCell(editor->screen, *grid, column, row);
+        if (clear) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 4u) << "the grid shows no four rows of empty cells clear of the other window";
+
+    struct Back {
+        const char* how;
+        bool throughWindowManager;  // the keyboard taken as by a task bar, or straight
+        int restMs;                 // from the let-go to the click back; -1: in the same go
+    };
+    const Back backs[] = {
+        {"the keyboard taken straight, the click back in the same go as the let-go", false, -1},
+        {"the other window activated, the click back in the same go as the let-go", true, -1},
+        {"the keyboard taken straight, the click back 300 ms after the let-go", false, 300},
+        {"the other window activated, the click back two seconds after the let-go", true, 2000},
+    };
+    int lost = 0;
+    for (std::size_t i = 0; i < std::size(backs); ++i) {
+        const Back& back = backs[i];
+        SCOPED_TRACE(back.how);
+        const int row = rows[i];
+        const Box pressed = grid->Cell(1, row), clicked = grid->Cell(last, row);
+        session.MovePointer(pressed.CentreX(), pressed.CentreY());
+        std::this_thread::sleep_for(100ms);
+        session.ButtonDown();
+        const bool began = static_cast<bool>(game->WaitFor(
+            [&](const Picture& s, const Box&) { return Grass(s, *grid, 1, row); }, "stroke-" + std::to_string(i)));
+        ASSERT_TRUE(began) << "the press on the grid painted nothing";
+        ASSERT_TRUE(FocusTo(other, back.throughWindowManager)) << "the other window did not take the keyboard";
+        std::this_thread::sleep_for(300ms);
+        session.MovePointer(notes->box.CentreX(), notes->box.CentreY());
+        const std::string x = std::to_string(clicked.CentreX()), y = std::to_string(clicked.CentreY());
+        if (back.restMs < 0) {
+            session.InOneGo({"mouseup", "1", "mousemove", x, y, "click", "1"});
+        } else {
+            session.ButtonUp();
+            std::this_thread::sleep_for(std::chrono::milliseconds(back.restMs));
+            session.InOneGo({"mousemove", x, y, "click", "1"});
+        }
+        const bool painted = WaitUntil([&] { return Grass(session.Grab(), *grid, last, row); }, 20s, 100ms);
+        if (!painted) {
+            ++lost;
+            session.Keep(session.Grab(), "click-back-" + std::to_string(i));
+            ADD_FAILURE() << "the click back on column " << last << " of row " << row << " painted nothing";
+        }
+        // The editor in front with the keyboard for the next stroke.
+        ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
+    }
+    EXPECT_EQ(lost, 0) << lost << " of " << std::size(backs) << " clicks straight back into the editor were lost";
+    run->process.Signal(SIGTERM);
+    EXPECT_EQ(run->EndFault("SIGTERM did not end the program"), "");
+}
+
 // The grid's drawn cell size in pixels: the commonest width of its empty
 // cells (each a square of navy between the lighter lines); 0 when too few
 // show. Each zoom step halves it.

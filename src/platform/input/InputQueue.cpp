@@ -17,6 +17,20 @@ int ModifierBit(unsigned char key) {
         if (kModifierKeys[i] == key) return i;
     return -1;
 }
+
+bool FunctionKey(unsigned char key) {
+    return (key >= DIK_F1 && key <= DIK_F10) || key == DIK_F11 || key == DIK_F12 || (key >= DIK_F13 && key <= DIK_F15);
+}
+
+// Whether the press ends its frame's keys: a press that moves the focus (Tab,
+// Enter) or gives a command (Escape, a function key, a chord with Ctrl or
+// Alt) may hand the keyboard to another widget or open or close a window
+// at the end of its frame, and the keys after it belong there.
+bool EndsTheFramesKeys(const InputEvent& e) {
+    if (e.kind != InputEvent::Kind::KeyDown) return false;
+    if (e.code == DIK_TAB || e.code == DIK_RETURN || e.code == DIK_ESCAPE || FunctionKey(e.code)) return true;
+    return (e.press.ctrl || e.press.alt) && ModifierBit(e.code) < 0;
+}
 }  // namespace
 
 unsigned KeyPress::Modifiers() const { return (shift ? kShift : 0u) | (ctrl ? kCtrl : 0u) | (alt ? kAlt : 0u); }
@@ -132,17 +146,17 @@ std::vector<InputEvent> InputQueue::TakeFrame() {
     std::vector<InputEvent> frame;
     std::bitset<kKeys> keysChanged;
     unsigned buttonsChanged = 0;
-    bool keyTaken = false, focusMoved = false, motionTaken = false, wheelTaken = false;
+    bool keyTaken = false, keysEnded = false, motionTaken = false, wheelTaken = false;
     std::optional<std::uint32_t> window;  // of the frame's keys and buttons
     while (!events.empty()) {
         const InputEvent& e = events.front();
         const bool keyOrButton = e.IsKey() || e.IsButton();
         if (keyOrButton && window && e.window != *window) break;
         if (e.IsKey()) {
-            if (keysChanged[e.code] || buttonsChanged != 0 || focusMoved || wheelTaken) break;
+            if (keysChanged[e.code] || buttonsChanged != 0 || keysEnded || wheelTaken) break;
             keysChanged.set(e.code);
             keyTaken = true;
-            focusMoved = e.kind == InputEvent::Kind::KeyDown && (e.code == DIK_TAB || e.code == DIK_RETURN);
+            keysEnded = EndsTheFramesKeys(e);
         } else if (e.IsButton()) {
             if ((buttonsChanged >> e.code & 1u) != 0 || keyTaken || motionTaken) break;
             buttonsChanged |= 1u << e.code;

@@ -25,9 +25,10 @@
 // - a key waits once the frame took the wheel, and the wheel once the frame
 //   took a key (the modifiers a frame shows are the wheel's own: Ctrl with
 //   the wheel zooms, the wheel just before Ctrl scrolls);
-// - a key waits once the frame took a Tab or an Enter press: they move the
-//   focus at the end of their frame, and the keys after them belong to the
-//   widget the focus moves to;
+// - a key waits once the frame took a Tab or an Enter press, or a command's
+//   (Escape, a function key, a chord with Ctrl or Alt): they move the focus
+//   or open or close a window at the end of their frame, and the keys after
+//   them belong to the widget or the window the keyboard goes to;
 // - a key or a button's change waits once the frame took one made in
 //   another window: a frame's keys and buttons all belong to one window. A
 //   let-go belongs to the window its press was made in, wherever the

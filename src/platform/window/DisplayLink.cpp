@@ -132,6 +132,9 @@ bool MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
     }
 }
 
+// Each of the display's events as the display library takes it.
+int LetGoInLibrary(void*, SDL_Event* event);
+
 }  // namespace
 
 void Watch(void (*onLost)()) {
@@ -143,6 +146,7 @@ void Watch(void (*onLost)()) {
     // The system's own events reach the window thread too: the only way to
     // learn that a window was destroyed from outside.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(&LetGoInLibrary, nullptr);
 }
 
 unsigned long NativeWindow(SDL_Window* window) {
@@ -209,20 +213,28 @@ bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
     return true;
 }
 
-void LetGoInLibrary(const SDL_Event& event, unsigned buttons) {
-    if (buttons == 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-        event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != MotionNotify && x.type != EnterNotify && x.type != LeaveNotify) return;
+namespace {
+// Runs as the display library takes each of the display's events, before it
+// takes the next: the buttons the display says are up with a motion or a
+// crossing, while the library still holds them down, are let go in the
+// library before the events after it. The library takes every event the
+// display has sent in one go before the window thread reads any of them, so
+// only here does a let-go come before a press that follows at once (a click
+// straight back into the window).
+int LetGoInLibrary(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT || event->syswm.msg == nullptr || event->syswm.msg->subsystem != SDL_SYSWM_X11)
+        return 1;
+    const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type != MotionNotify && x.type != EnterNotify && x.type != LeaveNotify) return 1;
     const XCrossingEvent& at = x.xcrossing;
     const XMotionEvent& moved = x.xmotion;
     const bool crossing = x.type != MotionNotify;
+    const unsigned up = ~ButtonsOf(crossing ? at.state : moved.state);
     const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
     for (unsigned b = 0; b < std::size(kDisplayButton); ++b) {
-        if ((buttons >> b & 1u) == 0 || (held & kLibraryMask[b]) == 0) continue;
-        XEvent up{};
-        XButtonEvent& e = up.xbutton;
+        if ((up >> b & 1u) == 0 || (held & kLibraryMask[b]) == 0) continue;
+        XEvent letGo{};
+        XButtonEvent& e = letGo.xbutton;
         e.type = ButtonRelease;
         e.display = x.xany.display;
         e.window = x.xany.window;
@@ -234,9 +246,11 @@ void LetGoInLibrary(const SDL_Event& event, unsigned buttons) {
         e.y_root = crossing ? at.y_root : moved.y_root;
         e.button = kDisplayButton[b];
         e.same_screen = True;
-        XPutBackEvent(x.xany.display, &up);
+        XPutBackEvent(x.xany.display, &letGo);
     }
+    return 1;
 }
+}  // namespace
 
 void Settle() {
     if (Display* d = display.load()) XSync(d, False);

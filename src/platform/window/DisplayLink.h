@@ -28,6 +28,15 @@ namespace DisplayLink {
 // Main thread, once the video has started. onLost runs on whichever thread
 // noticed the lost connection and must end the process: nothing may use the
 // display afterwards, and the other threads' calls into it never return.
+//
+// From then on the display library is also told of every button let go
+// over another program's window: the library lets go of its hold on the
+// pointer when its window loses the keyboard, which ends the display's own
+// hold from the press, so the let-go goes to the other window. The library
+// would go on holding the button down and drop the next press of it (a click
+// back into the window) as no change. Where a motion or a crossing shows the
+// display's buttons up while the library holds one down, a let-go of it is
+// put before the display's next events, as the display would have sent it.
 void Watch(void (*onLost)());
 
 // Window thread: the X window beneath an SDL window (0 when not on X).
@@ -64,15 +73,6 @@ struct DisplayReport {
     unsigned buttons = 0;
 };
 bool FromDisplay(const SDL_Event& event, DisplayReport& report);
-
-// Window thread: the display says the buttons of `buttons` (as a report's)
-// are up while the display library still holds them down, because their
-// let-go went to another program's window: the library lets go of its
-// hold on the pointer when its window loses the keyboard, which ends the
-// display's own hold from the press, and then drops the next press of the
-// button as no change. A let-go of each is put before the display's next
-// events, as the display would have sent it, for the library to take.
-void LetGoInLibrary(const SDL_Event& event, unsigned buttons);
 
 // Main thread: waits for the display's answers to every request made so far,
 // so that its refusals come to the program's own handling.

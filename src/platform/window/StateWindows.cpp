@@ -114,6 +114,11 @@ void CreateWindow(State* state) {
     window->SetTripleBuffer(part.renderData);
     guiManager.RegisterGuiWindow(window);
     part.window = window;
+    // The keys that follow what opened the window are its, from that moment
+    // on: a window shows only once its state has drawn, and the keys typed
+    // meanwhile must not reach the window behind it (F6 on a function's name
+    // would rename it).
+    if (state->visible.load() && window->GetWindow() != nullptr) window->GetWindow()->TakeKeys();
 }
 
 void DestroyWindow(State* state) {

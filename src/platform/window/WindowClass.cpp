@@ -272,15 +272,12 @@ void WindowClass::FocusGained(WindowClass& window) {
 
 void WindowClass::BlockBehind(WindowClass& front) {
     if (&front == this || front.hwnd == nullptr || hwnd == nullptr) return;
-    WindowClass* target = this;
     {
         std::lock_guard<std::recursive_mutex> lock(ListCritical);
         blocker.store(SDL_GetWindowID(front.hwnd));
-        target = Frontmost(this);
-        MakeOnlyActive(target);
     }
     // Keys typed as the dialog opens are the dialog's.
-    inputEngine.KeysGoTo(target->Id());
+    TakeKeys();
     WindowData request;
     request.kind = WINDOW_MODAL_FOR;
     request.hwnd = front.hwnd;
@@ -324,10 +321,8 @@ void WindowClass::PumpOnce() {
                 inputEngine.DisplayKey(report.keyDown, report.keycode);
                 continue;
             }
-            const unsigned letGo =
-                inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y,
-                                         report.buttonsKnown ? static_cast<int>(report.buttons) : -1);
-            DisplayLink::LetGoInLibrary(event, letGo);
+            inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y,
+                                     report.buttonsKnown ? static_cast<int>(report.buttons) : -1);
             if (report.pointer) continue;
         }
         if (const unsigned long destroyed = DisplayLink::DestroyedWindow(event)) {
@@ -424,7 +419,7 @@ void WindowClass::SetTitle(const std::string& text) {
     Send(WINDOW_SET_TITLE, 0, 0, 0, 0);
 }
 
-void WindowClass::Activate() {
+WindowClass* WindowClass::TakeKeys() {
     WindowClass* target = this;
     {
         std::lock_guard<std::recursive_mutex> lock(ListCritical);
@@ -433,8 +428,10 @@ void WindowClass::Activate() {
     }
     // Keys typed ahead go where the program sends the keyboard.
     inputEngine.KeysGoTo(target->Id());
-    target->Send(WINDOW_RAISE, 0, 0, 0, 0);
+    return target;
 }
+
+void WindowClass::Activate() { TakeKeys()->Send(WINDOW_RAISE, 0, 0, 0, 0); }
 
 void WindowClass::ShowWindow() { Send(WINDOW_SHOW, 0, 0, 0, 0); }
 

@@ -107,6 +107,11 @@ public:
     // Makes this window the active one; while a window stands in front of
     // it (BlockBehind), that one is made active instead.
     void Activate();
+    // The keyboard goes to this window (or the one in front of it) as the
+    // program counts it, before the system's focus follows: the keys still
+    // queued and every key typed from now on are its, also while it is not
+    // on the screen yet. Gives the window the keys went to.
+    WindowClass* TakeKeys();
     void DeActivate() { active.store(false); }
 
     // Game thread: `front` (a dialog) stands in front of this window until

@@ -14,7 +14,7 @@
 namespace {
 
 // A script of events in one short notation, one letter an event:
-//   a b t e c key down (A, B, Tab, Enter, left Ctrl); A B T E C its let-go
+//   a b t e c f x key down (A, B, Tab, Enter, left Ctrl, F6, Escape); A B T E C F X its let-go
 //   m         a motion; w the wheel
 //   l r       the left, right button down; L R its let-go
 void Give(InputQueue& queue, const std::string& script) {
@@ -31,6 +31,10 @@ void Give(InputQueue& queue, const std::string& script) {
             case 'E': queue.Key(DIK_RETURN, false, false, 0, false); break;
             case 'c': queue.Key(DIK_LCONTROL, true, false, 0, false); break;
             case 'C': queue.Key(DIK_LCONTROL, false, false, 0, false); break;
+            case 'f': queue.Key(DIK_F6, true, false, 0, false); break;
+            case 'F': queue.Key(DIK_F6, false, false, 0, false); break;
+            case 'x': queue.Key(DIK_ESCAPE, true, false, 0, false); break;
+            case 'X': queue.Key(DIK_ESCAPE, false, false, 0, false); break;
             case 'm':
                 x += 10;
                 queue.Motion(x, 0, 10, 0);
@@ -54,6 +58,8 @@ char Letter(const InputEvent& e) {
                               : e.code == DIK_B        ? 'b'
                               : e.code == DIK_TAB      ? 't'
                               : e.code == DIK_LCONTROL ? 'c'
+                              : e.code == DIK_F6       ? 'f'
+                              : e.code == DIK_ESCAPE   ? 'x'
                                                        : 'e';
             return e.kind == Kind::KeyDown ? down : static_cast<char>(down - 'a' + 'A');
         }
@@ -101,6 +107,9 @@ TEST(InputQueue, AFrameTakesEventsOnlyAsFarAsItsStateHoldsThem) {
         {"the keys after a Tab press wait for the focus to move", "tTab", "t|Tab"},
         {"the keys after an Enter press wait too", "aeEb", "ae|Eb"},
         {"a motion after a Tab still comes", "tmT", "tm|T"},
+        {"the keys after a function key wait for the window it opens", "afbFB", "af|bF|B"},
+        {"the keys after Escape wait for the window it closes", "xXa", "x|Xa"},
+        {"the keys after a chord with Ctrl wait", "caCb", "ca|Cb"},
         {"the wheel waits for the key before it", "cwwC", "c|ww|C"},
         {"a key waits for the wheel before it", "wc", "w|c"},
         {"a motion shares the wheel's frame", "mwm", "mwm"},

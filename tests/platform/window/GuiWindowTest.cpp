@@ -620,6 +620,59 @@ TEST_F(StateWindowTest, KeysAndClicksCountInTheWindowTheyWereMadeIn) {
     inputEngine.ForgetQueuedInput();
 }
 
+// A window opened by a key (F6 on a function's name opens its code block)
+// takes the keys typed after that key at once, the ones still queued and
+// the ones typed before it shows, while the system's focus is still on the
+// window behind it: none of them reaches the window that opened it.
+TEST_F(StateWindowTest, KeysTypedAfterTheKeyThatOpensAWindowAreThatWindowsBeforeItShows) {
+    world::RegisterLevel("StencilFuncPropLevel");
+    world::RegisterLevel("StencilCodeBlock");
+    State* properties = NewState("StencilFuncPropLevel");
+    WindowClass& opener = *WindowOf(properties)->GetWindow();
+    inputEngine.ForgetQueuedInput();
+    Keyboard.Init();
+    opener.Activate();
+    WindowClass::PumpOnce();
+    auto key = [&](SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.windowID = SDL_GetWindowID(opener.GetHwnd());  // the system's focus stays there
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        WindowClass::PumpOnce();
+    };
+    std::string seenOpener, seenBlock;
+    State* block = nullptr;
+    auto frame = [&] {
+        inputEngine.GameUpdate();
+        for (State* s : {properties, block}) {
+            if (s == nullptr) continue;
+            State::_currentState = s;
+            (s == properties ? seenOpener : seenBlock) += Keyboard.GetFramesKeys(nullptr);
+            // The opener's F6 opens the block in the frame that takes it.
+            if (s == properties && Keyboard.Triggered(DIK_F6) && block == nullptr) block = NewState("StencilCodeBlock");
+        }
+        State::_currentState = nullptr;
+    };
+    // F6 and letters typed in one go, before any frame; more letters typed
+    // after the frame that opened the block, before it shows.
+    key(SDL_SCANCODE_F6, true);
+    key(SDL_SCANCODE_F6, false);
+    key(SDL_SCANCODE_X, true);
+    key(SDL_SCANCODE_X, false);
+    frame();
+    ASSERT_NE(block, nullptr) << "F6 opened nothing";
+    key(SDL_SCANCODE_Y, true);
+    key(SDL_SCANCODE_Y, false);
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_EQ(seenOpener, "");
+    EXPECT_EQ(seenBlock, "xy");
+    EXPECT_TRUE(WindowOf(block)->GetWindow()->GetActive());
+    EXPECT_FALSE(opener.GetActive());
+    inputEngine.ForgetQueuedInput();
+}
+
 // A dialog stands in front of the window that opened it: it is the active
 // window from the moment it opens; a press in the window behind, or the focus
 // given to it by the system, leaves the dialog active and the press reaches
