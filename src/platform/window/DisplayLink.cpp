@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -95,6 +97,32 @@ Bool IsMapOf(Display*, XEvent* event, XPointer window) {
 }
 
 bool Shown(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; }
+
+// Asks every window manager, whenever it starts, to draw nothing around a
+// borderless window (no title bar, no frame). The display library asks so
+// only when some client has made the hint's atom already (it looks the atom
+// up and never makes it): with no window manager running when the window
+// is made, it marks the window transient for the root instead, which asks
+// nothing about decorations, and a manager that starts later (a session's
+// manager come up late, or restarted) frames the window with a title bar,
+// pushing the picture down and its bottom off the screen. Here the atom is
+// made, so that every window made later gets the hint from the library as
+// well, the hint is set, and the library's mark taken back, so that the
+// window asks the same whether the manager came before it or after.
+void AskNoDecorations(SDL_Window* window, const XWindowOf& x, Window root) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0) return;
+    const Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    if (hints == None) return;
+    // Its five fields: which of the others count (bit 1: the decorations),
+    // the functions, the decorations (none), the input mode, the status.
+    constexpr long kDecorationsCount = 1L << 1;
+    const long noDecorations[5] = {kDecorationsCount, 0, 0, 0, 0};
+    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noDecorations), 5);
+    Window owner = 0;
+    if (XGetTransientForHint(x.display, x.window, &owner) != 0 && owner == root)
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+}
 
 // Whether an end has been asked for: the program's flag, or a signal, which
 // the display library turns into its quit event only as it pumps. The pump
@@ -254,6 +282,7 @@ bool Show(SDL_Window* window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x.display, x.window, &attributes) == 0) return false;
     if (attributes.map_state == IsUnmapped) {
+        AskNoDecorations(window, x, attributes.root);
         XMapRaised(x.display, x.window);
         // A bare server maps at once: its word is queued once this round
         // trip is answered, and the first look finds it.
