@@ -134,20 +134,30 @@ bool EndAsked() {
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
+// How a wait for a map ended.
+enum class MapWait {
+    Mapped,
+    TimedOut,  // the bound passed with no map
+    Ending,    // an end was asked for first: no map was missed
+};
+
 // Waits for the window's map until the deadline or an end asked for. The
 // map's event is taken from the queue as the display library would have
 // taken it, unless the library's pump has taken it first (the window then
-// counts as shown).
-bool MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
+// counts as shown). An end asked for is looked at before the deadline, so a
+// signal that came during the wait ends it as an end, however late the
+// waiting thread looks.
+MapWait MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
     const auto deadline = Clock::now() + kMapWait;
     auto asked = Clock::now();
     for (;;) {
         XEvent event;
         if (XCheckIfEvent(x.display, &event, &IsMapOf, reinterpret_cast<XPointer>(const_cast<Window*>(&x.window))))
-            return true;
-        if (Shown(sdlWindow)) return true;
+            return MapWait::Mapped;
+        if (Shown(sdlWindow)) return MapWait::Mapped;
         const auto now = Clock::now();
-        if (now >= deadline || EndAsked()) return Shown(sdlWindow);
+        if (EndAsked()) return Shown(sdlWindow) ? MapWait::Mapped : MapWait::Ending;
+        if (now >= deadline) return Shown(sdlWindow) ? MapWait::Mapped : MapWait::TimedOut;
         if (now - asked >= kAskAgain) {
             XMapRaised(x.display, x.window);
             XFlush(x.display);
@@ -287,8 +297,12 @@ bool Show(SDL_Window* window) {
         // A bare server maps at once: its word is queued once this round
         // trip is answered, and the first look finds it.
         XSync(x.display, False);
-        if (!MapCame(window, x)) {
-            if (awaitingMap.insert_or_assign(id, Clock::now()).second && !Quitting.load()) {
+        const MapWait wait = MapCame(window, x);
+        if (wait != MapWait::Mapped) {
+            // Said once a window, and only of a map that did not come: a wait
+            // cut short by the program's end missed nothing.
+            if (awaitingMap.insert_or_assign(id, Clock::now()).second && wait == MapWait::TimedOut &&
+                !Quitting.load()) {
                 char* name = nullptr;
                 const bool named = XFetchName(x.display, x.window, &name) != 0 && name != nullptr;
                 std::fprintf(stderr,
