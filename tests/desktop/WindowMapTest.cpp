@@ -1,12 +1,14 @@
 // The program under a client that has taken the window manager's place on
 // the root (it holds the redirect of every map). One that maps nothing until
 // the case tells it to: the start goes on without its windows shown, ends
-// at once on SIGTERM, and a window mapped late shows the program's picture.
+// at once on SIGTERM or SIGINT without calling the wait it cut short a map
+// that did not come, and a window mapped late shows the program's picture.
 // One that leaves each window's first request unanswered: the program asks
 // again and its windows show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <ostream>
@@ -20,6 +22,14 @@
 
 namespace desktop {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the program waits for a window's map before it says on its
+// error stream that the map has not come, and goes on.
+constexpr auto kProgramsMapWait = 2s;
+// What the program says then.
+constexpr const char* kMapNotCome = "has not mapped the window";
 
 // What the stand-in does with a map request.
 enum class Maps {
@@ -58,6 +68,7 @@ public:
     // Answers what the server has handed over so far.
     void Take() {
         if (display == nullptr) return;
+        const Clock::time_point looked = Clock::now();
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -71,6 +82,7 @@ public:
             }
         }
         XFlush(display);
+        lastLook = looked;
     }
 
     // How many windows have asked to be mapped so far (one destroyed since
@@ -79,6 +91,12 @@ public:
         Take();
         return asked.size();
     }
+
+    // A moment before the server handed over the first request of the
+    // window asked last: the stand-in had looked then and found none. The
+    // program starts its wait for that map after the request reached the
+    // server.
+    Clock::time_point LastAskedAfter() const { return askedAfter.empty() ? Clock::time_point{} : askedAfter.back(); }
 
     // Maps every held window, and from now on every window asked.
     void MapAll() {
@@ -92,7 +110,10 @@ public:
 private:
     void Held(Window window) {
         const bool askedBefore = std::find(asked.begin(), asked.end(), window) != asked.end();
-        if (!askedBefore) asked.push_back(window);
+        if (!askedBefore) {
+            asked.push_back(window);
+            askedAfter.push_back(lastLook);
+        }
         if (mapping || (mode == Maps::OnSecondAsk && askedBefore)) {
             XMapWindow(display, window);
             held.erase(std::remove(held.begin(), held.end(), window), held.end());
@@ -118,7 +139,10 @@ private:
     bool taken = false;
     bool mapping = false;
     std::vector<Window> asked;
-    std::vector<Window> held;  // asked, not mapped, not destroyed
+    std::vector<Clock::time_point> askedAfter;  // for each window asked, as LastAskedAfter
+    std::vector<Window> held;                   // asked, not mapped, not destroyed
+    // When the stand-in last began to read its connection.
+    Clock::time_point lastLook = Clock::now();
 };
 
 // A bare server whose root the stand-in holds before the program starts.
@@ -170,36 +194,65 @@ protected:
     std::optional<GameOnDesktop> game;
 };
 
-// SIGTERM, sent while the program waits for a map (the start-up window's)
-// and while it runs with no window mapped (the main window's asked), ends it
-// within the harness's bound, as a quit does.
-struct SigtermMoment {
+// How many times the program has said that a map has not come.
+std::size_t MapsNotComeTold(const std::string& errors) {
+    std::size_t told = 0;
+    for (std::size_t at = errors.find(kMapNotCome); at != std::string::npos; at = errors.find(kMapNotCome, at + 1))
+        ++told;
+    return told;
+}
+
+// SIGTERM or SIGINT, sent while the program waits for a map (the start-up
+// window's, or the main window's once the start-up window's wait is over),
+// ends it within the harness's bound, as a quit does. The wait the signal
+// cut short is no map that did not come: the program says so only of the
+// waits that ran out before it.
+struct EndSignalMoment {
     const char* name;
+    int signal;
     std::size_t windowsAsked;  // windows that have asked to be mapped when the signal is sent
 };
 
-void PrintTo(const SigtermMoment& moment, std::ostream* out) { *out << moment.name; }
+void PrintTo(const EndSignalMoment& moment, std::ostream* out) { *out << moment.name; }
 
 class HeldMaps : public StandInDesktop {
 protected:
     HeldMaps() : StandInDesktop(Maps::Held) {}
 };
 
-class SigtermWhileUnmapped : public HeldMaps, public ::testing::WithParamInterface<SigtermMoment> {};
+class EndSignalWhileUnmapped : public HeldMaps, public ::testing::WithParamInterface<EndSignalMoment> {};
 
-TEST_P(SigtermWhileUnmapped, TheProgramEndsAtOnce) {
-    ASSERT_TRUE(WindowsAsked(GetParam().windowsAsked))
-        << standIn->WindowsAsked() << " windows of the program asked to be mapped, not " << GetParam().windowsAsked
-        << "\n"
+TEST_P(EndSignalWhileUnmapped, TheProgramEndsAtOnceAndCallsNoMapMissed) {
+    const EndSignalMoment& moment = GetParam();
+    ASSERT_TRUE(WindowsAsked(moment.windowsAsked))
+        << standIn->WindowsAsked() << " windows of the program asked to be mapped, not " << moment.windowsAsked << "\n"
         << run->ErrorText();
     ASSERT_TRUE(NoneShown());
-    EndBySigterm("while none of its windows was mapped");
+    const std::size_t asked = standIn->WindowsAsked();
+    const Clock::time_point waitBegan = standIn->LastAskedAfter();
+    const Clock::time_point signalled = Clock::now();
+    run->process.Signal(moment.signal);
+    ASSERT_EQ(run->EndFault("the program did not end on the signal while none of its windows was mapped"), "");
+    // The last window's wait began after waitBegan: a signal sent within its
+    // bound from then was sent while the program waited, and the program
+    // looks for an end before it looks at the clock, however late it runs.
+    // A machine so slow that the signal came later cannot tell which ended
+    // the wait.
+    const std::size_t told = MapsNotComeTold(run->ErrorText());
+    if (signalled - waitBegan < kProgramsMapWait) {
+        EXPECT_EQ(told, asked - 1) << "the program said a map had not come of the wait the signal ended:\n"
+                                   << run->ErrorText();
+    } else {
+        EXPECT_LE(told, asked) << run->ErrorText();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldMaps, SigtermWhileUnmapped,
-                         ::testing::Values(SigtermMoment{"WhileTheStartupWindowWaits", 1},
-                                           SigtermMoment{"OnceTheMainWindowIsAsked", 2}),
-                         [](const ::testing::TestParamInfo<SigtermMoment>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(HeldMaps, EndSignalWhileUnmapped,
+                         ::testing::Values(EndSignalMoment{"SigtermWhileTheStartupWindowWaits", SIGTERM, 1},
+                                           EndSignalMoment{"SigintWhileTheStartupWindowWaits", SIGINT, 1},
+                                           EndSignalMoment{"SigtermWhileTheMainWindowWaits", SIGTERM, 2},
+                                           EndSignalMoment{"SigintWhileTheMainWindowWaits", SIGINT, 2}),
+                         [](const ::testing::TestParamInfo<EndSignalMoment>& info) { return info.param.name; });
 
 // The start goes on with no window mapped; once the stand-in maps the held
 // windows, the main window shows the first screen the program has drawn

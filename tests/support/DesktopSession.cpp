@@ -295,8 +295,7 @@ DesktopSession::DesktopSession(Options chosen) : options(chosen), x(std::make_un
     folder = pattern;
     std::filesystem::create_directories(folder + "/tmp");
     if (!StartServer()) return;
-    // A window manager could turn the repeat on again: it is checked again.
-    if (options.windowManager && (!StartWindowManager() || !KeysDoNotRepeat())) return;
+    if (options.windowManager && !StartWindowManager()) return;
     ready = true;
 }
 
@@ -403,7 +402,38 @@ bool DesktopSession::StartWindowManager() {
         Fail("openbox did not take the display: " + ReadFile(folder + "/openbox.log"));
         return false;
     }
-    return true;
+    // A window manager could turn the repeat on again: it is checked again.
+    return KeysDoNotRepeat();
+}
+
+void DesktopSession::StopWindowManager() {
+    windowManager.Signal(SIGTERM);
+    if (!windowManager.WaitExit()) Fail("openbox did not end on SIGTERM: " + ReadFile(folder + "/openbox.log"));
+    windowManager.Stop();
+}
+
+std::optional<DesktopSession::FrameEdges> DesktopSession::FrameOf(unsigned long window) {
+    if (x->display == nullptr) return std::nullopt;
+    XSync(x->display, False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    const bool known = XQueryTree(x->display, window, &root, &parent, &children, &count) != 0;
+    if (children != nullptr) XFree(children);
+    if (!known || parent == root || parent == 0) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<FrameEdges> edges;
+    if (XGetWindowProperty(x->display, window, x->Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 32 && items == 4) {
+        const long* value = reinterpret_cast<const long*>(data);
+        edges = FrameEdges{value[0], value[1], value[2], value[3]};
+    }
+    if (data != nullptr) XFree(data);
+    return edges;
 }
 
 std::string DesktopSession::WindowManagerName() {

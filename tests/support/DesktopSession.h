@@ -144,6 +144,23 @@ public:
     // case fails; removed with the folder when it passes).
     void Keep(const Picture& picture, const std::string& name);
 
+    // ---- the window manager ----
+    // Starts openbox now: on a session started without one, a desktop whose
+    // window manager comes up after the program's windows are on the
+    // screen; after StopWindowManager, a restart. True once it has taken the
+    // display (the case has been failed with the reason otherwise).
+    bool StartWindowManager();
+    // Ends openbox by its id (SIGTERM, as a session's end or a restart ends
+    // it) and waits for its end: the windows it framed are the root's again.
+    void StopWindowManager();
+    // The frame a window manager has put around a window: the width of each
+    // edge (_NET_FRAME_EXTENTS); nothing while the window is no frame's (its
+    // parent is the root).
+    struct FrameEdges {
+        long left = 0, right = 0, top = 0, bottom = 0;
+    };
+    std::optional<FrameEdges> FrameOf(unsigned long window);
+
     // ---- windows ----
     std::vector<TopWindow> Windows();
     // The viewable windows of one process, topmost last.
@@ -231,7 +248,6 @@ private:
     bool RunTool(const std::vector<std::string>& argv);
     std::vector<std::string> BaseEnvironment() const;
     bool StartServer();
-    bool StartWindowManager();
     // Whether the server's own repeat of held keys is off (the case fails when not).
     bool KeysDoNotRepeat();
 

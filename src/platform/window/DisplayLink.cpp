@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -96,6 +98,32 @@ Bool IsMapOf(Display*, XEvent* event, XPointer window) {
 
 bool Shown(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0; }
 
+// Asks every window manager, whenever it starts, to draw nothing around a
+// borderless window (no title bar, no frame). The display library asks so
+// only when some client has made the hint's atom already (it looks the atom
+// up and never makes it): with no window manager running when the window
+// is made, it marks the window transient for the root instead, which asks
+// nothing about decorations, and a manager that starts later (a session's
+// manager come up late, or restarted) frames the window with a title bar,
+// pushing the picture down and its bottom off the screen. Here the atom is
+// made, so that every window made later gets the hint from the library as
+// well, the hint is set, and the library's mark taken back, so that the
+// window asks the same whether the manager came before it or after.
+void AskNoDecorations(SDL_Window* window, const XWindowOf& x, Window root) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0) return;
+    const Atom hints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    if (hints == None) return;
+    // Its five fields: which of the others count (bit 1: the decorations),
+    // the functions, the decorations (none), the input mode, the status.
+    constexpr long kDecorationsCount = 1L << 1;
+    const long noDecorations[5] = {kDecorationsCount, 0, 0, 0, 0};
+    XChangeProperty(x.display, x.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noDecorations), 5);
+    Window owner = 0;
+    if (XGetTransientForHint(x.display, x.window, &owner) != 0 && owner == root)
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+}
+
 // Whether an end has been asked for: the program's flag, or a signal, which
 // the display library turns into its quit event only as it pumps. The pump
 // also hands it the display's events (the awaited map among them), which
@@ -106,20 +134,30 @@ bool EndAsked() {
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
+// How a wait for a map ended.
+enum class MapWait {
+    Mapped,
+    TimedOut,  // the bound passed with no map
+    Ending,    // an end was asked for first: no map was missed
+};
+
 // Waits for the window's map until the deadline or an end asked for. The
 // map's event is taken from the queue as the display library would have
 // taken it, unless the library's pump has taken it first (the window then
-// counts as shown).
-bool MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
+// counts as shown). An end asked for is looked at before the deadline, so a
+// signal that came during the wait ends it as an end, however late the
+// waiting thread looks.
+MapWait MapCame(SDL_Window* sdlWindow, const XWindowOf& x) {
     const auto deadline = Clock::now() + kMapWait;
     auto asked = Clock::now();
     for (;;) {
         XEvent event;
         if (XCheckIfEvent(x.display, &event, &IsMapOf, reinterpret_cast<XPointer>(const_cast<Window*>(&x.window))))
-            return true;
-        if (Shown(sdlWindow)) return true;
+            return MapWait::Mapped;
+        if (Shown(sdlWindow)) return MapWait::Mapped;
         const auto now = Clock::now();
-        if (now >= deadline || EndAsked()) return Shown(sdlWindow);
+        if (EndAsked()) return Shown(sdlWindow) ? MapWait::Mapped : MapWait::Ending;
+        if (now >= deadline) return Shown(sdlWindow) ? MapWait::Mapped : MapWait::TimedOut;
         if (now - asked >= kAskAgain) {
             XMapRaised(x.display, x.window);
             XFlush(x.display);
@@ -268,12 +306,17 @@ bool Show(SDL_Window* window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(x.display, x.window, &attributes) == 0) return false;
     if (attributes.map_state == IsUnmapped) {
+        AskNoDecorations(window, x, attributes.root);
         XMapRaised(x.display, x.window);
         // A bare server maps at once: its word is queued once this round
         // trip is answered, and the first look finds it.
         XSync(x.display, False);
-        if (!MapCame(window, x)) {
-            if (awaitingMap.insert_or_assign(id, Clock::now()).second && !Quitting.load()) {
+        const MapWait wait = MapCame(window, x);
+        if (wait != MapWait::Mapped) {
+            // Said once a window, and only of a map that did not come: a wait
+            // cut short by the program's end missed nothing.
+            if (awaitingMap.insert_or_assign(id, Clock::now()).second && wait == MapWait::TimedOut &&
+                !Quitting.load()) {
                 char* name = nullptr;
                 const bool named = XFetchName(x.display, x.window, &name) != 0 && name != nullptr;
                 std::fprintf(stderr,

@@ -88,8 +88,15 @@ inline constexpr std::chrono::milliseconds kMapWait{2000};
 // longer than kMapWait for the map, and not at all once an end is asked for
 // (Quitting, a SIGTERM or SIGINT: the display library's quit event is left
 // queued for the pump). A map that comes later reaches the library through
-// the window thread's pump, which then counts the window shown. Whether it
-// was mapped in time.
+// the window thread's pump, which then counts the window shown; one that did
+// not come in time is told on the error stream, unless an end cut the wait
+// short. Whether it was mapped in time.
+//
+// Before the map, a borderless window asks for no decorations in the way
+// every window manager reads (its Motif hints), whether the manager runs
+// already or starts later: the display library asks so only when the hint's
+// atom exists before the window is made, which a manager that has not
+// started yet has not made.
 bool Show(SDL_Window* window);
 
 // Window thread, each turn of its pump: asks the display again, every half
