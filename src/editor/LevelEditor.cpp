@@ -177,6 +177,13 @@ void HoverInFront(Entity* self, Entity* other) {
 constexpr float kNameX = -0.6f, kNameY = 0.255f, kNameWidth = 0.4f;
 constexpr float kNameHeight = 0.036f, kNameSmallest = 0.026f;
 
+// The message line, over the grid and centred on it. A message wider than
+// the grid takes the whole band above the tool bar and the grid, centred on
+// the window, and one wider than that band is written smaller: a message
+// shows whole, whatever level name it holds.
+constexpr float kMessageX = 0.2f, kMessageY = 0.475f, kMessageWidth = 1.1f, kMessageHeight = 0.03f;
+constexpr float kBandX = 0.0f, kBandWidth = 1.64f;
+
 float TextWidth(const std::string& text, const TextSettings& settings) {
     TextSettings one = settings;
     one.multiLine = false;
@@ -236,10 +243,10 @@ void Load(Entity* self, Entity*) {
     // The message line over the grid (what was saved, what went wrong, what
     // a level lacks), in the interface's plain letters, dark on the light
     // backdrop.
-    SetLabel(self, "EMessage", 0.2f, 0.475f, 0.03f, 1, "");
+    SetLabel(self, "EMessage", kMessageX, kMessageY, kMessageHeight, 1, "");
     if (ObjectData::Text::Variables* t = ObjectData::Text::Find(self->GetMyObject("EMessage"))) {
         t->settings.font = "default";
-        t->settings.width = 1.1f;
+        t->settings.width = kMessageWidth;
         t->settings.height = 0.05f;
         t->settings.vAlign = 1;
         t->settings.colorize = true;
@@ -462,8 +469,19 @@ bool SaveLevel(Entity* level) {
 }
 
 void ShowMessage(Entity* level, const std::string& text) {
-    if (level == nullptr) return;
-    if (ObjectData::Text::Variables* t = ObjectData::Text::Find(level->GetMyObject("EMessage"))) t->text = text;
+    ObjectData::Text::Variables* t =
+        level != nullptr ? ObjectData::Text::Find(level->GetMyObject("EMessage")) : nullptr;
+    if (t == nullptr) return;
+    t->text = text;
+    TextSettings& s = t->settings;
+    s.x = kMessageX;
+    s.width = kMessageWidth;
+    s.charHeight = kMessageHeight;
+    const float wide = TextWidth(text, s);
+    if (wide <= kMessageWidth) return;
+    s.x = kBandX;
+    s.width = kBandWidth;
+    if (wide > kBandWidth) s.charHeight = kMessageHeight * kBandWidth / wide;
 }
 
 Level* _Init() {

@@ -103,7 +103,9 @@ std::string OpenedNote(const LevelCollision& grid, bool startPlaced, int startsR
 // "a level goal", both joined by "and"); empty when it has both.
 std::string MissingForPlay(const LevelCollision& grid, D3DXVECTOR2 start);
 
-// Shows text in the editor screen's message line ("EMessage"); empty clears it.
+// Shows text in the editor screen's message line ("EMessage"), whole however
+// long (a long one spreads over the band above the tool bar, then gets
+// smaller letters); empty clears it.
 void ShowMessage(Entity* level, const std::string& text);
 
 }  // namespace LevelData::LevelEditor

@@ -100,10 +100,11 @@ void LiftSelection(Variables& v, ObjectData::Grid::Variables& grid) {
 // The mouse part of a frame; p is empty when the cursor is off the grid (a
 // release handed over by the grid).
 void MouseStep(Variables& v, ObjectData::Grid::Variables& grid, std::optional<D3DXVECTOR2> p) {
+    if (EditorTools::ButtonPressed(0) && p) v.pressedAt = *p;
     if (EditorTools::ButtonDown(0) && v.SelectingArea) {
         if (p) {
             if (!v.makingbox) {
-                v.boxCorner1 = *p;
+                v.boxCorner1 = v.pressedAt.value_or(*p);
                 v.makingbox = true;
             }
             v.boxCorner2 = *p;
@@ -138,6 +139,7 @@ void MouseStep(Variables& v, ObjectData::Grid::Variables& grid, std::optional<D3
         Drop(v, grid);
         Reset(v);
     }
+    if (EditorTools::ButtonReleased(0)) v.pressedAt.reset();
 }
 
 void SelectAll(Variables& v, ObjectData::Grid::Variables& grid) {
@@ -201,6 +203,7 @@ void CleanUpBox(Entity* self, Entity* gridObject) {
         if (view) Drop(v, *view->gridObject);
     }
     Reset(v);
+    v.pressedAt.reset();
 }
 
 void GraphicsDraw(Entity* self, Entity*) {

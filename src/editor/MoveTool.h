@@ -5,6 +5,7 @@
 // cells for good. The editor grid raises "Behavior" with (tool, grid) while
 // the tool is chosen and "CleanUpBox" (drop and reset) while it is not.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/Action.h"
@@ -31,6 +32,10 @@ struct Variables {
     // nothing when dropped. Every other entry, of whatever value (a level
     // file may hold negative ones), is a cell carried along.
     std::vector<bool> outside;
+    // Where the left button held now went down over the grid: a selection
+    // starts there, though the frame that starts it may come after the
+    // press (one that first put a block down) with the pointer gone on.
+    std::optional<D3DXVECTOR2> pressedAt;
 
     Variables() = default;
     Variables(const Variables& other) = default;  // "Load" then takes the copy's own block

@@ -55,16 +55,17 @@ void Load(Entity* self, Entity*) {
 }
 
 // The first key pressed this frame, by key code from 0 up, that types a
-// printable character, translated as typed text is; 0 when none. A key
-// pressed under Ctrl is a command, never a letter.
+// printable character, as that press typed it: with the Shift and Caps Lock
+// of its own moment, not the frame's (a tool that types "zZ" lets Shift go
+// before the key, and the let-go may come in the press's frame); 0 when
+// none. A key pressed under Ctrl is a command, never a letter.
 char TypedThisFrame() {
-    for (int key = 0; key < Keyboard_::NUM_KEYS; ++key) {
-        const auto code = static_cast<unsigned char>(key);
-        if (!Keyboard.Triggered(code) || (Keyboard.PressModifiers(code) & Keyboard_::kCtrl) != 0) continue;
-        const char c = Keyboard.Character(code);
-        if (c >= 32 && c <= 126) return c;
+    const KeyPress* first = nullptr;
+    for (const KeyPress& press : Keyboard.FramesPresses()) {
+        if (press.repeat || !Keyboard.Triggered(press.key) || press.character < 32 || press.character > 126) continue;
+        if (first == nullptr || press.key < first->key) first = &press;
     }
-    return 0;
+    return first != nullptr ? first->character : '\0';
 }
 
 // Every printable character may be typed.

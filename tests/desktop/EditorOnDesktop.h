@@ -1,8 +1,9 @@
 #pragma once
 // The level editor's screen as a level maker sees it on the desktop: the
 // grid's cells found from their navy (the lattice of the cells shown, each
-// cell's place, whether it shows grass or nothing) and the tool bar's round
-// buttons, every place measured from the screen's pixels.
+// cell's place, whether it shows grass or nothing), the tool bar's round
+// buttons and the tools below the palette, every place measured from the
+// screen's pixels.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -125,6 +126,27 @@ inline std::optional<ToolBar> FindToolBar(const Picture& screen, const Box& pict
         return std::abs(a.top - b.top) > a.height / 2 ? a.top < b.top : a.left < b.left;
     });
     return ToolBar{small[0], small[1], small[2], small[3], regions[0].box};
+}
+
+// The tools at the bottom left: zoom, brush and box in a row, under them the
+// move tool and the fill; the move tool is the first of the lower row.
+inline std::optional<Box> MoveTool(const Picture& screen, const Box& picture) {
+    std::vector<Picture::Region> regions =
+        screen.Regions(ButtonNavy(), picture.Within(0.0, 0.72, 0.3, 1.0), std::max(20, picture.width / 16));
+    if (regions.size() < 5) return std::nullopt;
+    regions.resize(5);
+    std::vector<Box> tools;
+    for (const auto& r : regions) tools.push_back(r.box);
+    std::sort(tools.begin(), tools.end(), [](const Box& a, const Box& b) {
+        return std::abs(a.top - b.top) > a.height / 2 ? a.top < b.top : a.left < b.left;
+    });
+    return tools[3];
+}
+
+// The gold ring around the chosen tool.
+inline bool ToolChosen(const Picture& screen, const Box& tool) {
+    const Box ring{tool.left - 5, tool.top - 5, tool.width + 10, tool.height + 10};
+    return screen.Count([](Rgb p) { return p.r >= 220 && p.g >= 170 && p.g <= 225 && p.b <= 150; }, ring) >= tool.width;
 }
 
 inline bool IsEditor(const Picture& screen, const Box& picture) {

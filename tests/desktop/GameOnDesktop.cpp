@@ -98,6 +98,22 @@ std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitFor(const std::function<bo
     return Seen{*screen, box};
 }
 
+std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForSteady(
+    const std::function<bool(const Picture&, const Box&)>& test, const std::string& name,
+    std::chrono::milliseconds limit) {
+    std::optional<Box> last;
+    auto since = Clock::now();
+    return WaitFor(
+        [&](const Picture& s, const Box& p) {
+            if (!last || p != *last) {
+                last = p;
+                since = Clock::now();
+            }
+            return test(s, p) && Clock::now() - since >= 1s;
+        },
+        name, limit);
+}
+
 std::optional<GameOnDesktop::Seen> GameOnDesktop::WaitForLicence() { return WaitFor(&IsLicence, "licence"); }
 
 std::optional<GameOnDesktop::Seen> GameOnDesktop::LicenceInAWindow() {

@@ -53,6 +53,12 @@ public:
     };
     std::optional<Seen> WaitFor(const std::function<bool(const Picture&, const Box&)>& test, const std::string& name,
                                 std::chrono::milliseconds limit = kLongestWait);
+    // As WaitFor, once the picture has also stood in one place at one size
+    // for a second: a window may first show at another size than the one
+    // its screen then gives it, and places found on the first picture would
+    // miss.
+    std::optional<Seen> WaitForSteady(const std::function<bool(const Picture&, const Box&)>& test,
+                                      const std::string& name, std::chrono::milliseconds limit = kLongestWait);
     std::optional<Seen> WaitForLicence();
     // The licence, which a fresh start shows over the whole screen, then F4
     // with the pointer on it: the licence in a window smaller than the screen.

@@ -201,27 +201,6 @@ std::optional<Box> GrassEntry(const Picture& screen, const Box& picture) {
     return regions.front().box;
 }
 
-// The tools at the bottom left: zoom, brush and box in a row, under them the
-// move tool and the fill; the move tool is the first of the lower row.
-std::optional<Box> MoveTool(const Picture& screen, const Box& picture) {
-    std::vector<Picture::Region> regions =
-        screen.Regions(ButtonNavy(), picture.Within(0.0, 0.72, 0.3, 1.0), std::max(20, picture.width / 16));
-    if (regions.size() < 5) return std::nullopt;
-    regions.resize(5);
-    std::vector<Box> tools;
-    for (const auto& r : regions) tools.push_back(r.box);
-    std::sort(tools.begin(), tools.end(), [](const Box& a, const Box& b) {
-        return std::abs(a.top - b.top) > a.height / 2 ? a.top < b.top : a.left < b.left;
-    });
-    return tools[3];
-}
-
-// The gold ring around the chosen tool.
-bool ToolChosen(const Picture& screen, const Box& tool) {
-    const Box ring{tool.left - 5, tool.top - 5, tool.width + 10, tool.height + 10};
-    return screen.Count([](Rgb p) { return p.r >= 220 && p.g >= 170 && p.g <= 225 && p.b <= 150; }, ring) >= tool.width;
-}
-
 // The goal's cell (on the floor's last cell), the cell of the edit left
 // unsaved.
 constexpr int kGoalColumn = 13, kGoalRow = 7;

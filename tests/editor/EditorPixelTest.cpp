@@ -53,11 +53,9 @@ protected:
     using Rgb = testsupport::Rgb;
     testsupport::PixelFrame Frame() const { return {pixels, kWidth, kHeight}; }
     Rgb At(float x, float y) const { return Frame().At(x, y); }
-    // Writes the frame to /tmp when GF_EDITOR_PICTURES is set, to look at.
+    // Keeps the frame to look at when GF_EDITOR_PICTURES is set.
     void Keep(const char* name) const {
-        if (std::getenv("GF_EDITOR_PICTURES") == nullptr) return;
-        const std::string path = std::string("/tmp/editor_") + name + ".png";
-        testsupport::WritePng(path, kWidth, kHeight, 4, pixels.data());
+        testsupport::KeepPng(std::string("editor_") + name, kWidth, kHeight, 4, pixels.data());
     }
 
     Entity* Named(const char* name) const { return editor->GetLevel()->GetMyObject(name); }

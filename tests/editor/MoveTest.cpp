@@ -2,6 +2,10 @@
 // dragging, dropping, deleting and select-all, with their undo steps.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "editor/MoveTool.h"
 #include "editor/ToolWorld.h"
 #include "widgets/TabManager.h"
@@ -98,6 +102,34 @@ TEST_F(MoveTest, APressOutsideTheBlockDropsItAndStartsANewSelection) {
     ASSERT_NE(Move().box, nullptr);
     EXPECT_EQ(Move().boxWidth, 2);
     EXPECT_EQ(Move().boxHeight, 1);
+}
+
+// A selection starts where its press was made, however far the pointer has
+// gone by the next frame: a quick drag right after a block was put down (by
+// a click outside it, by the right button), and the press that puts the
+// block down going on as a drag, each select from their press to their
+// let-go.
+TEST_F(MoveTest, ASelectionAfterADropStartsWhereItsPressWasMade) {
+    const std::vector<std::pair<const char*, std::function<void()>>> drops = {
+        {"a click outside the block", [&] { Click(10.5f, 0.5f); }},
+        {"the right button", [&] { RightClick(); }},
+        {"the drag's own press", [] {}},
+    };
+    for (const auto& [how, drop] : drops) {
+        SCOPED_TRACE(how);
+        Drag({{1.5f, 1.5f}, {2.5f, 2.5f}});
+        ASSERT_NE(Move().box, nullptr);
+        drop();
+        Drag({{5.5f, 1.5f}, {6.5f, 2.5f}, {8.5f, 4.5f}});
+        ASSERT_NE(Move().box, nullptr);
+        EXPECT_EQ(Move().boxPosition, D3DXVECTOR2(5.5f, 1.5f));
+        EXPECT_EQ(Move().boxWidth, 4);
+        EXPECT_EQ(Move().boxHeight, 4);
+        RightClick();
+        Undo();
+        Undo();
+        ASSERT_EQ(Cells(Grid()), level);
+    }
 }
 
 TEST_F(MoveTest, TheRightButtonAndASwitchOfToolDropTheBlockWhereItLies) {

@@ -59,11 +59,9 @@ protected:
             }
         return n;
     }
-    // Writes the frame to /tmp when GF_EDITOR_PICTURES is set, to look at.
+    // Keeps the frame to look at when GF_EDITOR_PICTURES is set.
     void Keep(const char* name) const {
-        if (std::getenv("GF_EDITOR_PICTURES") == nullptr) return;
-        const std::string path = std::string("/tmp/editor_") + name + ".png";
-        testsupport::WritePng(path, kWidth, kHeight, 4, pixels.data());
+        testsupport::KeepPng(std::string("editor_") + name, kWidth, kHeight, 4, pixels.data());
     }
     static bool Field(const Rgb& c) { return c.b > c.r + 10 && c.b < 110 && c.r < 70; }
 

@@ -183,7 +183,7 @@ TEST_F(LevelLookPixelTest, TheGoalsGateShowsRoundItsSparkles) {
     auto& g = VariablesOf<ObjectData::LevelGoal::Variables>(goal);
     g.position = {8.5f, 2.5f, 0.0f};
     DrawFrame({goal});
-    testsupport::WritePng("/tmp/glimmerfall_goal_gate.png", kWidth, kHeight, 4, pixels.data());
+    testsupport::KeepPng("goal_gate", kWidth, kHeight, 4, pixels.data());
     // The ring: 0.69 units round a centre 0.39 above the goal's.
     const float ringX = 8.5f, ringY = 2.5f + 0.39f, radius = 0.69f;
     for (const auto& [dx, dy] : {std::pair{-radius, 0.0f}, std::pair{radius, 0.0f}, std::pair{0.0f, radius}}) {

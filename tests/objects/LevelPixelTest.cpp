@@ -60,7 +60,8 @@ protected:
         const std::size_t i = static_cast<std::size_t>((py * kWidth + px) * 4);
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
-    void Save(const char* path) const { testsupport::WritePng(path, kWidth, kHeight, 4, pixels.data()); }
+    // Keeps the frame to look at when GF_EDITOR_PICTURES is set.
+    void Keep(const char* name) const { testsupport::KeepPng(name, kWidth, kHeight, 4, pixels.data()); }
 };
 
 TEST_F(LevelPixelTest, TilesGrassSpikesAndAPlayerLieWhereTheCameraPutsThem) {
@@ -85,7 +86,7 @@ TEST_F(LevelPixelTest, TilesGrassSpikesAndAPlayerLieWhereTheCameraPutsThem) {
     P(player).playerColor = 0xFFFF5030u;
     for (int i = 0; i < 30; ++i) ObjectData::Player::Animate(player, player);  // settle the body
     DrawFrame(camera, graphics, {player});
-    Save("/tmp/glimmerfall_level_fixture.png");
+    Keep("level_fixture");
 
     const Rgb dirt = At(3.5f, 0.5f);
     EXPECT_GT(dirt.Sum(), 60) << "dirt " << dirt.r << "," << dirt.g << "," << dirt.b;
@@ -143,7 +144,7 @@ TEST_F(LevelPixelTest, TheHudMoonAndTheStarsShineBehindThePlayLevel) {
     strip.size = {20.0f, 4.0f};
     strip.position = {0.0f, -2.0f, 0.0f};
     DrawFrame(camera, graphics, {player}, {hills, moon});
-    Save("/tmp/glimmerfall_level_backdrop.png");
+    Keep("level_backdrop");
 
     // The moon: above and left of the view's centre, its picture 0.4 of the
     // view high and the disc 120 / 256 of that; a waxing crescent is lit
@@ -177,7 +178,7 @@ TEST_F(LevelPixelTest, OnAScreenWithoutTilesTheMoonStillShines) {
     MatchLevelCount = 8;
     Object* moon = Make("guiImage");
     DrawFrame(camera, nullptr, {}, {stars, moon});  // no tile renderer on this screen
-    Save("/tmp/glimmerfall_menu_backdrop.png");
+    Keep("menu_backdrop");
     const float radius = 0.4f * 120.0f / 256.0f;
     const Rgb lit = At(-0.2f * kAspect + 0.92f * radius, 0.25f - 0.05f);
     EXPECT_GT(lit.Sum(), 300) << lit.r << "," << lit.g << "," << lit.b;

@@ -344,7 +344,11 @@ protected:
         m.errors = where / (role + ".errors");
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
-            if (std::string(*e).rfind("GF_MATCH_", 0) != 0) env.emplace_back(*e);
+            if (std::string(*e).rfind("GF_MATCH_", 0) != 0 && std::string(*e).rfind("TMPDIR=", 0) != 0)
+                env.emplace_back(*e);
+        // Each machine makes its home inside the test's own folder, which
+        // takes it away however the machine's run ended.
+        env.push_back("TMPDIR=" + folder.Path());
         env.push_back("GF_MATCH_ROLE=" + role);
         if (!ending.empty()) env.push_back("GF_MATCH_END=" + ending);
         env.push_back("GF_MATCH_ADDRESS=" + net + std::to_string(host));
@@ -526,16 +530,6 @@ TEST_P(MatchEnding, EndsCleanly) {
         const std::vector<std::string> saved = host.Starting("savefile=");
         ASSERT_EQ(saved.size(), 1u);
         EXPECT_TRUE(SaveFileWhole(saved[0].substr(9), "Hostess"));
-        // Its home, which the ended run could not take away.
-        for (std::filesystem::path home = saved[0].substr(9); home.has_parent_path() && home != home.parent_path();
-             home = home.parent_path()) {
-            std::error_code error;
-            if (home.filename().string().rfind("gf-test-", 0) == 0 &&
-                std::filesystem::equivalent(home.parent_path(), std::filesystem::temp_directory_path(), error)) {
-                std::filesystem::remove_all(home);
-                break;
-            }
-        }
     } else {
         EXPECT_EQ(host.status, 0) << host.ErrorText();
         EXPECT_TRUE(host.Says("save=whole")) << ::testing::PrintToString(host.Lines());

@@ -104,6 +104,28 @@ TEST_F(TextEditorTest, ShiftAndCapsLockFollowTheInputLayersTranslation) {
     EXPECT_EQ(Shown(), "Q!Qq /");
 }
 
+// A key typed plain and at once again with Shift, as a typing tool sends
+// it: Shift goes down, the key goes down, Shift comes up before the key. The
+// shifted press shares its frame with Shift's let-go and still types what
+// it typed at its own moment.
+TEST_F(TextEditorTest, AShiftedKeyTypedAtOnceAfterItsPlainOneTypesWithItsOwnShift) {
+    struct Stroke {
+        SDL_Scancode key;
+        bool shift;
+    };
+    const Stroke strokes[] = {{SDL_SCANCODE_Z, false},     {SDL_SCANCODE_Z, true},     {SDL_SCANCODE_Z, true},
+                              {SDL_SCANCODE_SLASH, false}, {SDL_SCANCODE_SLASH, true}, {SDL_SCANCODE_8, false},
+                              {SDL_SCANCODE_8, true},      {SDL_SCANCODE_A, false},    {SDL_SCANCODE_A, true}};
+    for (const Stroke& s : strokes) {
+        if (s.shift) inputtest::Key(SDL_SCANCODE_LSHIFT, true);
+        inputtest::Key(s.key, true);
+        if (s.shift) inputtest::Key(SDL_SCANCODE_LSHIFT, false);
+        inputtest::Key(s.key, false);
+    }
+    for (int i = 0; i < 40; ++i) AllFrame();
+    EXPECT_EQ(Shown(), "zZZ/?8*aA");
+}
+
 TEST_F(TextEditorTest, TwoKeysInOneFrameAddOnlyTheLowerCode) {
     // S (0x1F) and A (0x1E), pressed together; then 1 (0x02) with L (0x26).
     Chord({SDL_SCANCODE_S, SDL_SCANCODE_A});

@@ -1,5 +1,10 @@
 #include "support/PngFile.h"
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <system_error>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -18,6 +23,20 @@ bool WritePng(const std::filesystem::path& path, int width, int height, int chan
         std::filesystem::create_directories(path.parent_path(), error);
     }
     return stbi_write_png(path.c_str(), width, height, channels, pixels, width * channels) != 0;
+}
+
+bool KeepPng(const std::string& name, int width, int height, int channels, const std::uint8_t* pixels) {
+    if (std::getenv("GF_EDITOR_PICTURES") == nullptr) return false;
+    static std::once_flag made;
+    static std::filesystem::path folder;
+    std::call_once(made, [] {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "gf-pictures-XXXXXX").string();
+        if (error || mkdtemp(pattern.data()) == nullptr) return;
+        folder = pattern;
+        std::fprintf(stderr, "test pictures kept in %s\n", folder.c_str());
+    });
+    return !folder.empty() && WritePng(folder / (name + ".png"), width, height, channels, pixels);
 }
 
 }  // namespace testsupport

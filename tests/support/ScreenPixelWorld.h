@@ -2,7 +2,7 @@
 // Test helper: one screen (a level type) opened by name in a state of its own
 // and drawn through the real renderer with the baked sheets at its window's
 // size, read back as pixels, with the questions the editors' pixel tests ask
-// of a frame. GF_EDITOR_PICTURES=1 keeps each frame as /tmp/<kind>_<shot>.png.
+// of a frame. GF_EDITOR_PICTURES=1 keeps each frame as <kind>_<shot>.png (testsupport::KeepPng).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,10 +71,7 @@ protected:
         State::_currentState = remembered;
         EndFrame(buffer);
         if (HasFatalFailure()) return;
-        if (std::getenv("GF_EDITOR_PICTURES") != nullptr) {
-            const std::string path = "/tmp/" + kind + "_" + (shot.empty() ? name : shot) + ".png";
-            testsupport::WritePng(path, w, h, 4, pixels.data());
-        }
+        testsupport::KeepPng(kind + "_" + (shot.empty() ? name : shot), w, h, 4, pixels.data());
     }
 
     // The frame read back, looked up by game point: one unit high about the

@@ -8,6 +8,7 @@
 
 #include "framework/Framerate.h"
 #include "framework/Quit.h"
+#include "framework/Time.h"
 #include "platform/input/InputHooks.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/Keyboard.h"
@@ -44,6 +45,15 @@ void ToScreen(Uint32 windowID, int x, int y, int* sx, int* sy) {
     }
     *sx = wx + x;
     *sy = wy + y;
+}
+
+// An event's moment on the program's clock: the display library stamps each
+// event as it reads it, however long the event then waits to be handed
+// over. One given without a stamp (a script's, a test's) happens now.
+std::uint32_t Moment(Uint32 stamp) {
+    const std::uint32_t now = SystemTimeMs();
+    if (stamp == 0) return now;
+    return now - (SDL_GetTicks() - stamp);
 }
 }  // namespace
 
@@ -263,7 +273,9 @@ void Input_::HandleEvent(const SDL_Event& event, bool fromDisplay) {
             if (!fromDisplay || !pointerReported)
                 ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
             const int b = MouseButton(event.button.button);
-            if (b >= 0) queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window);
+            if (b >= 0)
+                queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window,
+                             Moment(event.button.timestamp));
             break;
         }
         case SDL_MOUSEWHEEL: {

@@ -97,13 +97,15 @@ void InputQueue::Key(unsigned char key, bool down, bool repeat, std::uint32_t at
     Push(event);
 }
 
-void InputQueue::Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window) {
+void InputQueue::Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window,
+                        std::uint32_t at) {
     if (button >= kButtons) return;
     InputEvent event;
     event.code = button;
     event.window = window;
     event.x = x;
     event.y = y;
+    event.at = at;
     if (!down && !buttonsDown[button]) return;
     if (buttonsDown[button]) {
         // A let-go ends the press where it was made, in its window.

@@ -88,6 +88,9 @@ struct InputEvent {
     std::int32_t x = 0, y = 0;
     // A motion's movement, and the wheel's (120 a notch).
     std::int32_t dx = 0, dy = 0, dz = 0;
+    // A button's press: its moment, in milliseconds of the program's clock
+    // (framework/Time.h), however late a frame takes it.
+    std::uint32_t at = 0;
 
     bool IsKey() const { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
     bool IsButton() const { return kind == Kind::ButtonDown || kind == Kind::ButtonUp; }
@@ -121,8 +124,10 @@ public:
     // A mouse button went down or up at (x, y), screen pixels; as keys, a
     // press of a button still down queues the let-go that went nowhere first
     // (the system sends none when the window under a held button goes away),
-    // and a let-go belongs to its press's window.
-    void Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window = 0);
+    // and a let-go belongs to its press's window. at: the event's moment on
+    // the program's clock (a press's is kept with it).
+    void Button(unsigned char button, bool down, std::int32_t x, std::int32_t y, std::uint32_t window = 0,
+                std::uint32_t at = 0);
     // The pointer moved by (dx, dy) to (x, y).
     void Motion(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy);
     void Wheel(std::int32_t dz);

@@ -42,15 +42,20 @@ void Mouse_::GetStateFromStream(const std::vector<InputEvent>& frame) {
     lastMoved = moved ? 0 : lastMoved + 1;
     everMoved = everMoved || moved;
 
-    // A left press within the double-click time (in 60-per-second frames) of
-    // the last one. Counted from press to press: a quick click's let-go
-    // comes in the frame right after its press.
-    const std::int32_t limit =
-        1 + static_cast<std::int32_t>(static_cast<float>(inputHooks.doubleClickTime()) / 16.6666f);
-    if (sinceLeftPress < kNoPressYet) ++sinceLeftPress;
+    // A left press within the double-click time of the last one, by the
+    // presses' own moments, however slowly the frames come. Counted from
+    // press to press: a quick click's let-go comes in the frame right after
+    // its press.
     const bool leftPressed = _Triggered(0);
-    doubleClick = leftPressed && sinceLeftPress <= limit;
-    if (leftPressed) sinceLeftPress = 0;
+    doubleClick = false;
+    if (leftPressed) {
+        std::uint32_t at = 0;
+        for (const InputEvent& e : frame)
+            if (e.kind == InputEvent::Kind::ButtonDown && e.code == 0) at = e.at;
+        doubleClick = leftPressedBefore && at - lastLeftPressAt <= inputHooks.doubleClickTime();
+        leftPressedBefore = true;
+        lastLeftPressAt = at;
+    }
 
     bool anyDown = false;
     for (int b = 0; b < NUM_BUTTONS; ++b) {
@@ -84,7 +89,7 @@ void Mouse_::Reset() {
     lastMoved = 0;
     everMoved = false;
     doubleClick = false;
-    sinceLeftPress = kNoPressYet;
+    leftPressedBefore = false;
     locked = false;
 }
 

@@ -68,9 +68,10 @@ public:
     int MoveCount() const { return moveCount; }
     int LastMoved() const { return lastMoved; }
     bool EverMoved() const { return everMoved; }
-    // A left press this frame within the system's double-click time (in
-    // 60-per-second frames) of the press before, however long that one was
-    // held and however soon it was let go.
+    // A left press this frame within the system's double-click time of the
+    // press before, measured between the two presses' own moments (however
+    // many frames lie between them), however long that one was held and
+    // however soon it was let go.
     bool DoubleClick() const { return doubleClick; }
     float DeltaX() const { return deltaX; }
     float DeltaY() const { return deltaY; }
@@ -93,9 +94,9 @@ private:
     std::int32_t lastMoved = 0;
     bool everMoved = false;
     bool doubleClick = false;
-    // Frames since the last frame with a left press; large when none was.
-    std::int32_t sinceLeftPress = kNoPressYet;
-    static constexpr std::int32_t kNoPressYet = 1 << 30;
+    // The moment of the last left press (InputEvent::at), when there was one.
+    bool leftPressedBefore = false;
+    std::uint32_t lastLeftPressAt = 0;
     std::array<std::int32_t, NUM_BUTTONS> pressCount{};
     std::array<std::int32_t, NUM_BUTTONS> lastPressed{};
     std::array<bool, NUM_BUTTONS> everPressed{};

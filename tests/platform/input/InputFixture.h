@@ -29,10 +29,12 @@ inline void Key(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
 }
 
 // fromDisplay: as the window thread gives an event it took from the display
-// (Input_::HandleEvent).
-inline void Button(Uint8 sdlButton, bool down, int x = 0, int y = 0, bool fromDisplay = false) {
+// (Input_::HandleEvent). stamp: the display library's time of the event (its
+// ticks), 0 for none: the event happens as it is given.
+inline void Button(Uint8 sdlButton, bool down, int x = 0, int y = 0, bool fromDisplay = false, Uint32 stamp = 0) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.timestamp = stamp;
     e.button.button = sdlButton;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;

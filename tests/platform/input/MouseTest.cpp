@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InputFixture.h"
@@ -230,29 +233,63 @@ TEST_F(MouseTest, TheFrameOfAPressOrALetGoHasThePointerWhereItHappened) {
     }
 }
 
-TEST_F(MouseTest, DoubleClickWithinTheSystemTimeInFrames) {
-    // 500 ms gives 1 + 30 frames: a second press must come while the left
-    // button's last-pressed count is 1 to 30.
+// The double-click time (500 ms) runs between the two presses' own moments,
+// however fast or slow the frames come: at 20 frames a second, two clicks
+// 650 ms apart (13 frames) are two clicks and two 120 ms apart a double
+// click; a machine drawing 5 frames a second or 200 changes nothing.
+TEST_F(MouseTest, ADoubleClickIsTwoPressesWithinTheSystemTimeByTheirOwnMoments) {
     struct Case {
-        int upFrames;  // frames between the two presses
+        std::uint32_t frameMs;  // the clock's time from one frame to the next
+        std::uint32_t apartMs;  // from the first press to the second
         bool doubleClick;
     };
-    const Case cases[] = {{1, true}, {10, true}, {30, true}, {31, false}, {60, false}};
+    const Case cases[] = {{50, 650, false}, {50, 120, true},  {200, 700, false}, {200, 450, true},
+                          {16, 500, true},  {16, 501, false}, {5, 30, true},     {5, 900, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.apartMs) + " ms apart, a frame every " + std::to_string(c.frameMs) + " ms");
+        auto frame = [&] {
+            clock.Advance(c.frameMs);
+            PollAndFrame();
+        };
         inputEngine.Reset();
-        for (int i = 0; i < 100; ++i) PollAndFrame();  // long since any press
+        for (int i = 0; i < 10; ++i) frame();
+        const std::uint32_t first = FakeClock::now.load();
         Button(SDL_BUTTON_LEFT, true);
-        PollAndFrame();
+        frame();
+        EXPECT_TRUE(Mouse.Triggered(0));
         EXPECT_FALSE(Mouse.DoubleClick()) << "first press";
         Button(SDL_BUTTON_LEFT, false);
-        for (int i = 0; i < c.upFrames; ++i) PollAndFrame();
+        while (FakeClock::now.load() - first + c.frameMs <= c.apartMs) frame();
+        clock.Set(first + c.apartMs);
         Button(SDL_BUTTON_LEFT, true);
-        PollAndFrame();
-        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick) << c.upFrames << " frames up";
-        PollAndFrame();
+        frame();
+        EXPECT_TRUE(Mouse.Triggered(0));
+        EXPECT_EQ(Mouse.DoubleClick(), c.doubleClick);
+        frame();
         EXPECT_FALSE(Mouse.DoubleClick()) << "holding the button is no double click";
         Button(SDL_BUTTON_LEFT, false);
-        PollAndFrame();
+        frame();
+    }
+}
+
+// A press's moment is the display library's stamp on it: two presses the
+// window thread hands over together, after it lagged, are two clicks when
+// the library read them further apart than the double-click time.
+TEST_F(MouseTest, PressesHandedOverTogetherKeepTheirOwnMoments) {
+    for (const auto& [apartMs, doubleClick] : {std::pair{650u, false}, std::pair{120u, true}}) {
+        SCOPED_TRACE(std::to_string(apartMs) + " ms apart");
+        inputEngine.Reset();
+        const Uint32 second = std::max<Uint32>(SDL_GetTicks(), 1000), first = second - apartMs;
+        Button(SDL_BUTTON_LEFT, true, 0, 0, false, first);
+        Button(SDL_BUTTON_LEFT, false, 0, 0, false, first + 60);
+        Button(SDL_BUTTON_LEFT, true, 0, 0, false, second);
+        Button(SDL_BUTTON_LEFT, false, 0, 0, false, second + 60);
+        std::string presses;
+        for (int i = 0; i < 6; ++i) {
+            PollAndFrame();
+            if (Mouse.Triggered(0)) presses += Mouse.DoubleClick() ? 'D' : 'p';
+        }
+        EXPECT_EQ(presses, doubleClick ? "pD" : "pp");
     }
 }
 
