@@ -147,7 +147,7 @@ void Input_::KeysGoTo(std::uint32_t window) {
 void Input_::ForgetQueuedInput() {
     std::lock_guard<std::recursive_mutex> hold(Critical);
     queue.Clear();
-    pointerReported = reportedMotionQueued = false;
+    pointerReported = reportedMotionQueued = reportedAtGiven = displayClockKnown = false;
     std::fill(std::begin(codeDown), std::end(codeDown), false);
     pressedCode = -1;
     readsSeen = 0;
@@ -177,8 +177,19 @@ void Input_::DisplayRead() {
     queue.Read();
 }
 
-unsigned Input_::DisplayEvent(bool pointer, bool motion, int x, int y, int buttons) {
+unsigned Input_::DisplayEvent(bool pointer, bool motion, int x, int y, int buttons, std::uint32_t displayTime) {
     std::lock_guard<std::recursive_mutex> hold(Critical);
+    reportedAtGiven = displayTime != 0;
+    if (reportedAtGiven) {
+        // Taken once: moments on the display's clock keep their distances
+        // on the program's. Again only if the two clocks have come apart by
+        // far more than any lag (a display restarted, a clock set).
+        const std::uint32_t behind = SystemTimeMs() - displayTime;
+        const std::int32_t drift = static_cast<std::int32_t>(behind - displayClockBehind);
+        if (!displayClockKnown || drift > kClocksApartMs || drift < -kClocksApartMs) displayClockBehind = behind;
+        displayClockKnown = true;
+        reportedAt = displayTime + displayClockBehind;
+    }
     // Buttons the display says are up before this report, whose let-go
     // never came: up where the pointer was last seen, before it moves on.
     unsigned letGo = 0;
@@ -273,9 +284,10 @@ void Input_::HandleEvent(const SDL_Event& event, bool fromDisplay) {
             if (!fromDisplay || !pointerReported)
                 ToScreen(event.button.windowID, event.button.x, event.button.y, &sx, &sy);
             const int b = MouseButton(event.button.button);
+            const std::uint32_t at = fromDisplay && reportedAtGiven ? reportedAt : Moment(event.button.timestamp);
+            reportedAtGiven = false;
             if (b >= 0)
-                queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window,
-                             Moment(event.button.timestamp));
+                queue.Button(static_cast<unsigned char>(b), event.type == SDL_MOUSEBUTTONDOWN, sx, sy, window, at);
             break;
         }
         case SDL_MOUSEWHEEL: {

@@ -58,7 +58,11 @@ public:
     // queue holds down whose let-go went to another program's window (the
     // display's hold from the press ended as the window lost the keyboard)
     // is let go here, in the window it was pressed in. Gives those buttons.
-    unsigned DisplayEvent(bool pointer, bool motion, int x, int y, int buttons = -1);
+    // A press or let-go also gives its moment on the display's clock
+    // (displayTime, milliseconds; 0 not given): the library stamps its
+    // events only as the window thread reads them, so two clicks that wait
+    // together while the window thread lags would look a moment apart.
+    unsigned DisplayEvent(bool pointer, bool motion, int x, int y, int buttons = -1, std::uint32_t displayTime = 0);
     // Window thread: one of the display's own key events, by the display's
     // key code, where the display reports a held key's repeats as presses
     // alone (never a let-go with them). The display library drops a key's
@@ -132,6 +136,14 @@ private:
     bool reportedMotionQueued = false;  // the library's next motion event is the report's
     int reportedX = 0, reportedY = 0;
     int queuedX = 0, queuedY = 0;  // the place of the newest motion queued
+    // The moment of the reported press or let-go on the program's clock, for
+    // the library's event of it (reportedAtGiven); and the display's clock's
+    // distance behind the program's, taken at the first report.
+    static constexpr std::int32_t kClocksApartMs = 60000;
+    bool reportedAtGiven = false;
+    std::uint32_t reportedAt = 0;
+    bool displayClockKnown = false;
+    std::uint32_t displayClockBehind = 0;
     // The display's own key events (DisplayKey), under the lock: the key of
     // each key code, learnt from the library's events, and which are down.
     unsigned char keyOfCode[256] = {};

@@ -231,7 +231,10 @@ bool FromDisplay(const SDL_Event& event, DisplayReport& report) {
             report.buttons = ButtonsOf(x.xmotion.state);
             break;
         case ButtonPress:
-        case ButtonRelease: report = {true, false, x.xbutton.x_root, x.xbutton.y_root}; break;
+        case ButtonRelease:
+            report = {true, false, x.xbutton.x_root, x.xbutton.y_root};
+            report.time = x.xbutton.time;
+            break;
         case EnterNotify:
         case LeaveNotify:
             report = {true, true, x.xcrossing.x_root, x.xcrossing.y_root};

@@ -71,6 +71,8 @@ struct DisplayReport {
     // crossing (bit 0 left, 1 right, 2 middle, 3 and 4 the side buttons).
     bool buttonsKnown = false;
     unsigned buttons = 0;
+    // A press's or let-go's moment on the display's clock (milliseconds).
+    unsigned long time = 0;
 };
 bool FromDisplay(const SDL_Event& event, DisplayReport& report);
 

@@ -322,7 +322,8 @@ void WindowClass::PumpOnce() {
                 continue;
             }
             inputEngine.DisplayEvent(report.pointer, report.motion, report.x, report.y,
-                                     report.buttonsKnown ? static_cast<int>(report.buttons) : -1);
+                                     report.buttonsKnown ? static_cast<int>(report.buttons) : -1,
+                                     static_cast<std::uint32_t>(report.time));
             if (report.pointer) continue;
         }
         if (const unsigned long destroyed = DisplayLink::DestroyedWindow(event)) {

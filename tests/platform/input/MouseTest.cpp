@@ -272,24 +272,40 @@ TEST_F(MouseTest, ADoubleClickIsTwoPressesWithinTheSystemTimeByTheirOwnMoments) 
     }
 }
 
-// A press's moment is the display library's stamp on it: two presses the
-// window thread hands over together, after it lagged, are two clicks when
-// the library read them further apart than the double-click time.
+// A press's moment is its own, however late it is handed over: the
+// display library's stamp on it, and where the display reports the press
+// itself, the display's (the library stamps an event only as the window
+// thread reads it, so two clicks read together after the window thread
+// lagged carry one stamp). Two presses handed over together are two clicks
+// when they came further apart than the double-click time.
 TEST_F(MouseTest, PressesHandedOverTogetherKeepTheirOwnMoments) {
-    for (const auto& [apartMs, doubleClick] : {std::pair{650u, false}, std::pair{120u, true}}) {
-        SCOPED_TRACE(std::to_string(apartMs) + " ms apart");
-        inputEngine.Reset();
-        const Uint32 second = std::max<Uint32>(SDL_GetTicks(), 1000), first = second - apartMs;
-        Button(SDL_BUTTON_LEFT, true, 0, 0, false, first);
-        Button(SDL_BUTTON_LEFT, false, 0, 0, false, first + 60);
-        Button(SDL_BUTTON_LEFT, true, 0, 0, false, second);
-        Button(SDL_BUTTON_LEFT, false, 0, 0, false, second + 60);
-        std::string presses;
-        for (int i = 0; i < 6; ++i) {
-            PollAndFrame();
-            if (Mouse.Triggered(0)) presses += Mouse.DoubleClick() ? 'D' : 'p';
+    for (const bool reportedByTheDisplay : {false, true}) {
+        for (const auto& [apartMs, doubleClick] : {std::pair{650u, false}, std::pair{120u, true}}) {
+            SCOPED_TRACE(std::to_string(apartMs) + " ms apart" +
+                         (reportedByTheDisplay ? ", read together, by the display's clock" : ", by the stamps"));
+            inputEngine.Reset();
+            const Uint32 second = std::max<Uint32>(SDL_GetTicks(), 1000), first = second - apartMs;
+            // The display's clock runs far from the program's.
+            const std::uint32_t display = 7000000u;
+            auto button = [&](bool down, Uint32 at) {
+                if (reportedByTheDisplay) {
+                    inputEngine.DisplayEvent(true, false, 0, 0, -1, display + (at - first));
+                    Button(SDL_BUTTON_LEFT, down, 0, 0, true, second + 200);
+                } else {
+                    Button(SDL_BUTTON_LEFT, down, 0, 0, false, at);
+                }
+            };
+            button(true, first);
+            button(false, first + 60);
+            button(true, second);
+            button(false, second + 60);
+            std::string presses;
+            for (int i = 0; i < 6; ++i) {
+                PollAndFrame();
+                if (Mouse.Triggered(0)) presses += Mouse.DoubleClick() ? 'D' : 'p';
+            }
+            EXPECT_EQ(presses, doubleClick ? "pD" : "pp");
         }
-        EXPECT_EQ(presses, doubleClick ? "pD" : "pp");
     }
 }
 
