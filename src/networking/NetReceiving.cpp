@@ -13,6 +13,7 @@
 #include "framework/Time.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
+#include "platform/window/ThreadShare.h"
 
 namespace Networking {
 
@@ -37,6 +38,11 @@ void NetEngine::StopReceiving() { receiver.Stop(true); }
 // the engine closes it (ShutDown) once this thread has ended, and a receive
 // that fails ends only the receiving.
 void NetEngine::ReceiveThread(NetEngine& engine, const std::atomic<bool>& stop) {
+    // The game thread's share, where it got a larger one: beside it on a busy
+    // machine a thread of the ordinary share gets next to no processor, and
+    // its peers' datagrams would wait unread until they looked silent.
+    NameThisThread("net-receive");
+    AskForTheGrantedShare();
     while (!stop.load()) {
         if (!engine.ReceiveOnce(16)) return;
     }
