@@ -24,10 +24,12 @@
 // (the host's keys, cookies and offers), ReceivedQueue, NoteThrottle,
 // NetThread.
 //
-// Locks, always in this order: the send lock, one slot lock (never two slot
-// locks at once). The received-message lock, the admission lock and the
-// activity lock are taken alone: received messages run after the
-// received-message lock is released.
+// Locks, always in this order: the receive lock (held by whichever thread
+// reads and handles a datagram of the game socket: the receive thread, or
+// the game thread in its update), the send lock, one slot lock (never two
+// slot locks at once). The received-message lock, the admission lock and the
+// activity lock are taken alone or under the receive lock: received messages
+// run after the received-message lock is released.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -194,8 +196,16 @@ public:
     // Receiving without the thread: reads and handles at most one datagram,
     // waiting at most waitMs for it. False once the receive socket has failed.
     bool PollReceive(int waitMs = 0);
-    // Reads and handles datagrams until none is waiting (at most limit).
+    // Reads and handles datagrams until none is waiting (at most limit
+    // tries); the number handled. Safe beside the receive thread.
     int DrainReceive(int limit = 10000);
+    // Before the update calls a peer silent, it reads what waits on the game
+    // socket (a receive thread that got no processor leaves it there): at
+    // most this many datagrams an update (a few milliseconds' work), so that
+    // a flood cannot stall the frame. The oldest come first: half of what
+    // the system's default buffer holds of the smallest datagrams, and more
+    // than the fifteen clients of a full match send in a tenth of a second.
+    static constexpr int READ_BEFORE_SILENCE = 128;
     // Waits (at most timeoutMs of real time) until the receive thread has
     // handled more than `seen` datagrams; answers the count handled so far.
     std::uint64_t WaitForDatagrams(std::uint64_t seen, int timeoutMs);
@@ -305,7 +315,12 @@ private:
     void StartReceiving();
     void StopReceiving();
     static void ReceiveThread(NetEngine& engine, const std::atomic<bool>& stop);
-    bool ReceiveOnce(int waitMs);
+    // Reads and handles one datagram of the game socket, waiting at most
+    // waitMs for it: 1 when one was handled, 0 when none came (or another
+    // thread read it first), -1 once the socket has failed.
+    int ReceiveOne(int waitMs);
+    // The same without the wait; the caller holds the receive lock.
+    int ReadOne();
     void HandleDatagram(const Address& from, const unsigned char* data, int length);
     // A pack (the datagram without its seal) of a peer whose seal held.
     void HandleNewPack(const unsigned char* data, unsigned char slot, int length);
@@ -341,6 +356,11 @@ private:
     // Works out the slot's time left from when it was last heard; true once
     // it is below 0. The caller holds the slot's lock.
     bool TimedOut(PeerSlot& slot);
+    // Milliseconds since the slot's peer was last heard (the clock's).
+    static std::int32_t Silence(const PeerSlot& slot);
+    // When a peer in use has been silent for longer than the time-out, reads
+    // what waits on the game socket (bounded) before anyone is called silent.
+    void HearWhatWaits();
     std::uint16_t NewPing();
 
     // NetDiscovery.cpp
@@ -400,6 +420,11 @@ private:
     // The game socket's receiving has failed: the link hears nothing more.
     std::atomic<bool> receiveFailed{false};
     std::atomic<unsigned int> refusal{0};
+    // Held while a datagram of the game socket is read and handled
+    // (NetReceiving.cpp), and by a drain for all of it; the drains waiting
+    // for it or holding it, which the receive thread lets go first.
+    Mutex receiveLock;
+    std::atomic<int> drainers{0};
     Thread<NetEngine&> receiver;
 
     std::atomic<std::uint64_t> datagramsHandled{0};

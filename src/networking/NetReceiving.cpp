@@ -1,9 +1,8 @@
-// Receiving: the receive thread (or the owner's polling), each datagram
-// sorted by its sender and its seal (a peer's pack, a stranger's connection
-// word or confirmation, or nothing), and reliable packs acknowledged and put
-// back in order.
+// Receiving: the receive thread (or the owner's polling, or the update
+// before it calls a peer silent), each datagram sorted by its sender and its
+// seal (a peer's pack, a stranger's connection word or confirmation, or
+// nothing), and reliable packs acknowledged and put back in order.
 #include <arpa/inet.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "framework/Time.h"
 #include "networking/Messages.h"
 #include "networking/NetEngine.h"
+#include "platform/window/ThreadShare.h"
 
 namespace Networking {
 
@@ -37,24 +37,45 @@ void NetEngine::StopReceiving() { receiver.Stop(true); }
 // the engine closes it (ShutDown) once this thread has ended, and a receive
 // that fails ends only the receiving.
 void NetEngine::ReceiveThread(NetEngine& engine, const std::atomic<bool>& stop) {
+    // The game thread's share, where it got a larger one: beside it on a busy
+    // machine a thread of the ordinary share gets next to no processor, and
+    // its peers' datagrams would wait unread until they looked silent.
+    NameThisThread("net-receive");
+    AskForTheGrantedShare();
     while (!stop.load()) {
-        if (!engine.ReceiveOnce(16)) return;
+        if (engine.ReceiveOne(16) < 0) return;
     }
 }
 
-bool NetEngine::ReceiveOnce(int waitMs) {
-    if (!gameSocket.IsOpen() || receiveFailed.load()) return false;
+int NetEngine::ReceiveOne(int waitMs) {
+    if (!gameSocket.IsOpen() || receiveFailed.load()) return -1;
+    // The wait is outside the receive lock: meanwhile the game thread may
+    // read what waits (and this thread then finds nothing).
+    if (waitMs > 0 && !gameSocket.Readable(waitMs)) return 0;
+    // A drain that asked for the lock goes first: taking the lock again the
+    // moment it was let go, a thread reading a flood would keep it from the
+    // game thread for as long as the flood lasts.
+    for (int n = drainers.load(); n > 0; n = drainers.load()) drainers.wait(n);
+    std::lock_guard hold(receiveLock);
+    return ReadOne();
+}
+
+// A datagram is read and handled under the receive lock, so that whichever
+// thread reads, the datagrams are handled one at a time in the order they
+// came, and a peer's is counted as heard before anyone can find the socket
+// empty.
+int NetEngine::ReadOne() {
     unsigned char buffer[MAX_DATAGRAM_BYTES];
     Address from;
-    int n = gameSocket.ReceiveFrom(from, reinterpret_cast<char*>(buffer), sizeof buffer, waitMs);
-    if (n == -1) return true;
+    const int n = gameSocket.ReceiveFrom(from, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
+    if (n == -1) return 0;
     if (n < 0) {
         char line[64];
         std::snprintf(line, sizeof line, "\n\n * Recvfrom failed!\nError: %d\n\n", errno);
         Log("%s", line);
         DebugOutput(line);
         receiveFailed = true;
-        return false;
+        return -1;
     }
     HandleDatagram(from, buffer, n);
     {
@@ -62,20 +83,32 @@ bool NetEngine::ReceiveOnce(int waitMs) {
         ++datagramsHandled;
     }
     activity.notify_all();
-    return true;
+    return 1;
 }
 
-bool NetEngine::PollReceive(int waitMs) { return ReceiveOnce(waitMs); }
+bool NetEngine::PollReceive(int waitMs) { return ReceiveOne(waitMs) >= 0; }
 
 int NetEngine::DrainReceive(int limit) {
-    int read = 0;
-    while (read < limit && gameSocket.IsOpen()) {
-        pollfd p{gameSocket.GetHandle(), POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
-        if (!ReceiveOnce(0)) break;
-        ++read;
+    if (!gameSocket.IsOpen() || receiveFailed.load()) return 0;
+    // The lock is held for the whole drain: a drain waits at most for the
+    // one datagram the receive thread may be handling, and the receive
+    // thread waits for the drain.
+    struct Drainer {
+        explicit Drainer(std::atomic<int>& count) : count(count) { ++count; }
+        ~Drainer() {
+            --count;
+            count.notify_all();
+        }
+        std::atomic<int>& count;
+    } drainer(drainers);
+    std::lock_guard hold(receiveLock);
+    int handled = 0;
+    for (int tries = 0; tries < limit && gameSocket.Readable(0); ++tries) {
+        const int r = ReadOne();
+        if (r < 0) break;
+        handled += r;
     }
-    return read;
+    return handled;
 }
 
 std::uint64_t NetEngine::WaitForDatagrams(std::uint64_t seen, int timeoutMs) {

@@ -100,13 +100,33 @@ void NetEngine::UpdateServer() {
 // A peer is timed out after the time-out of silence, measured on the clock
 // from the last datagram the receiving side heard from it: neither a slow
 // frame nor a slow game thread counts against a peer whose datagrams arrive.
+std::int32_t NetEngine::Silence(const PeerSlot& slot) {
+    return static_cast<std::int32_t>(TimeGetTime() - slot.lastHeard.load());
+}
+
 bool NetEngine::TimedOut(PeerSlot& slot) {
-    const auto silence = static_cast<std::int32_t>(TimeGetTime() - slot.lastHeard.load());
-    slot.timeLeft = config.timeOut - std::max(silence, 0);
+    slot.timeLeft = config.timeOut - std::max(Silence(slot), 0);
     return slot.timeLeft < 0;
 }
 
+// Nor does a receive thread that got no processor: the datagrams it has not
+// read wait on the game socket, and before a peer is called silent they are
+// read here, through the receiving side's own path and lock. A proven
+// datagram of the peer makes it heard; a stranger's proves nothing, so a
+// flood of them keeps no silent peer. The work is bounded: a socket flooded
+// faster than it is read cannot hold the frame, and a silent peer is dropped
+// at the same update as without the look.
+void NetEngine::HearWhatWaits() {
+    bool silent = false;
+    for (unsigned int i = 0; i <= config.maxClients && !silent; ++i) {
+        std::lock_guard hold(slots[i].lock);
+        silent = slots[i].inUse && Silence(slots[i]) > config.timeOut;
+    }
+    if (silent) DrainReceive(READ_BEFORE_SILENCE);
+}
+
 void NetEngine::UpdateClients() {
+    HearWhatWaits();
     if (!hosting.load() && numClients.load() == 0)
         UpdateServerLink();
     else

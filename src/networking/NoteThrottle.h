@@ -2,7 +2,8 @@
 // At most one debug line a second about an address (a dropped datagram, an
 // offer, a refused joiner), and none about a new one while the table holds
 // only addresses noted within the second: a flood of datagrams writes a few
-// lines, not one a datagram. The receiving side's alone.
+// lines, not one a datagram. The receiving side's alone (under the engine's
+// receive lock).
 #include <cstdint>
 
 #include "networking/Socket.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The received messages waiting to run on the game thread. The receiving
-// side gathers what one datagram delivers outside any lock (its batch),
-// then hands the batch over in one move under the received-message lock;
+// side gathers what one datagram delivers outside this lock (its batch,
+// under the engine's receive lock), then hands the batch over in one move
+// under the received-message lock;
 // the game thread takes the messages whose delay is up under the same lock
 // and runs them after letting it go. The lock is taken alone.
 #include <cstddef>
@@ -20,7 +21,8 @@ struct DelayMsg {
 
 class ReceivedQueue {
 public:
-    // Into the receiving side's batch (no lock: only the receiving side touches it).
+    // Into the receiving side's batch (only the thread holding the engine's
+    // receive lock touches it).
     void Arrive(BaseNetMessage* msg, int countdown) { arrived.emplace_back(msg, countdown); }
     // Moves the receiving side's batch into the queue.
     void HandOver();
@@ -34,8 +36,8 @@ public:
 private:
     Mutex lock;
     std::vector<DelayMsg> queued;
-    // Filled by whichever thread receives, outside the lock, and handed over
-    // to the queue in one move.
+    // Filled by whichever thread receives (under the engine's receive lock,
+    // not this one), and handed over to the queue in one move.
     std::vector<DelayMsg> arrived;
 };
 

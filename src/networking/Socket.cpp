@@ -141,6 +141,14 @@ bool Socket::OpenForBroadcasting(unsigned short p) {
     return handle.load() != INVALID;
 }
 
+bool Socket::Readable(int waitMs) const {
+    const int h = handle.load();
+    if (h == INVALID) return true;
+    pollfd p{h, POLLIN, 0};
+    const int r = ::poll(&p, 1, waitMs);
+    return r > 0 || (r < 0 && errno != EINTR);
+}
+
 void Socket::SetRecvTimeout(long seconds, long microseconds) {
     timeval tv{seconds, microseconds};
     if (::setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) ShowMessage("Error", "Cannot set timeout");
@@ -232,8 +240,11 @@ int UDPSocket::ReceiveFrom(Address& from, char* buf, unsigned int len, int waitM
     sockaddr_in a{};
     socklen_t alen = sizeof a;
     // MSG_TRUNC answers the datagram's real length, so one too large for the
-    // buffer is seen and dropped rather than read cut short.
-    long n = ::recvfrom(h, buf, len, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &alen);
+    // buffer is seen and dropped rather than read cut short. After a wait
+    // the read never waits: another thread reading the socket may have
+    // taken the datagram the wait saw.
+    const int flags = MSG_TRUNC | (waitMs != WAIT_INFINITE ? MSG_DONTWAIT : 0);
+    long n = ::recvfrom(h, buf, len, flags, reinterpret_cast<sockaddr*>(&a), &alen);
     if (n < 0) return MapError(errno);
     from.GetAddr() = a;
     from.CalcIP();

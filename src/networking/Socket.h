@@ -86,6 +86,10 @@ public:
 
     bool OpenForBroadcasting(unsigned short port);
     bool IsOpen() const { return handle.load() != INVALID; }
+    // Waits at most waitMs until a read would not wait: a datagram has come
+    // (or the socket failed, which the read then reports). False when
+    // nothing came. Another thread may read the datagram first.
+    bool Readable(int waitMs) const;
     int GetHandle() const { return handle.load(); }
     void SetRecvTimeout(long seconds, long microseconds);
     void SetBlocking(bool block);

@@ -23,7 +23,9 @@ void GameThread() {
     // The frames a player sees keep their pace on a busy machine: short
     // turns for a prompt wake-up (and the ordinary share for whatever this
     // thread starts), then a larger share than the render thread's and its
-    // rasteriser's, so that they do not take its processor mid-frame.
+    // rasteriser's, so that they do not take its processor mid-frame. The
+    // network's receive thread asks for the same share as it starts.
+    NameThisThread("game");
     AskForPromptWakeUps();
     AskForALargerShare();
     std::srand(SystemTimeMs());

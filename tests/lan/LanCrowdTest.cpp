@@ -131,10 +131,20 @@ TEST_F(LanCrowd, SixteenPlayersEachSeeEveryOtherMoveThirtyTimesASecond) {
 // route at once, each taking the pick-ups on its own machine, maybe before
 // it hears of the others', while one of them runs on to the level's end.
 // Every machine shows one ranking, the host's count, several players in it.
+// Each program reads the network with its game thread's share: on a busy
+// machine a receive thread of the ordinary share beside it got no processor
+// for seconds, and its peers looked silent.
 TEST_F(LanCrowd, SixteenPlayersRacingOneRouteAreRankedAlikeOnEveryMachine) {
     machines.resize(kPlayers);
     std::string why;
     ASSERT_TRUE(lan::crowd::Gather(*net, machines, ids, kSeconds, why, kHostMoonOneLevel)) << why;
+    int larger = 0;
+    for (const Machine& m : machines) {
+        bool got = false;
+        EXPECT_EQ(lan::ReceiveThreadsShare(m, got), "");
+        larger += got;
+    }
+    std::printf("figure: %d of %d game threads got the larger share\n", larger, kPlayers);
     const auto run = [](int stretches) {
         return scripted::RecordedRun(lan::SourceFile("tests/screens/levelruns/GrassLevel01.txt"), stretches);
     };

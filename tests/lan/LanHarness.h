@@ -310,6 +310,30 @@ public:
     };
     Wire Sent() const { return Traffic(8); }
     Wire Received() const { return Traffic(0); }
+    // The nice value of the program's thread of that name (as `top -H` shows
+    // them: /proc/<pid>/task/<tid>/comm and the 19th field of its stat), or
+    // kNoThread when none has it; "" names the program's main thread.
+    static constexpr int kNoThread = 100;
+    int ThreadNice(const std::string& name) const {
+        const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code error;
+        for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+            std::string comm;
+            std::getline(std::ifstream(task.path() / "comm"), comm);
+            const bool main = task.path().filename() == std::to_string(pid);
+            if (name.empty() ? !main : comm != name) continue;
+            std::string stat;
+            std::getline(std::ifstream(task.path() / "stat"), stat);
+            // The fields after the name, which ends at the last ')': state is the third.
+            const std::size_t close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream fields(stat.substr(close + 1));
+            std::string field;
+            for (int n = 3; n <= 19 && (fields >> field); ++n)
+                if (n == 19) return std::atoi(field.c_str());
+        }
+        return kNoThread;
+    }
     std::string Tail(int lines = 40) const {
         std::vector<std::string> all;
         for (const fs::path& p : {TracePath(), Log()}) {
@@ -351,6 +375,20 @@ private:
     mutable std::vector<TraceLine> traced;
     mutable std::streamoff tracedBytes = 0;
 };
+
+// Whether a program in a match runs its network receive thread with its game
+// thread's share (the same nice value, read from /proc), whether or not the
+// game thread got a larger one than the program's: "" when it does, else
+// what was found. larger tells whether the game thread got one.
+inline std::string ReceiveThreadsShare(const Machine& m, bool& larger) {
+    const int program = m.ThreadNice(""), game = m.ThreadNice("game"), receive = m.ThreadNice("net-receive");
+    larger = game != Machine::kNoThread && game < program;
+    const auto said = [](int nice) { return nice == Machine::kNoThread ? std::string("none") : std::to_string(nice); };
+    if (game == Machine::kNoThread || receive == Machine::kNoThread || receive != game)
+        return m.label + ": the program's nice value " + said(program) + ", its game thread's " + said(game) +
+               ", its receive thread's " + said(receive);
+    return "";
+}
 
 // What a program is started with.
 struct Player {

@@ -240,6 +240,12 @@ TEST_F(LanMatch, ThreeMachinesJoinSeeEachOtherPlayTwoLevelsAndRankAlike) {
     const long long seen = AllShowAll({&host, &first, &second}, all, secondLoaded);
     std::printf("figure: every machine showed the third player %lld ms after its level was loaded\n",
                 seen - secondLoaded);
+    // Each reads the network with its game thread's share.
+    for (Machine* m : {&host, &first, &second}) {
+        bool larger = false;
+        EXPECT_EQ(lan::ReceiveThreadsShare(*m, larger), "");
+        std::printf("figure: %s's game thread %s the larger share\n", m->label.c_str(), larger ? "got" : "did not get");
+    }
 
     // Every machine sees every player move.
     // The first client runs the level to its end; the second races it along

@@ -206,7 +206,11 @@ TEST_F(Callbacks, AFrameLongerThanTheTimeOutDropsNoPeerHeardDuringIt) {
     EXPECT_EQ(server.NumClients(), 1);
     EXPECT_EQ(serverKills, 0);
     EXPECT_TRUE(killedClients.empty());
-    // Silence for as long drops them, the next frame as before.
+    // Silence for as long drops them, the next frame as before, once nothing
+    // either sent waits unread (a datagram waiting is heard before a peer is
+    // called silent).
+    client.DrainReceive();
+    server.DrainReceive();
     TestSeam seam;
     seam.drop = [](const nettest::SentDatagram&) { return true; };
     clock.Advance(unsigned(timeOut) + 1);

@@ -1,6 +1,7 @@
 #include "platform/window/ThreadShare.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,9 @@ int ChildsNice() {
 }  // namespace
 
 // The game thread runs ahead of the render thread and its rasteriser, while a
-// receive thread or a compiler it starts later gets the ordinary share, and
-// the program's other threads keep theirs.
+// thread or a compiler it starts later gets the ordinary share (unless it
+// asks for the granted one, below), and the program's other threads keep
+// theirs.
 TEST(ThreadShare, TheAskingThreadAloneGetsTheLargerShare) {
     const int ordinary = ThisThreadsNice();
     bool granted = false, again = false;
@@ -49,4 +51,29 @@ TEST(ThreadShare, TheAskingThreadAloneGetsTheLargerShare) {
     const int passedOn = asked < 0 ? 0 : asked;
     EXPECT_EQ(started, passedOn) << "a thread the asking thread started kept its larger share";
     EXPECT_EQ(child, passedOn) << "a program the asking thread started kept its larger share";
+}
+
+// A thread the game thread depends on (the network's receive thread), started
+// by any thread, takes the share the game thread was granted; the thread
+// that started it keeps its own. A thread's name is kept to 15 characters.
+TEST(ThreadShare, AThreadThatAsksForTheGrantedShareGetsTheGameThreadsOne) {
+    const int ordinary = ThisThreadsNice();
+    bool granted = false;
+    int game = 0, receiving = 0;
+    std::thread([&] {
+        AskForPromptWakeUps();
+        granted = AskForALargerShare();
+        game = ThisThreadsNice();
+    }).join();
+    if (!granted) GTEST_SKIP() << "this system grants an ordinary program no larger share";
+    char name[16] = {};
+    std::thread([&] {
+        NameThisThread("net-receive-with-a-long-name");
+        EXPECT_TRUE(AskForTheGrantedShare());
+        receiving = ThisThreadsNice();
+        pthread_getname_np(pthread_self(), name, sizeof name);
+    }).join();
+    EXPECT_EQ(receiving, game);
+    EXPECT_STREQ(name, "net-receive-wit");
+    EXPECT_EQ(ThisThreadsNice(), ordinary) << "the thread that started the asking one was changed";
 }
