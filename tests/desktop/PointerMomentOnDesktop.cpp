@@ -183,6 +183,51 @@ protected:
         return WaitUntil([&] { return session.FocusedWindow() == window; }, 20s);
     }
 
+    // The editor beside another program's window ("Notes"), then in front
+    // again with the keyboard: its window, the other one, its grid as it
+    // shows, the last column the cases use, and `count` rows whose cells
+    // from column 1 to that one are empty and clear of the other window and
+    // its frame. Empty when it did not come to that (the case has failed).
+    struct BesideAnother {
+        TopWindow main, notes;
+        Box picture;
+        Lattice grid;
+        int last = 0;
+        std::vector<int> rows;
+    };
+    void EditorBesideAnotherWindow(std::size_t count, std::optional<BesideAnother>& desk) {
+        std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
+        ASSERT_TRUE(editor);
+        const std::optional<TopWindow> main = game->TopWindowNow();
+        ASSERT_TRUE(main);
+        const unsigned long other = session.OpenOtherWindow("Notes", 200, 150);
+        ASSERT_NE(other, 0u);
+        const std::optional<TopWindow> notes =
+            session.WaitForWindow([&](const TopWindow& w) { return w.id == other && w.viewable; }, "other-window");
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
+        session.MovePointer(editor->picture.AtX(0.02), editor->picture.AtY(0.02));
+        editor = game->WaitFor(&IsEditor, "editor-in-front");
+        ASSERT_TRUE(editor);
+        const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
+        ASSERT_TRUE(grid);
+        session.Keep(editor->screen, "editor");
+
+        const Box covered{notes->box.left - 40, notes->box.top - 60, notes->box.width + 80, notes->box.height + 100};
+        const int last = std::min(grid->columns - 2, 14);
+        ASSERT_GE(last, 8) << "the grid shows too few columns";
+        std::vector<int> rows;
+        for (int row = 0; row < grid->rows && rows.size() < count; ++row) {
+            bool clear = true;
+            for (int column = 1; column <= last && clear; ++column)
+                clear =
+                    covered.Intersect(grid->Cell(column, row)).Empty() && EmptyCell(editor->screen, *grid, column, row);
+            if (clear) rows.push_back(row);
+        }
+        ASSERT_EQ(rows.size(), count) << "the grid shows too few rows of empty cells clear of the other window";
+        desk = BesideAnother{*main, *notes, editor->picture, *grid, last, rows};
+    }
+
     // The editor's cells along a row, from `from` to `to`, by their middles.
     static std::vector<std::pair<int, int>> AlongRow(const Lattice& grid, int row, int from, int to) {
         std::vector<std::pair<int, int>> points;
@@ -200,38 +245,17 @@ protected:
 // taken every motion before it. The passed cells stay empty: the stroke
 // ended with its let-go, wherever the keyboard was.
 TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
-    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const unsigned long other = session.OpenOtherWindow("Notes", 200, 150);
-    ASSERT_NE(other, 0u);
-    const std::optional<TopWindow> notes =
-        session.WaitForWindow([&](const TopWindow& w) { return w.id == other && w.viewable; }, "other-window");
-    ASSERT_TRUE(notes);
-    // The editor in front again, with the keyboard, and its grid as it shows.
-    ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
-    session.MovePointer(editor->picture.AtX(0.02), editor->picture.AtY(0.02));
-    editor = game->WaitFor(&IsEditor, "editor-in-front");
-    ASSERT_TRUE(editor);
-    const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
-    ASSERT_TRUE(grid);
-    session.Keep(editor->screen, "editor");
-
     // Rows of empty cells clear of the other window and its frame: one for
     // each stroke, the stroke pressed on its second cell, the pointer then
     // passed over its cells from the fourth on, the click on its last.
-    const Box covered{notes->box.left - 40, notes->box.top - 60, notes->box.width + 80, notes->box.height + 100};
-    const int last = std::min(grid->columns - 2, 14);
-    ASSERT_GE(last, 8) << "the grid shows too few columns";
-    std::vector<int> rows;
-    for (int row = 0; row < grid->rows && rows.size() < 3; ++row) {
-        bool clear = true;
-        for (int column = 1; column <= last && clear; ++column)
-            clear = covered.Intersect(grid->Cell(column, row)).Empty() && EmptyCell(editor->screen, *grid, column, row);
-        if (clear) rows.push_back(row);
-    }
-    ASSERT_EQ(rows.size(), 3u) << "the grid shows no three rows of empty cells clear of the other window";
+    std::optional<BesideAnother> desk;
+    ASSERT_NO_FATAL_FAILURE(EditorBesideAnotherWindow(3, desk));
+    const TopWindow& main = desk->main;
+    const TopWindow& notes = desk->notes;
+    const Lattice* grid = &desk->grid;
+    const int last = desk->last;
+    const std::vector<int>& rows = desk->rows;
+    const unsigned long other = notes.id;
 
     struct Stroke {
         const char* how;
@@ -260,7 +284,7 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
         // program hears of it before the let-go.
         const bool away = FocusTo(other, stroke.throughWindowManager);
         std::this_thread::sleep_for(300ms);
-        if (stroke.letGoOverTheOther) session.MovePointer(notes->box.CentreX(), notes->box.CentreY());
+        if (stroke.letGoOverTheOther) session.MovePointer(notes.box.CentreX(), notes.box.CentreY());
         session.ButtonUp();
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(began) << "the press on the grid painted nothing";
@@ -268,10 +292,10 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
 
         // Back to the editor; the pointer over the row with no button held,
         // then the click that shows every motion before it was taken.
-        ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
+        ASSERT_TRUE(FocusTo(main.id, true)) << "the editor's window did not take the keyboard back";
         session.MovePointerAlong(AlongRow(*grid, row, 3, last - 2));
         session.Click(clicked.CentreX(), clicked.CentreY());
-        session.MovePointer(editor->picture.AtX(0.02), editor->picture.AtY(0.02));
+        session.MovePointer(desk->picture.AtX(0.02), desk->picture.AtY(0.02));
         const std::optional<GameOnDesktop::Seen> after = game->WaitFor(
             [&](const Picture& s, const Box&) { return Grass(s, *grid, last, row); }, "click-" + std::to_string(i));
         ASSERT_TRUE(after) << "the click after the stroke painted nothing";
@@ -301,33 +325,14 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
 // seconds later): the click brings the editor forward and paints its cell,
 // as a click on a window behind another does.
 TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell) {
-    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const unsigned long other = session.OpenOtherWindow("Notes", 200, 150);
-    ASSERT_NE(other, 0u);
-    const std::optional<TopWindow> notes =
-        session.WaitForWindow([&](const TopWindow& w) { return w.id == other && w.viewable; }, "other-window");
-    ASSERT_TRUE(notes);
-    ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
-    session.MovePointer(editor->picture.AtX(0.02), editor->picture.AtY(0.02));
-    editor = game->WaitFor(&IsEditor, "editor-in-front");
-    ASSERT_TRUE(editor);
-    const std::optional<Lattice> grid = GridLattice(editor->screen, editor->picture);
-    ASSERT_TRUE(grid);
-
-    const Box covered{notes->box.left - 40, notes->box.top - 60, notes->box.width + 80, notes->box.height + 100};
-    const int last = std::min(grid->columns - 2, 14);
-    ASSERT_GE(last, 8) << "the grid shows too few columns";
-    std::vector<int> rows;
-    for (int row = 0; row < grid->rows && rows.size() < 4; ++row) {
-        bool clear = true;
-        for (int column = 1; column <= last && clear; ++column)
-            clear = covered.Intersect(grid->Cell(column, row)).Empty() && EmptyCell(editor->screen, *grid, column, row);
-        if (clear) rows.push_back(row);
-    }
-    ASSERT_EQ(rows.size(), 4u) << "the grid shows no four rows of empty cells clear of the other window";
+    std::optional<BesideAnother> desk;
+    ASSERT_NO_FATAL_FAILURE(EditorBesideAnotherWindow(4, desk));
+    const TopWindow& main = desk->main;
+    const TopWindow& notes = desk->notes;
+    const Lattice* grid = &desk->grid;
+    const int last = desk->last;
+    const std::vector<int>& rows = desk->rows;
+    const unsigned long other = notes.id;
 
     struct Back {
         const char* how;
@@ -354,7 +359,7 @@ TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell)
         ASSERT_TRUE(began) << "the press on the grid painted nothing";
         ASSERT_TRUE(FocusTo(other, back.throughWindowManager)) << "the other window did not take the keyboard";
         std::this_thread::sleep_for(300ms);
-        session.MovePointer(notes->box.CentreX(), notes->box.CentreY());
+        session.MovePointer(notes.box.CentreX(), notes.box.CentreY());
         const std::string x = std::to_string(clicked.CentreX()), y = std::to_string(clicked.CentreY());
         if (back.restMs < 0) {
             session.InOneGo({"mouseup", "1", "mousemove", x, y, "click", "1"});
@@ -370,7 +375,7 @@ TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell)
             ADD_FAILURE() << "the click back on column " << last << " of row " << row << " painted nothing";
         }
         // The editor in front with the keyboard for the next stroke.
-        ASSERT_TRUE(FocusTo(main->id, true)) << "the editor's window did not take the keyboard back";
+        ASSERT_TRUE(FocusTo(main.id, true)) << "the editor's window did not take the keyboard back";
     }
     EXPECT_EQ(lost, 0) << lost << " of " << std::size(backs) << " clicks straight back into the editor were lost";
     run->process.Signal(SIGTERM);

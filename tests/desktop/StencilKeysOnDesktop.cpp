@@ -20,18 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A stencil whose one function, an engine function, has a body of one line.
-constexpr char kScript[] =
-    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
-    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
-
 class StencilKeysOnDesktop : public StencilDesktopCase {
 protected:
     StencilKeysOnDesktop() : session({2560, 1440, true}) {}
 
     void SetUp() override {
         ASSERT_TRUE(session.Ready());
-        run = Start(session, kScript);
+        run = Start(session, kOneEngineFunctionScript);
         ASSERT_NE(run, nullptr);
     }
 
@@ -40,17 +35,9 @@ protected:
 };
 
 TEST_F(StencilKeysOnDesktop, KeysTypedAsACodeBlockOpensLeaveTheFunctionsNameAsItWas) {
-    const std::optional<TopWindow> editor = Named(session, "Stencil Editor");
-    ASSERT_TRUE(editor);
-    ChooseFirstObject(session, *editor);
-    session.Key("F6");
-    const std::optional<TopWindow> properties = Named(session, "Properties");
-    ASSERT_TRUE(properties);
-    const std::vector<Box> columns = WaitForColumns(session, *properties, 1, 0);
-    ASSERT_EQ(columns.size(), 3u) << "returns, name and kind";
-    const std::vector<Box> buttons = RoundButtons(session.Grab(), *properties);
-    ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
-    const Box nameCell = columns[1], commit = buttons[2];
+    CodeBlockWindows w;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstProperties(session, w));
+    const Box nameCell = w.columns[1], commit = w.commit;
 
     struct Typing {
         const char* how;
@@ -95,7 +82,7 @@ TEST_F(StencilKeysOnDesktop, KeysTypedAsACodeBlockOpensLeaveTheFunctionsNameAsIt
         session.AskToClose(*block);
         ASSERT_TRUE(WaitUntil([&] { return !session.WindowExists(block->id); })) << "the code block did not close";
     }
-    CloseAndExpectEndsWell(session, *run, *editor);
+    CloseAndExpectEndsWell(session, *run, *w.editor);
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ namespace desktop {
 // The first object type of the editor's list, whose stencil the cases save.
 inline constexpr char kFirstObjectType[] = "Background";
 
+// A stencil whose one function, an engine function named "Behavior", has a
+// body of one line.
+inline constexpr char kOneEngineFunctionScript[] =
+    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
+    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
+
 // The stencil lists' rows, the panels' paper cells, the code block's box and
 // the red plate of the mark at an error's line.
 inline PixelTest ListBlue() { return NearColour(Rgb{120, 210, 240}, 10); }
@@ -157,7 +163,9 @@ protected:
         std::vector<Box> columns;
         Box commit;
     };
-    static void OpenFirstFunctionsCodeBlock(DesktopSession& session, CodeBlockWindows& w) {
+    // The editor and the first object's properties window (F6 on its name),
+    // with its columns and commit button.
+    static void OpenFirstProperties(DesktopSession& session, CodeBlockWindows& w) {
         w.editor = Named(session, "Stencil Editor");
         ASSERT_TRUE(w.editor);
         ChooseFirstObject(session, *w.editor);
@@ -169,6 +177,9 @@ protected:
         const std::vector<Box> buttons = RoundButtons(session.Grab(), *w.properties);
         ASSERT_EQ(buttons.size(), 3u) << "add, remove and commit";
         w.commit = buttons[2];
+    }
+    static void OpenFirstFunctionsCodeBlock(DesktopSession& session, CodeBlockWindows& w) {
+        ASSERT_NO_FATAL_FAILURE(OpenFirstProperties(session, w));
         session.Click(w.columns[1].CentreX(), w.columns[1].CentreY());
         session.Key("F6");
         w.block = Named(session, "Code Block");

@@ -21,11 +21,6 @@
 namespace desktop {
 namespace {
 
-// A stencil whose one function, an engine function, has a body of one line.
-constexpr char kScript[] =
-    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
-    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
-
 constexpr int kTicks = 20;
 
 // The body typed before tick `tick` (from 0) of a case: a declaration whose
@@ -46,7 +41,7 @@ protected:
     // code block, with the places a modder clicks in them.
     void SetUp() override {
         ASSERT_TRUE(session.Ready());
-        run = Start(session, kScript);
+        run = Start(session, kOneEngineFunctionScript);
         ASSERT_NE(run, nullptr);
         ASSERT_NO_FATAL_FAILURE(OpenFirstFunctionsCodeBlock(session, w));
         kindCell = w.columns[2];

@@ -32,10 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A stencil whose one function, an engine function, has a body of one line.
-constexpr char kScript[] =
-    "// Stencil script\n\n#Variables\n{\n\tint glow = 0;\n}\n\n"
-    "// Function bound to engine\nBehavior\n{\n\tself->glow = 1;\n}\n";
 constexpr char kFunction[] = "Behavior";
 
 // Shifted letters and signs between unshifted ones, doubled letters and
@@ -97,7 +93,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(session.Ready());
-        run = Start(session, kScript);
+        run = Start(session, kOneEngineFunctionScript);
         ASSERT_NE(run, nullptr);
         ASSERT_NO_FATAL_FAILURE(OpenFirstFunctionsCodeBlock(session, w));
     }
