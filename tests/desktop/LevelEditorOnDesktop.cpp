@@ -767,10 +767,6 @@ TEST_F(LevelEditorAtStart, ANameRefusedBySaveAsOrNewIsTypedOverAndTheNextOneSave
     const std::string taken = "Default";
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(LevelFile(taken)); }))
         << "the editor keeps no level called " << taken;
-    auto dialogUp = [&](const Picture& s, const Box& p) {
-        const std::optional<TopWindow> top = game->TopWindowNow();
-        return top && top->id != main->id && DialogButtons(s, p).size() == 2;
-    };
     constexpr int kHandPace = 135;
 
     struct Attempt {
@@ -788,8 +784,8 @@ TEST_F(LevelEditorAtStart, ANameRefusedBySaveAsOrNewIsTypedOverAndTheNextOneSave
     for (const Attempt& attempt : attempts) {
         SCOPED_TRACE(attempt.how);
         const Box& button = attempt.fromNew ? tools->newLevel : tools->saveAs;
-        const std::optional<GameOnDesktop::Seen> dialog =
-            game->ClickUntil(button, dialogUp, NoDialogOver(*game, *main), attempt.saved);
+        const std::optional<GameOnDesktop::Seen> dialog = game->ClickUntil(
+            button, DialogInFront(main->id, attempt.fromNew ? 3 : 1), NoDialogOver(*game, *main), attempt.saved);
         ASSERT_TRUE(dialog) << "the dialog did not open";
         for (std::size_t i = 0; i < attempt.refused.size(); ++i) {
             // New's sizes follow its name, and its Enter comes from the last box.

@@ -228,6 +228,18 @@ protected:
         desk = BesideAnother{*main, *notes, editor->picture, *grid, last, rows};
     }
 
+    // Presses the button on the second cell of the row and holds it until
+    // the screen shows that cell painted (false when it never shows).
+    bool PressHeldOnRow(const BesideAnother& desk, int row, std::size_t stroke) {
+        const Box pressed = desk.grid.Cell(1, row);
+        session.MovePointer(pressed.CentreX(), pressed.CentreY());
+        std::this_thread::sleep_for(100ms);
+        session.ButtonDown();
+        return static_cast<bool>(
+            game->WaitFor([&](const Picture& s, const Box&) { return Grass(s, desk.grid, 1, row); },
+                          "stroke-" + std::to_string(stroke)));
+    }
+
     // The editor's cells along a row, from `from` to `to`, by their middles.
     static std::vector<std::pair<int, int>> AlongRow(const Lattice& grid, int row, int from, int to) {
         std::vector<std::pair<int, int>> points;
@@ -250,12 +262,8 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
     // passed over its cells from the fourth on, the click on its last.
     std::optional<BesideAnother> desk;
     ASSERT_NO_FATAL_FAILURE(EditorBesideAnotherWindow(3, desk));
-    const TopWindow& main = desk->main;
-    const TopWindow& notes = desk->notes;
     const Lattice* grid = &desk->grid;
     const int last = desk->last;
-    const std::vector<int>& rows = desk->rows;
-    const unsigned long other = notes.id;
 
     struct Stroke {
         const char* how;
@@ -271,20 +279,14 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
     for (std::size_t i = 0; i < std::size(strokes); ++i) {
         const Stroke& stroke = strokes[i];
         SCOPED_TRACE(stroke.how);
-        const int row = rows[i];
-        const Box pressed = grid->Cell(1, row), clicked = grid->Cell(last, row);
-
-        // The press, held until the screen shows its cell painted.
-        session.MovePointer(pressed.CentreX(), pressed.CentreY());
-        std::this_thread::sleep_for(100ms);
-        session.ButtonDown();
-        const bool began = static_cast<bool>(game->WaitFor(
-            [&](const Picture& s, const Box&) { return Grass(s, *grid, 1, row); }, "stroke-" + std::to_string(i)));
+        const int row = desk->rows[i];
+        const Box clicked = grid->Cell(last, row);
+        const bool began = PressHeldOnRow(*desk, row, i);
         // The keyboard to the other window while the button is held; the
         // program hears of it before the let-go.
-        const bool away = FocusTo(other, stroke.throughWindowManager);
+        const bool away = FocusTo(desk->notes.id, stroke.throughWindowManager);
         std::this_thread::sleep_for(300ms);
-        if (stroke.letGoOverTheOther) session.MovePointer(notes.box.CentreX(), notes.box.CentreY());
+        if (stroke.letGoOverTheOther) session.MovePointer(desk->notes.box.CentreX(), desk->notes.box.CentreY());
         session.ButtonUp();
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(began) << "the press on the grid painted nothing";
@@ -292,7 +294,7 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
 
         // Back to the editor; the pointer over the row with no button held,
         // then the click that shows every motion before it was taken.
-        ASSERT_TRUE(FocusTo(main.id, true)) << "the editor's window did not take the keyboard back";
+        ASSERT_TRUE(FocusTo(desk->main.id, true)) << "the editor's window did not take the keyboard back";
         session.MovePointerAlong(AlongRow(*grid, row, 3, last - 2));
         session.Click(clicked.CentreX(), clicked.CentreY());
         session.MovePointer(desk->picture.AtX(0.02), desk->picture.AtY(0.02));
@@ -327,12 +329,8 @@ TEST_F(EditorMoments, AStrokeLetGoWhileAnotherWindowHasTheKeysEndsThere) {
 TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell) {
     std::optional<BesideAnother> desk;
     ASSERT_NO_FATAL_FAILURE(EditorBesideAnotherWindow(4, desk));
-    const TopWindow& main = desk->main;
-    const TopWindow& notes = desk->notes;
     const Lattice* grid = &desk->grid;
     const int last = desk->last;
-    const std::vector<int>& rows = desk->rows;
-    const unsigned long other = notes.id;
 
     struct Back {
         const char* how;
@@ -349,17 +347,12 @@ TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell)
     for (std::size_t i = 0; i < std::size(backs); ++i) {
         const Back& back = backs[i];
         SCOPED_TRACE(back.how);
-        const int row = rows[i];
-        const Box pressed = grid->Cell(1, row), clicked = grid->Cell(last, row);
-        session.MovePointer(pressed.CentreX(), pressed.CentreY());
-        std::this_thread::sleep_for(100ms);
-        session.ButtonDown();
-        const bool began = static_cast<bool>(game->WaitFor(
-            [&](const Picture& s, const Box&) { return Grass(s, *grid, 1, row); }, "stroke-" + std::to_string(i)));
-        ASSERT_TRUE(began) << "the press on the grid painted nothing";
-        ASSERT_TRUE(FocusTo(other, back.throughWindowManager)) << "the other window did not take the keyboard";
+        const int row = desk->rows[i];
+        const Box clicked = grid->Cell(last, row);
+        ASSERT_TRUE(PressHeldOnRow(*desk, row, i)) << "the press on the grid painted nothing";
+        ASSERT_TRUE(FocusTo(desk->notes.id, back.throughWindowManager)) << "the other window did not take the keyboard";
         std::this_thread::sleep_for(300ms);
-        session.MovePointer(notes.box.CentreX(), notes.box.CentreY());
+        session.MovePointer(desk->notes.box.CentreX(), desk->notes.box.CentreY());
         const std::string x = std::to_string(clicked.CentreX()), y = std::to_string(clicked.CentreY());
         if (back.restMs < 0) {
             session.InOneGo({"mouseup", "1", "mousemove", x, y, "click", "1"});
@@ -375,7 +368,7 @@ TEST_F(EditorMoments, AClickStraightBackAfterALetGoInAnotherWindowPaintsItsCell)
             ADD_FAILURE() << "the click back on column " << last << " of row " << row << " painted nothing";
         }
         // The editor in front with the keyboard for the next stroke.
-        ASSERT_TRUE(FocusTo(main.id, true)) << "the editor's window did not take the keyboard back";
+        ASSERT_TRUE(FocusTo(desk->main.id, true)) << "the editor's window did not take the keyboard back";
     }
     EXPECT_EQ(lost, 0) << lost << " of " << std::size(backs) << " clicks straight back into the editor were lost";
     run->process.Signal(SIGTERM);
