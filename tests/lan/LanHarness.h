@@ -37,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildSignals.h"
+
 namespace lan {
 
 namespace fs = std::filesystem;
@@ -116,6 +118,7 @@ inline pid_t Spawn(const std::string& ns, const std::vector<std::string>& argv, 
     if (pid != 0) return pid;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
+    testsupport::SignalsAsFromATerminal();
     if (!ns.empty() && !EnterNamespace(ns)) ::_exit(126);
     if (!log.empty()) {
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

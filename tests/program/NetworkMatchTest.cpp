@@ -36,6 +36,7 @@
 #include "platform/graphics/GraphicsEngine.h"
 #include "platform/window/GuiWindow.h"
 #include "platform/window/StateWindows.h"
+#include "support/ChildSignals.h"
 #include "support/ScriptedProgram.h"
 #include "support/TempFolder.h"
 #include "support/ThreadSanitized.h"
@@ -376,7 +377,11 @@ protected:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 2, m.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned = ::posix_spawn(&m.pid, self.c_str(), &files, nullptr, argv, envp.data());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        testsupport::SignalsAsFromATerminal(attributes);
+        const int spawned = ::posix_spawn(&m.pid, self.c_str(), &files, &attributes, argv, envp.data());
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&files);
         ASSERT_EQ(spawned, 0);
     }

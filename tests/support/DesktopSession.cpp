@@ -1,5 +1,7 @@
 #include "support/DesktopSession.h"
 
+#include "support/ChildSignals.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -118,6 +120,7 @@ std::optional<Child> Child::Start(const std::vector<std::string>& argv, const st
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
         ::setpgid(0, 0);
+        testsupport::SignalsAsFromATerminal();
         const int in = ::open("/dev/null", O_RDONLY);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
