@@ -390,6 +390,22 @@ protected:
 class LevelEditorAtStart : public LevelEditorOnDesktop {
 protected:
     LevelEditorAtStart() : LevelEditorOnDesktop({"--start-screen", "LevelEditor"}) {}
+
+    // Each case starts from the editor as it first shows: its picture, its
+    // window and its tool bar.
+    void SetUp() override {
+        LevelEditorOnDesktop::SetUp();
+        if (HasFatalFailure()) return;
+        editor = game->WaitFor(&IsEditor, "editor");
+        ASSERT_TRUE(editor);
+        main = game->TopWindowNow();
+        ASSERT_TRUE(main);
+        tools = FindToolBar(editor->screen, editor->picture);
+        ASSERT_TRUE(tools);
+    }
+    std::optional<GameOnDesktop::Seen> editor;
+    std::optional<TopWindow> main;
+    std::optional<ToolBar> tools;
 };
 
 TEST_F(LevelEditorOnDesktop, ANewLevelIsSavedWholeKeptThroughACloseThatAsksAndPlayedAfterAnotherStart) {
@@ -696,13 +712,6 @@ TEST_F(LevelEditorOnDesktop, AClickThatBringsTheEditorForwardPaintsItsCell) {
 // it (not "5" and "30" run together), so the next OK makes the level at the
 // new size.
 TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeKeysWhereClicked) {
-    std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
-    ASSERT_TRUE(tools);
-
     const auto dialogUp = DialogInFront(main->id, 3);
     session.Click(tools->newLevel.CentreX(), tools->newLevel.CentreY());
     std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
@@ -756,12 +765,6 @@ TEST_F(LevelEditorAtStart, TextBoxesOfARefusedDialogShowNoStraySelectionAndTakeK
 // refusal, once after two in a row, and in New, whose Enter came from its
 // last box). Each next name is saved; the dialog never cancels itself.
 TEST_F(LevelEditorAtStart, ANameRefusedBySaveAsOrNewIsTypedOverAndTheNextOneSaves) {
-    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
-    ASSERT_TRUE(tools);
     // The level the editor opens on a fresh home is kept under its name; once
     // saved as another level, that name is refused.
     const std::string taken = "Default";
@@ -813,12 +816,6 @@ TEST_F(LevelEditorAtStart, ANameRefusedBySaveAsOrNewIsTypedOverAndTheNextOneSave
 // instant click on New, BackSpaces tapped a millisecond apart in the name,
 // each of which erases, the sizes after Tab, and Enter, which presses OK.
 TEST_F(LevelEditorAtStart, BackSpacesAMillisecondApartEachEraseAndEnterPressesOK) {
-    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
-    ASSERT_TRUE(tools);
     const auto dialogUp = DialogInFront(main->id, 3);
     session.InstantClick(tools->newLevel.CentreX(), tools->newLevel.CentreY());
     std::optional<GameOnDesktop::Seen> create = game->WaitFor(dialogUp, "create-dialog");
@@ -846,13 +843,6 @@ TEST_F(LevelEditorAtStart, BackSpacesAMillisecondApartEachEraseAndEnterPressesOK
 // it at once, each time, quick or as a hand gives it, on a row over the
 // editor's Play, which the click's let-go must not reach.
 TEST_F(LevelEditorAtStart, DialogsLeaveNoPointerOrTooltipBehindAndADoubleClickOpensALevelAtOnce) {
-    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
-    ASSERT_TRUE(tools);
-
     const auto saveAsUp = DialogInFront(main->id, 1);
     // The pointer on Save As long enough for its tooltip, then the click.
     session.MovePointer(tools->saveAs.CentreX(), tools->saveAs.CentreY());
@@ -972,13 +962,6 @@ TEST_F(LevelEditorAtStart, DialogsLeaveNoPointerOrTooltipBehindAndADoubleClickOp
 // erases; then, with the move tool, Ctrl+A tapped (both keys down and up at
 // once), which chooses every cell, and a quick Delete, which empties them.
 TEST_F(LevelEditorAtStart, TapsFasterThanTheFramesEachCount) {
-    const std::optional<GameOnDesktop::Seen> editor = game->WaitFor(&IsEditor, "editor");
-    ASSERT_TRUE(editor);
-    const std::optional<TopWindow> main = game->TopWindowNow();
-    ASSERT_TRUE(main);
-    const std::optional<ToolBar> tools = FindToolBar(editor->screen, editor->picture);
-    ASSERT_TRUE(tools);
-
     // New: a name of 64 letters, 59 of them taken back by BackSpaces tapped
     // 12 ms apart, then the sizes; OK makes the level under what is left.
     const auto dialogUp = DialogInFront(main->id, 3);
